@@ -1,0 +1,6 @@
+#include "shell/mdlConnect.h"
+
+int main(int argc, char** argv)
+{
+    return Main(argc, argv);
+}

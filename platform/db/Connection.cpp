@@ -1,0 +1,354 @@
+#include "platform/db/Connection.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFileInfo>
+#include <QCoreApplication>
+#include <QStandardPaths>
+#include <mutex>
+#include <sql.h>
+#include <sqlext.h>
+#include <vector>
+
+namespace platform::db {
+
+DbError::DbError(QString description, long number, QString source, QString sqlState, int nativeError)
+    : std::runtime_error(description.toStdString()),
+      description_(std::move(description)),
+      number_(number),
+      source_(std::move(source)),
+      sqlState_(std::move(sqlState)),
+      nativeError_(nativeError)
+{
+}
+
+namespace {
+
+static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "SQLWCHAR must be UTF-16");
+
+std::vector<SQLWCHAR> wide(const QString& s)
+{
+    std::vector<SQLWCHAR> out(static_cast<size_t>(s.size()) + 1, 0);
+    std::copy(s.utf16(), s.utf16() + s.size(), out.begin());
+    return out;
+}
+
+QString fromWide(const SQLWCHAR* p, qsizetype chars)
+{
+    return QString::fromUtf16(reinterpret_cast<const char16_t*>(p), chars);
+}
+
+SQLHENV environment()
+{
+    static SQLHENV env = [] {
+        SQLHENV h = SQL_NULL_HENV;
+        SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &h);
+        SQLSetEnvAttr(h, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+        return h;
+    }();
+    return env;
+}
+
+[[noreturn]] void throwDiag(SQLSMALLINT type, SQLHANDLE handle, const QString& fallback)
+{
+    SQLWCHAR state[6] = {};
+    SQLINTEGER native = 0;
+    SQLWCHAR msg[2048];
+    SQLSMALLINT len = 0;
+    QString description;
+    QString sqlState;
+    int nativeError = 0;
+    if (handle != SQL_NULL_HANDLE
+        && SQL_SUCCEEDED(SQLGetDiagRecW(type, handle, 1, state, &native, msg,
+                                        static_cast<SQLSMALLINT>(std::size(msg)), &len))) {
+        description = fromWide(msg, std::min<qsizetype>(len, std::size(msg) - 1));
+        sqlState = fromWide(state, 5);
+        nativeError = native;
+    }
+    if (description.isEmpty())
+        description = fallback;
+    throw DbError(description, DbError::kProviderNumber, DbError::kProviderSource, sqlState, nativeError);
+}
+
+bool isInteger(SQLSMALLINT t)
+{
+    return t == SQL_INTEGER || t == SQL_SMALLINT || t == SQL_TINYINT || t == SQL_BIGINT || t == SQL_BIT;
+}
+bool isFloating(SQLSMALLINT t) { return t == SQL_FLOAT || t == SQL_REAL || t == SQL_DOUBLE; }
+bool isBinary(SQLSMALLINT t) { return t == SQL_BINARY || t == SQL_VARBINARY || t == SQL_LONGVARBINARY; }
+
+struct Stmt {
+    SQLHSTMT h = SQL_NULL_HSTMT;
+    ~Stmt() { if (h != SQL_NULL_HSTMT) SQLFreeHandle(SQL_HANDLE_STMT, h); }
+};
+
+QVariant readValue(SQLHSTMT st, SQLUSMALLINT col, SQLSMALLINT type)
+{
+    SQLLEN ind = 0;
+    if (isInteger(type)) {
+        SQLBIGINT v = 0;
+        SQLRETURN r = SQLGetData(st, col, SQL_C_SBIGINT, &v, sizeof v, &ind);
+        if (!SQL_SUCCEEDED(r)) throwDiag(SQL_HANDLE_STMT, st, QStringLiteral("Cannot read a column"));
+        return ind == SQL_NULL_DATA ? QVariant() : QVariant(static_cast<qlonglong>(v));
+    }
+    if (isFloating(type)) {
+        double v = 0;
+        SQLRETURN r = SQLGetData(st, col, SQL_C_DOUBLE, &v, sizeof v, &ind);
+        if (!SQL_SUCCEEDED(r)) throwDiag(SQL_HANDLE_STMT, st, QStringLiteral("Cannot read a column"));
+        return ind == SQL_NULL_DATA ? QVariant() : QVariant(v);
+    }
+    if (isBinary(type)) {
+        QByteArray out;
+        char buf[8192];
+        for (;;) {
+            SQLRETURN r = SQLGetData(st, col, SQL_C_BINARY, buf, sizeof buf, &ind);
+            if (r == SQL_NO_DATA) break;
+            if (!SQL_SUCCEEDED(r)) throwDiag(SQL_HANDLE_STMT, st, QStringLiteral("Cannot read a column"));
+            if (ind == SQL_NULL_DATA) return QVariant(QMetaType(QMetaType::QByteArray));
+            qsizetype got = (ind == SQL_NO_TOTAL || ind > static_cast<SQLLEN>(sizeof buf)) ? sizeof buf : ind;
+            out.append(buf, got);
+            if (r == SQL_SUCCESS) break;
+        }
+        return QVariant(out);
+    }
+    // Everything else as UTF-16 text, read in pieces so that any length fits.
+    QString out;
+    SQLWCHAR buf[4096];
+    const SQLLEN bytes = sizeof buf;
+    bool any = false;
+    for (;;) {
+        SQLRETURN r = SQLGetData(st, col, SQL_C_WCHAR, buf, bytes, &ind);
+        if (r == SQL_NO_DATA) break;
+        if (!SQL_SUCCEEDED(r)) throwDiag(SQL_HANDLE_STMT, st, QStringLiteral("Cannot read a column"));
+        if (ind == SQL_NULL_DATA) return QVariant();
+        any = true;
+        SQLLEN got = (ind == SQL_NO_TOTAL || ind > bytes - static_cast<SQLLEN>(sizeof(SQLWCHAR)))
+                         ? bytes - static_cast<SQLLEN>(sizeof(SQLWCHAR))
+                         : ind;
+        out.append(fromWide(buf, got / static_cast<SQLLEN>(sizeof(SQLWCHAR))));
+        if (r == SQL_SUCCESS) break;
+    }
+    if (!any) return QVariant(QString(""));
+    return QVariant(out);
+}
+
+}  // namespace
+
+QString Field::text() const
+{
+    if (value_.isNull()) return QString();
+    if (value_.typeId() == QMetaType::QByteArray) return QString::fromUtf8(value_.toByteArray());
+    if (value_.typeId() == QMetaType::Double) return QString::number(value_.toDouble(), 'g', 15);
+    return value_.toString();
+}
+
+Recordset::Recordset(QStringList names, std::vector<std::vector<QVariant>> rows, long long affected)
+    : names_(std::move(names)), rows_(std::move(rows)), affected_(affected)
+{
+}
+
+Field Recordset::field(int index) const
+{
+    if (eof()) throw DbError(QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."),
+                             3021, QStringLiteral("ADODB.Recordset"));
+    if (index < 0 || index >= names_.size())
+        throw DbError(QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."),
+                      3265, QStringLiteral("ADODB.Recordset"));
+    return Field(names_[index], rows_[pos_][static_cast<size_t>(index)]);
+}
+
+int Recordset::indexOf(const QString& name, int occurrence) const
+{
+    int seen = 0;
+    for (int i = 0; i < names_.size(); ++i) {
+        if (names_[i].compare(name, Qt::CaseInsensitive) == 0) {
+            if (seen == occurrence) return i;
+            ++seen;
+        }
+    }
+    return -1;
+}
+
+bool Recordset::hasField(const QString& name) const { return indexOf(name) >= 0; }
+
+Field Recordset::field(const QString& name, int occurrence) const
+{
+    return field(indexOf(name, occurrence));
+}
+
+Field Recordset::lastField(const QString& name) const
+{
+    int last = -1;
+    for (int i = 0; i < names_.size(); ++i)
+        if (names_[i].compare(name, Qt::CaseInsensitive) == 0) last = i;
+    return field(last);
+}
+
+struct Connection::Impl {
+    SQLHDBC dbc = SQL_NULL_HDBC;
+    bool open = false;
+};
+
+Connection::Connection() : d(new Impl) {}
+
+Connection::~Connection()
+{
+    close();
+    delete d;
+}
+
+bool Connection::isOpen() const { return d->open; }
+
+void Connection::open(const QString& connectionString)
+{
+    EnsureOdbcSysIni();
+    close();
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, environment(), &d->dbc)))
+        throw DbError(QStringLiteral("Cannot allocate an ODBC connection"));
+    auto cs = wide(connectionString);
+    SQLWCHAR out[1024];
+    SQLSMALLINT outLen = 0;
+    SQLRETURN r = SQLDriverConnectW(d->dbc, nullptr, cs.data(), SQL_NTS, out,
+                                    static_cast<SQLSMALLINT>(std::size(out)), &outLen, SQL_DRIVER_NOPROMPT);
+    if (!SQL_SUCCEEDED(r)) {
+        try {
+            throwDiag(SQL_HANDLE_DBC, d->dbc, QStringLiteral("Cannot connect to the data source"));
+        } catch (...) {
+            SQLFreeHandle(SQL_HANDLE_DBC, d->dbc);
+            d->dbc = SQL_NULL_HDBC;
+            throw;
+        }
+    }
+    d->open = true;
+}
+
+void Connection::close()
+{
+    if (d->dbc == SQL_NULL_HDBC) return;
+    if (d->open) SQLDisconnect(d->dbc);
+    SQLFreeHandle(SQL_HANDLE_DBC, d->dbc);
+    d->dbc = SQL_NULL_HDBC;
+    d->open = false;
+}
+
+Recordset Connection::execute(const QString& sql) { return execute(sql, {}); }
+
+Recordset Connection::execute(const QString& sql, const QVariantList& params)
+{
+    if (!d->open)
+        throw DbError(QStringLiteral("Operation is not allowed when the object is closed."), 3704,
+                      QStringLiteral("ADODB.Connection"));
+    Stmt st;
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, d->dbc, &st.h)))
+        throwDiag(SQL_HANDLE_DBC, d->dbc, QStringLiteral("Cannot allocate a statement"));
+    auto text = wide(sql);
+    SQLRETURN r;
+    // Parameter buffers must live until the statement has run.
+    std::vector<std::vector<SQLWCHAR>> texts;
+    std::vector<SQLBIGINT> ints;
+    std::vector<double> doubles;
+    std::vector<SQLLEN> lens(static_cast<size_t>(params.size()));
+    texts.reserve(params.size());
+    ints.reserve(params.size());
+    doubles.reserve(params.size());
+    if (params.isEmpty()) {
+        r = SQLExecDirectW(st.h, text.data(), SQL_NTS);
+    } else {
+        r = SQLPrepareW(st.h, text.data(), SQL_NTS);
+        if (!SQL_SUCCEEDED(r)) throwDiag(SQL_HANDLE_STMT, st.h, QStringLiteral("Cannot prepare the statement"));
+        for (int i = 0; i < params.size(); ++i) {
+            const QVariant& v = params[i];
+            SQLUSMALLINT n = static_cast<SQLUSMALLINT>(i + 1);
+            SQLLEN& len = lens[static_cast<size_t>(i)];
+            switch (v.typeId()) {
+            case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::Bool:
+            case QMetaType::Long: case QMetaType::Short:
+                ints.push_back(v.toLongLong());
+                len = 0;
+                r = SQLBindParameter(st.h, n, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0, &ints.back(), 0,
+                                     v.isNull() ? (len = SQL_NULL_DATA, &len) : &len);
+                break;
+            case QMetaType::Double: case QMetaType::Float:
+                doubles.push_back(v.toDouble());
+                len = 0;
+                r = SQLBindParameter(st.h, n, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 0, 0, &doubles.back(), 0,
+                                     v.isNull() ? (len = SQL_NULL_DATA, &len) : &len);
+                break;
+            default: {
+                QString s = v.isNull() ? QString() : v.toString();
+                texts.push_back(wide(s));
+                len = v.isNull() ? SQL_NULL_DATA : static_cast<SQLLEN>(s.size() * sizeof(SQLWCHAR));
+                SQLULEN colSize = std::max<SQLULEN>(1, static_cast<SQLULEN>(s.size()));
+                r = SQLBindParameter(st.h, n, SQL_PARAM_INPUT, SQL_C_WCHAR,
+                                     s.size() > 4000 ? SQL_WLONGVARCHAR : SQL_WVARCHAR, colSize, 0,
+                                     texts.back().data(), static_cast<SQLLEN>(texts.back().size() * sizeof(SQLWCHAR)),
+                                     &len);
+                break;
+            }
+            }
+            if (!SQL_SUCCEEDED(r)) throwDiag(SQL_HANDLE_STMT, st.h, QStringLiteral("Cannot bind a parameter"));
+        }
+        r = SQLExecute(st.h);
+    }
+    if (!SQL_SUCCEEDED(r) && r != SQL_NO_DATA)
+        throwDiag(SQL_HANDLE_STMT, st.h, QStringLiteral("The statement failed"));
+
+    SQLLEN affected = -1;
+    SQLRowCount(st.h, &affected);
+    SQLSMALLINT cols = 0;
+    SQLNumResultCols(st.h, &cols);
+    QStringList names;
+    std::vector<SQLSMALLINT> types;
+    std::vector<std::vector<QVariant>> rows;
+    if (cols > 0) {
+        for (SQLUSMALLINT c = 1; c <= static_cast<SQLUSMALLINT>(cols); ++c) {
+            SQLWCHAR name[512];
+            SQLSMALLINT nameLen = 0, type = 0, digits = 0, nullable = 0;
+            SQLULEN size = 0;
+            SQLDescribeColW(st.h, c, name, static_cast<SQLSMALLINT>(std::size(name)), &nameLen, &type, &size, &digits,
+                            &nullable);
+            names << fromWide(name, std::min<qsizetype>(nameLen, std::size(name) - 1));
+            types.push_back(type);
+        }
+        for (;;) {
+            r = SQLFetch(st.h);
+            if (r == SQL_NO_DATA) break;
+            if (!SQL_SUCCEEDED(r)) throwDiag(SQL_HANDLE_STMT, st.h, QStringLiteral("Cannot read the result"));
+            std::vector<QVariant> row;
+            row.reserve(static_cast<size_t>(cols));
+            for (SQLUSMALLINT c = 1; c <= static_cast<SQLUSMALLINT>(cols); ++c)
+                row.push_back(readValue(st.h, c, types[c - 1]));
+            rows.push_back(std::move(row));
+        }
+    }
+    return Recordset(std::move(names), std::move(rows), affected);
+}
+
+long long Connection::lastInsertId()
+{
+    Recordset rs = execute(QStringLiteral("SELECT LAST_INSERT_ID()"));
+    return rs.eof() ? 0 : rs.field(0).toLongLong();
+}
+
+QString QuoteConnectionValue(const QString& value)
+{
+    if (!value.contains(u';') && !value.contains(u'}') && !value.contains(u'{')) return value;
+    QString v = value;
+    v.replace(QStringLiteral("}"), QStringLiteral("}}"));
+    return u'{' + v + u'}';
+}
+
+void EnsureOdbcSysIni()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (!qEnvironmentVariableIsEmpty("ODBCSYSINI")) return;
+        // The run script writes the driver registration under the user's data
+        // folder; a program started by other means looks there too.
+        QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+        QString dir = base + QStringLiteral("/yavform/odbc");
+        if (QFileInfo::exists(dir + QStringLiteral("/odbcinst.ini"))) qputenv("ODBCSYSINI", QFile::encodeName(dir));
+    });
+}
+
+}  // namespace platform::db

@@ -1,0 +1,31 @@
+#pragma once
+#include <QString>
+#include <stdexcept>
+
+namespace platform::db {
+
+// A failure of the database layer, in the shape the callers show it:
+// description, number and source (the number and source an ODBC provider reports).
+class DbError : public std::runtime_error {
+public:
+    static constexpr long kProviderNumber = -2147467259;  // 0x80004005
+    static inline const QString kProviderSource = QStringLiteral("Microsoft OLE DB Provider for ODBC Drivers");
+
+    DbError(QString description, long number = kProviderNumber, QString source = kProviderSource,
+            QString sqlState = {}, int nativeError = 0);
+
+    const QString& description() const { return description_; }
+    long number() const { return number_; }
+    const QString& source() const { return source_; }
+    const QString& sqlState() const { return sqlState_; }
+    int nativeError() const { return nativeError_; }
+
+private:
+    QString description_;
+    long number_;
+    QString source_;
+    QString sqlState_;
+    int nativeError_;
+};
+
+}  // namespace platform::db

@@ -1,0 +1,79 @@
+#include "platform/os/SingleInstance.h"
+
+#include <QCryptographicHash>
+#include <QEventLoop>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QTimer>
+
+namespace platform {
+
+QString SingleInstance::ServerName(const QString& key)
+{
+    QByteArray user = qgetenv("USER");
+    if (user.isEmpty()) user = qgetenv("USERNAME");
+    QByteArray id = QCryptographicHash::hash(user + '\0' + key.toLower().toUtf8(), QCryptographicHash::Sha1).toHex();
+    return QStringLiteral("yavform-") + QString::fromLatin1(id.left(16));
+}
+
+SingleInstance::SingleInstance(const QString& key, std::function<bool()> activate, QObject* parent)
+    : QObject(parent), server_(new QLocalServer(this)), activate_(std::move(activate))
+{
+    const QString name = ServerName(key);
+    server_->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!server_->listen(name)) {
+        // A stale socket of a copy that crashed: nobody answers on it.
+        if (!OtherRunning(key)) {
+            QLocalServer::removeServer(name);
+            server_->listen(name);
+        }
+    }
+    connect(server_, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket* s = server_->nextPendingConnection()) {
+            connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
+            connect(s, &QLocalSocket::readyRead, s, [this, s] {
+                QByteArray req = s->readAll();
+                if (req.startsWith("activate")) {
+                    bool found = activate_ && activate_();
+                    s->write(found ? "found\n" : "none\n");
+                } else {
+                    s->write("here\n");
+                }
+                s->flush();
+            });
+        }
+    });
+}
+
+SingleInstance::~SingleInstance() = default;
+
+bool SingleInstance::listening() const { return server_->isListening(); }
+
+static QByteArray ask(const QString& key, const QByteArray& request, int timeoutMs)
+{
+    QLocalSocket s;
+    s.connectToServer(SingleInstance::ServerName(key));
+    if (!s.waitForConnected(timeoutMs)) return {};
+    s.write(request);
+    s.flush();
+    // A nested loop rather than a blocking wait: the answering copy may be
+    // this very process (tests), whose server needs the loop to answer.
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QObject::connect(&s, &QLocalSocket::readyRead, &loop, &QEventLoop::quit);
+    QObject::connect(&s, &QLocalSocket::disconnected, &loop, &QEventLoop::quit);
+    timer.start(timeoutMs);
+    if (!s.canReadLine()) loop.exec();
+    return s.readAll();
+}
+
+bool SingleInstance::OtherRunning(const QString& key) { return !ask(key, "ping\n", 1000).isEmpty(); }
+
+bool SingleInstance::ActivateOther(const QString& key, int timeoutMs)
+{
+    return ask(key, "activate\n", timeoutMs).startsWith("found");
+}
+
+}  // namespace platform

@@ -1,0 +1,31 @@
+#pragma once
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class QLocalServer;
+
+namespace platform {
+
+// One running copy per user and product key. The running copy listens; a
+// second copy asks it to bring its main window to the front.
+class SingleInstance : public QObject {
+    Q_OBJECT
+public:
+    // `activate` restores and raises the main window; it answers whether there was one.
+    SingleInstance(const QString& key, std::function<bool()> activate, QObject* parent = nullptr);
+    ~SingleInstance() override;
+    bool listening() const;
+
+    // Whether a copy answers under the key.
+    static bool OtherRunning(const QString& key);
+    // Asks the running copy to activate its main window; true when it did.
+    static bool ActivateOther(const QString& key, int timeoutMs = 3000);
+    static QString ServerName(const QString& key);
+
+private:
+    QLocalServer* server_;
+    std::function<bool()> activate_;
+};
+
+}  // namespace platform

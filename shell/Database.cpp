@@ -1,0 +1,99 @@
+#include "shell/Database.h"
+
+#include "platform/os/Launcher.h"
+#include "platform/ui/Dialogs.h"
+#include "shell/Globals.h"
+
+using platform::db::Connection;
+using platform::db::DbError;
+using platform::db::QuoteConnectionValue;
+
+QString BuildConnectionString(const QString& database)
+{
+    // Values go in as they stand; only one holding ';', '{' or '}' is
+    // brace-quoted, so that it cannot add attributes of its own.
+    return QStringLiteral("DRIVER={MySQL ODBC 3.51 Driver}; SERVER=") + QuoteConnectionValue(ServerName) +
+           QStringLiteral("; DATABASE=") + QuoteConnectionValue(database) + QStringLiteral("; UID=") +
+           QuoteConnectionValue(DatabaseUser) + QStringLiteral("; PWD=") + QuoteConnectionValue(DatabasePassword) +
+           QStringLiteral(";Port=") + QuoteConnectionValue(ServerPort) + QStringLiteral(";OPTION=") +
+           QString::number(18475);
+}
+
+void OpenConnection()
+{
+    try {
+        ObjConnection().open(BuildConnectionString(DatabaseName));
+    } catch (const DbError& e) {
+        if (ServerName.toUpper() != QStringLiteral("LOCALHOST")) {
+            platform::Launcher::Current().Start(QStringLiteral("explorer"), {QStringLiteral("\\\\") + ServerName},
+                                                platform::WindowStyle::Hidden);
+            EndProgram();
+        }
+        platform::MsgBox(e.description(), platform::vbOKOnly);
+    }
+}
+
+bool TableExists(const QString& tableName)
+{
+    QString pattern = tableName;
+    pattern.replace(QStringLiteral("\\"), QStringLiteral("\\\\")).replace(QStringLiteral("'"), QStringLiteral("''"));
+    return !ObjConnection().execute(QStringLiteral("show table status like '") + pattern + u'\'').eof();
+}
+
+void FlushDatabase()
+{
+    static const char* const statements[] = {
+        "Flush Tables",       "Flush Logs",           "Flush hosts",
+        "flush privileges",   "flush status",         "flush des_key_file",
+        "flush query cache",  "flush user_resources", "flush tables with read lock",
+        "unlock tables",
+    };
+    Connection& c = ObjConnection();
+    for (const char* s : statements) {
+        try {
+            c.execute(QString::fromLatin1(s));
+        } catch (const DbError&) {
+            // The flush reports nothing, one statement at a time.
+        }
+    }
+}
+
+namespace {
+void showFailure(const DbError& e)
+{
+    platform::MsgBox(e.description() + QStringLiteral("\r\n") + QString::number(e.number()) + e.source(),
+                     platform::vbOKOnly);
+}
+}  // namespace
+
+void AddColumnIfMissing(const QString& table, const QString& column, const QString& definition,
+                        const QString& fillValue, const QString& kind, Connection* connection)
+{
+    Connection& c = connection ? *connection : ObjConnection();
+    bool found = false;
+    try {
+        // Only the field names are read.
+        auto rs = c.execute(QStringLiteral("select * from ") + table + QStringLiteral(" limit 0"));
+        const QString wanted = column.trimmed().toUpper();
+        for (const QString& name : rs.fieldNames())
+            if (name.trimmed().toUpper() == wanted) { found = true; break; }
+    } catch (const DbError& e) {
+        showFailure(e);
+    }
+    if (found) return;
+    try {
+        c.execute(QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" ADD COLUMN ") + column + u' ' + definition);
+    } catch (const DbError& e) {
+        showFailure(e);
+    }
+    if (fillValue.isEmpty()) return;
+    const QString fill = kind == QStringLiteral("N")
+                             ? QStringLiteral("update ") + table + QStringLiteral(" set ") + column + u'=' + fillValue
+                             : QStringLiteral("update ") + table + QStringLiteral(" set ") + column + QStringLiteral("='") +
+                                   fillValue + u'\'';
+    try {
+        c.execute(fill);
+    } catch (const DbError& e) {
+        showFailure(e);
+    }
+}

@@ -1,0 +1,44 @@
+#include "shell/Globals.h"
+
+#include <memory>
+
+QString DataPath, ServerName, DatabaseName, DatabaseUser, DatabasePassword, ServerPort, EditionCode;
+QString SettingsFolder, ProductTitle, VendorLogoName, CurrentClientCode, CurrentCategory;
+bool SuiteMode = false;
+bool RestorePointPrompt = false;
+bool edform = false;
+bool ClientMode = false;
+bool DirectMode = false;
+
+namespace {
+std::unique_ptr<platform::db::Connection>& connection()
+{
+    static std::unique_ptr<platform::db::Connection> c;
+    return c;
+}
+}  // namespace
+
+QString RunningVersion()
+{
+    return QStringLiteral("%1.%2.%3").arg(kVersionMajor).arg(kVersionMinor).arg(kVersionRevision);
+}
+
+platform::db::Connection& ObjConnection()
+{
+    if (!connection()) connection() = std::make_unique<platform::db::Connection>();
+    return *connection();
+}
+
+void ReleaseObjConnection() { connection().reset(); }
+
+void ResetGlobals()
+{
+    for (QString* s : {&DataPath, &ServerName, &DatabaseName, &DatabaseUser, &DatabasePassword, &ServerPort,
+                       &EditionCode, &SettingsFolder, &ProductTitle, &VendorLogoName, &CurrentClientCode,
+                       &CurrentCategory})
+        s->clear();
+    SuiteMode = RestorePointPrompt = edform = ClientMode = DirectMode = false;
+    ReleaseObjConnection();
+}
+
+void EndProgram(int code) { throw ProgramEnd{code}; }

@@ -1,0 +1,142 @@
+#include "support/TestEnv.h"
+#include "platform/db/Connection.h"
+#include "shell/Globals.h"
+
+#include <gtest/gtest.h>
+
+using platform::db::Connection;
+using platform::db::DbError;
+
+class DbConnection : public DbTest {};
+
+TEST_F(DbConnection, ReadsTextNumbersAndNullDistinctFromEmpty)
+{
+    auto& c = ObjConnection();
+    c.execute("create table t (id int auto_increment primary key, a varchar(20), b int, d double)");
+    c.execute("insert into t (a, b, d) values ('x', 7, 2.5), ('', NULL, NULL), (NULL, 0, 0)");
+    auto rs = c.execute("select a, b, d from t order by id");
+    ASSERT_EQ(rs.recordCount(), 3);
+    EXPECT_EQ(rs.field(0).text(), "x");
+    EXPECT_EQ(rs.field("B").toLongLong(), 7);
+    EXPECT_DOUBLE_EQ(rs.field("d").toDouble(), 2.5);
+    rs.moveNext();
+    EXPECT_FALSE(rs.field("a").isNull());
+    EXPECT_EQ(rs.field("a").text(), "");
+    EXPECT_TRUE(rs.field("b").isNull());
+    rs.moveNext();
+    EXPECT_TRUE(rs.field("a").isNull());
+    rs.moveNext();
+    EXPECT_TRUE(rs.eof());
+    EXPECT_THROW(rs.field(0), DbError);
+}
+
+TEST_F(DbConnection, KeepsUnicodeAndLongTextWhole)
+{
+    auto& c = ObjConnection();
+    c.execute("create table t (h varchar(200), body longtext)");
+    const QString heading = QString::fromUtf8("Circular No. 5 – assessee’s “return” ₹ नमस्ते");
+    QString body;
+    for (int i = 0; i < 200000; ++i) body += QChar(u'a' + i % 26);
+    body += QString::fromUtf8("–end’");
+    c.execute("insert into t values (?, ?)", {heading, body});
+    auto rs = c.execute("select h, body, length(body) from t");
+    ASSERT_FALSE(rs.eof());
+    EXPECT_EQ(rs.field("h").text(), heading);
+    EXPECT_EQ(rs.field("body").text().size(), body.size());
+    EXPECT_EQ(rs.field("body").text(), body);
+    // Text written as a literal reads back the same as a bound one.
+    c.execute(QStringLiteral("insert into t values ('%1', '')").arg(heading));
+    EXPECT_EQ(c.execute("select count(*) from t where h = ?", {heading}).field(0).toLongLong(), 2);
+}
+
+TEST_F(DbConnection, BoundParametersAreNeverSql)
+{
+    auto& c = ObjConnection();
+    c.execute("create table t (name varchar(100))");
+    const QString tricky = "O'Brien\\'; drop table t; --";
+    c.execute("insert into t values (?)", {tricky});
+    auto rs = c.execute("select name from t where name = ?", {tricky});
+    ASSERT_FALSE(rs.eof());
+    EXPECT_EQ(rs.field(0).text(), tricky);
+    c.execute("insert into t values (?)", {QVariant()});
+    EXPECT_EQ(c.execute("select count(*) from t where name is null").field(0).toLongLong(), 1);
+}
+
+TEST_F(DbConnection, ByNameReachesTheLaterOfTwoFieldsOfOneName)
+{
+    auto rs = ObjConnection().execute("select 'stored' as Name, 'decoded' as Name, 3 as other");
+    EXPECT_EQ(rs.field("name").text(), "stored");
+    EXPECT_EQ(rs.field("name", 1).text(), "decoded");
+    EXPECT_EQ(rs.lastField("NAME").text(), "decoded");
+    EXPECT_EQ(rs.indexOf("other"), 2);
+    EXPECT_FALSE(rs.hasField("missing"));
+}
+
+TEST_F(DbConnection, ReportsRowCountsAndInsertIds)
+{
+    auto& c = ObjConnection();
+    c.execute("create table t (id int auto_increment primary key, v int)");
+    c.execute("insert into t (v) values (1), (2), (3)");
+    c.execute("insert into t (v) values (4)");
+    EXPECT_EQ(c.lastInsertId(), 4);
+    EXPECT_EQ(c.execute("update t set v = 0 where v > 1").rowsAffected(), 3);
+}
+
+TEST_F(DbConnection, BinaryColumnsReadAsBytes)
+{
+    auto& c = ObjConnection();
+    auto rs = c.execute("select ENCODE('secret', 'key') as e, DECODE(ENCODE('secret', 'key'), 'key') as d");
+    EXPECT_EQ(rs.field("e").value().typeId(), QMetaType::QByteArray);
+    EXPECT_EQ(rs.field("d").text(), "secret");
+}
+
+TEST_F(DbConnection, ErrorsCarryDescriptionNumberAndSource)
+{
+    try {
+        ObjConnection().execute("select * from no_such_table");
+        FAIL() << "no error";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.description().contains("no_such_table")) << e.description().toStdString();
+        EXPECT_EQ(e.number(), -2147467259);
+        EXPECT_EQ(e.source(), "Microsoft OLE DB Provider for ODBC Drivers");
+        EXPECT_EQ(e.nativeError(), 1146);
+    }
+}
+
+TEST_F(DbConnection, ClosedConnectionRefusesStatements)
+{
+    Connection c;
+    EXPECT_FALSE(c.isOpen());
+    EXPECT_THROW(c.execute("select 1"), DbError);
+}
+
+TEST_F(DbConnection, FailedLoginNeverShowsThePassword)
+{
+    Connection c;
+    const QString pwd = "Sup3r;Secret}pw";
+    const QString cs = QStringLiteral("DRIVER={MySQL ODBC 3.51 Driver}; SERVER=%1; DATABASE=mysql; UID=nobody_here; PWD=%2;Port=%3;OPTION=18475")
+                           .arg(TestServer::host(), platform::db::QuoteConnectionValue(pwd), TestServer::port());
+    try {
+        c.open(cs);
+        FAIL() << "login accepted";
+    } catch (const DbError& e) {
+        EXPECT_FALSE(e.description().isEmpty());
+        EXPECT_FALSE(e.description().contains(pwd));
+        EXPECT_FALSE(e.description().contains("Sup3r"));
+        EXPECT_FALSE(QString::fromUtf8(e.what()).contains("Sup3r"));
+    }
+}
+
+TEST(ConnectionValue, OnlyValuesWithSpecialCharactersAreBraced)
+{
+    struct Case { const char* in; const char* out; } cases[] = {
+        {"plain", "plain"},
+        {"", ""},
+        {"with space", "with space"},
+        {"a;b", "{a;b}"},
+        {"x}y", "{x}}y}"},
+        {"{z", "{{z}"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::db::QuoteConnectionValue(c.in), QString(c.out)) << c.in;
+}
