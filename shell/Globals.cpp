@@ -1,5 +1,7 @@
 #include "shell/Globals.h"
 
+#include "shell/Components.h"
+
 #include <memory>
 
 QString DataPath, ServerName, DatabaseName, DatabaseUser, DatabasePassword, ServerPort, EditionCode;
@@ -38,6 +40,8 @@ void ResetGlobals()
                        &CurrentCategory})
         s->clear();
     SuiteMode = RestorePointPrompt = edform = ClientMode = DirectMode = false;
+    ReleaseObjUtility();
+    ReleaseObjEditor();
     ReleaseObjConnection();
 }
 

@@ -13,10 +13,7 @@
 namespace platform::db {
 
 DbError::DbError(QString description, long number, QString source, QString sqlState, int nativeError)
-    : std::runtime_error(description.toStdString()),
-      description_(std::move(description)),
-      number_(number),
-      source_(std::move(source)),
+    : platform::Error(std::move(description), number, std::move(source)),
       sqlState_(std::move(sqlState)),
       nativeError_(nativeError)
 {

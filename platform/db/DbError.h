@@ -1,12 +1,12 @@
 #pragma once
+#include "platform/Error.h"
 #include <QString>
-#include <stdexcept>
 
 namespace platform::db {
 
 // A failure of the database layer, in the shape the callers show it:
 // description, number and source (the number and source an ODBC provider reports).
-class DbError : public std::runtime_error {
+class DbError : public platform::Error {
 public:
     static constexpr long kProviderNumber = -2147467259;  // 0x80004005
     static inline const QString kProviderSource = QStringLiteral("Microsoft OLE DB Provider for ODBC Drivers");
@@ -14,16 +14,10 @@ public:
     DbError(QString description, long number = kProviderNumber, QString source = kProviderSource,
             QString sqlState = {}, int nativeError = 0);
 
-    const QString& description() const { return description_; }
-    long number() const { return number_; }
-    const QString& source() const { return source_; }
     const QString& sqlState() const { return sqlState_; }
     int nativeError() const { return nativeError_; }
 
 private:
-    QString description_;
-    long number_;
-    QString source_;
     QString sqlState_;
     int nativeError_;
 };
