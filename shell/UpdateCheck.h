@@ -1,0 +1,6 @@
+#pragma once
+#include <QString>
+
+bool CheckForUpdate(const QString& productKey);
+void ShowWhatsNew();
+void ShowShortcutKeys();
