@@ -5,7 +5,7 @@
 // Records every start and every opening instead of running anything.
 class FakeLauncher : public platform::Launcher {
 public:
-    struct Start {
+    struct StartRecord {
         QString program;
         QStringList arguments;
         platform::WindowStyle style;
@@ -26,7 +26,7 @@ public:
         return true;
     }
 
-    std::vector<Start> starts;
+    std::vector<StartRecord> starts;
     QStringList opened;
     bool startSucceeds = true;
 };

@@ -1,0 +1,152 @@
+#include "support/FakeDialogs.h"
+#include "support/FakeLauncher.h"
+#include "support/TestEnv.h"
+#include "shell/Database.h"
+#include "shell/Globals.h"
+
+#include <gtest/gtest.h>
+
+class SharedConnection : public DbTest {};
+
+TEST(ConnectionString, IsWrittenExactlyWithItsBlanks)
+{
+    TestEnv env;
+    ServerName = "LOCALHOST";
+    DatabaseUser = "root";
+    DatabasePassword = "pw";
+    ServerPort = "3306";
+    EXPECT_EQ(BuildConnectionString("VANTORIX"),
+              "DRIVER={MySQL ODBC 3.51 Driver}; SERVER=LOCALHOST; DATABASE=VANTORIX; UID=root; PWD=pw;Port=3306;OPTION=18475");
+}
+
+TEST(ConnectionString, ValueWithSemicolonCannotAddAttributes)
+{
+    TestEnv env;
+    ServerName = "h";
+    DatabaseUser = "u";
+    DatabasePassword = "x;DATABASE=other";
+    ServerPort = "1";
+    EXPECT_EQ(BuildConnectionString("d"),
+              "DRIVER={MySQL ODBC 3.51 Driver}; SERVER=h; DATABASE=d; UID=u; PWD={x;DATABASE=other};Port=1;OPTION=18475");
+}
+
+TEST_F(SharedConnection, LocalhostInAnyCaseReachesTheServerOverTcp)
+{
+    ReleaseObjConnection();
+    for (const char* name : {"localhost", "LocalHost"}) {
+        ServerName = name;
+        FakeDialogs dialogs;
+        OpenConnection();
+        EXPECT_TRUE(ObjConnection().isOpen()) << name;
+        EXPECT_TRUE(dialogs.boxes.empty());
+        ReleaseObjConnection();
+    }
+}
+
+TEST_F(SharedConnection, FailedLocalOpeningShowsTheErrorAndGoesOn)
+{
+    ReleaseObjConnection();
+    FakeDialogs dialogs;
+    FakeLauncher launcher;
+    ServerName = "localhost";
+    DatabaseUser = "no_such_user";
+    DatabasePassword = "TopSecret9";
+    OpenConnection();
+    EXPECT_FALSE(ObjConnection().isOpen());
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0].style, platform::vbOKOnly);
+    EXPECT_FALSE(dialogs.boxes[0].prompt.contains("TopSecret9"));
+    EXPECT_TRUE(launcher.starts.empty());
+    // Statements on the closed connection fail; the flush stays silent.
+    EXPECT_THROW(TableExists("x"), platform::db::DbError);
+    FlushDatabase();
+    EXPECT_EQ(dialogs.boxes.size(), 1u);
+}
+
+TEST_F(SharedConnection, FailedRemoteOpeningStartsExplorerHiddenAndEnds)
+{
+    ReleaseObjConnection();
+    FakeDialogs dialogs;
+    FakeLauncher launcher;
+    ServerName = "127.0.0.1";  // the local address is not "LOCALHOST"
+    DatabaseUser = "no_such_user";
+    EXPECT_THROW(OpenConnection(), ProgramEnd);
+    EXPECT_TRUE(dialogs.boxes.empty());
+    ASSERT_EQ(launcher.starts.size(), 1u);
+    EXPECT_EQ(launcher.starts[0].program, "explorer");
+    EXPECT_EQ(launcher.starts[0].arguments, QStringList{"\\\\127.0.0.1"});
+    EXPECT_EQ(launcher.starts[0].style, platform::WindowStyle::Hidden);
+}
+
+TEST_F(SharedConnection, TableExistsMatchesLikeAPattern)
+{
+    EXPECT_FALSE(TableExists("FM_Forms"));
+    ObjConnection().execute("create table FMXForms (a int)");
+    EXPECT_TRUE(TableExists("FM_Forms"));  // "_" stands for any one character
+    EXPECT_TRUE(TableExists("fmxforms"));
+    EXPECT_FALSE(TableExists("FM_Category"));
+}
+
+TEST_F(SharedConnection, FlushRunsOnAnOpenConnectionWithoutMessages)
+{
+    FakeDialogs dialogs;
+    ObjConnection().execute("create table t (a int)");
+    FlushDatabase();
+    EXPECT_TRUE(dialogs.boxes.empty());
+    // The read lock of the ninth statement was released by the tenth.
+    ObjConnection().execute("insert into t values (1)");
+    EXPECT_EQ(Scalar("select count(*) from t"), "1");
+}
+
+TEST_F(SharedConnection, AddColumnFillsEveryRowByKind)
+{
+    FakeDialogs dialogs;
+    auto& c = ObjConnection();
+    c.execute("create table FM_Category (cat_id int(3) primary key, catname char(50))");
+    c.execute("insert into FM_Category values (1, 'A'), (2, 'B')");
+    AddColumnIfMissing("FM_Category", "IsMasterRec", "Tinyint(1) NOT NULL", "0", "N");
+    EXPECT_EQ(Scalar("select count(*) from FM_Category where IsMasterRec = 0"), "2");
+    c.execute("create table FM_circ (id int)");
+    c.execute("insert into FM_circ values (1)");
+    AddColumnIfMissing("FM_circ", "DocType", "varchar(1) NOT NULL", "C", "C");
+    EXPECT_EQ(Scalar("select DocType from FM_circ"), "C");
+    EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+TEST_F(SharedConnection, AddColumnLeavesAnExistingColumnOfAnotherCaseAlone)
+{
+    FakeDialogs dialogs;
+    auto& c = ObjConnection();
+    c.execute("create table t (ismasterrec int)");
+    c.execute("insert into t values (5)");
+    AddColumnIfMissing("t", " IsMasterRec ", "Tinyint(1) NOT NULL", "0", "N");
+    EXPECT_EQ(Scalar("select ismasterrec from t"), "5");
+    EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+TEST_F(SharedConnection, AddColumnWithoutFillRunsNoUpdate)
+{
+    FakeDialogs dialogs;
+    auto& c = ObjConnection();
+    c.execute("create table t (a int)");
+    c.execute("insert into t values (1)");
+    AddColumnIfMissing("t", "k", "varchar(3) NOT NULL", "", "N");
+    EXPECT_EQ(Scalar("select concat('[', k, ']') from t"), "[]");
+    EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+TEST_F(SharedConnection, AddColumnOnAMissingTableShowsEachFailureAndGoesOn)
+{
+    struct Case { const char* fill; size_t boxes; } cases[] = {{"0", 3}, {"", 2}};
+    for (const auto& k : cases) {
+        FakeDialogs dialogs;
+        AddColumnIfMissing("no_table", "c", "int", k.fill, "n");
+        ASSERT_EQ(dialogs.boxes.size(), k.boxes) << k.fill;
+        for (const auto& b : dialogs.boxes) {
+            EXPECT_EQ(b.style, platform::vbOKOnly);
+            EXPECT_TRUE(b.prompt.contains("no_table"));
+            EXPECT_TRUE(b.prompt.contains("\r\n-2147467259Microsoft OLE DB Provider for ODBC Drivers"))
+                << b.prompt.toStdString();
+        }
+    }
+}
