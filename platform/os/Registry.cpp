@@ -2,7 +2,9 @@
 
 #include "platform/os/Settings.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
@@ -48,6 +50,7 @@ QJsonObject load()
 
 void store(const QJsonObject& o)
 {
+    QDir().mkpath(QFileInfo(RegistryFile()).absolutePath());
     QSaveFile f(RegistryFile());
     if (!f.open(QIODevice::WriteOnly)) return;
     f.write(QJsonDocument(o).toJson());

@@ -1,0 +1,279 @@
+#include "support/FakeDialogs.h"
+#include "support/TestEnv.h"
+#include "platform/os/Registry.h"
+#include "shell/Config.h"
+#include "shell/Globals.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+// --- settings file --------------------------------------------------------
+
+class SettingsFile : public ::testing::Test {
+protected:
+    TestEnv env;
+    void SetUp() override
+    {
+        SettingsFolder = env.path("qorsetting");
+        EditionCode = "QORPRODUCT130";
+    }
+    void file(const QByteArray& text) { env.write("qorsetting/qor.dat", text); }
+};
+
+TEST_F(SettingsFile, KeysMatchTrimmedAndWithoutCaseValuesKeepTheirBlanks)
+{
+    file("ProductName = Acme Form\r\n\r\nvendorlogoname=One=Two\r\n  FORMBACKCOLOUR  =123\r\nformbackcolour=456\r\n");
+    EXPECT_EQ(ReadSetting("ProductName"), " Acme Form");
+    EXPECT_EQ(ReadSetting(" VendorLogoName "), "One");
+    EXPECT_EQ(ReadSetting("FormBackColour"), "456");
+    EXPECT_EQ(ReadSetting("Missing"), "");
+}
+
+TEST_F(SettingsFile, OnlyTheWhiteLabelEditionReadsIt)
+{
+    file("ProductName=Acme\r\n");
+    struct Case { const char* edition; const char* value; } cases[] = {
+        {"QORPRODUCT130", "Acme"}, {"qorproduct130", "Acme"}, {"", ""}, {"QORPRODUCT131", ""}};
+    for (const auto& c : cases) {
+        EditionCode = c.edition;
+        EXPECT_EQ(ReadSetting("ProductName"), c.value) << c.edition;
+    }
+}
+
+TEST_F(SettingsFile, IsReadAfreshAtEveryCallAndMayBeMissing)
+{
+    EXPECT_EQ(ReadSetting("ProductName"), "");
+    file("ProductName=First\r\n");
+    EXPECT_EQ(ReadSetting("ProductName"), "First");
+    file("ProductName=Second\r\n");
+    EXPECT_EQ(ReadSetting("ProductName"), "Second");
+}
+
+// --- LAN settings file ----------------------------------------------------
+
+class LanSettings : public ::testing::Test {
+protected:
+    TestEnv env;
+    QString data;
+    void SetUp() override
+    {
+        data = env.path("data");
+        QDir().mkpath(data);
+        // No server answers on port 1: the database step fails into the log.
+    }
+    QString lan() const { return env.path("config.lan"); }
+    void write(const QString& text) { env.write("config.lan", text.toUtf8()); }
+    QString read() const { return QString::fromUtf8(env.read("config.lan")); }
+    QString line(const QString& key, const QString& db, const QString& flag, const QString& extra = ",,1")
+    {
+        return key + "," + db + ",qor,localhost," + data + "," + flag + extra;
+    }
+};
+
+TEST_F(LanSettings, TakesTheFirstDefaultLineOfTheKeyAndStopsReading)
+{
+    write(line("Other", "X", "1") + "\r\n" + line("yavform", "A", "0") + "\r\n" + line("YavForm", "B", "1", ",pw,1") +
+          "\r\n" + "broken,line\r\n");
+    FakeDialogs dialogs;
+    ReadLanSetting("YavForm");
+    EXPECT_EQ(DatabaseName, "B");
+    EXPECT_EQ(DatabaseUser, "root");
+    EXPECT_EQ(ServerName, "LOCALHOST");
+    EXPECT_EQ(DataPath, data);
+    EXPECT_EQ(DatabasePassword, "pw");
+    EXPECT_EQ(ServerPort, "1");
+    EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+TEST_F(LanSettings, WithoutADefaultLineTakesTheLastLineOfTheKey)
+{
+    write(line("YavForm", "A", "0") + "\r\n" + line(" YavForm", "Blank", "1") + "\r\n" + line("YAVFORM", "C", "2") + "\r\n");
+    ReadLanSetting("YavForm");
+    EXPECT_EQ(DatabaseName, "C");
+}
+
+TEST_F(LanSettings, AFaultyLineBeforeTheTakenOneIsAFailureAndChangesNothing)
+{
+    for (const QString& bad : {QString("a,b,c,d,e"), QString("a,b,c,d,e,f,g,h,i")}) {
+        const QString text = line("YavForm", "A", "0") + "\r\n" + bad + "\r\n" + line("YavForm", "B", "1") + "\r\n";
+        write(text);
+        ResetGlobals();
+        ReadLanSetting("YavForm");
+        EXPECT_EQ(DatabaseName, "") << bad.toStdString();
+        EXPECT_EQ(read(), text);
+        const QString log = QString::fromLatin1(env.read("vx.log"));
+        EXPECT_TRUE(log.startsWith("LAN SETTING\r\n")) << log.toStdString();
+        EXPECT_TRUE(log.contains("\r\nDATABASE : SERVER :")) << log.toStdString();
+        EXPECT_TRUE(log.endsWith("\r\n"));
+        QFile::remove(env.errorLog());
+    }
+}
+
+TEST_F(LanSettings, SixFieldsKeepTheCommandLineValuesAndAnEmptyPortBecomes3306)
+{
+    write("YavForm,A,Qor,server1," + data + ",1\r\n");
+    DatabasePassword = "fromCmd";
+    ReadLanSetting("YavForm");
+    EXPECT_EQ(DatabasePassword, "fromCmd");
+    EXPECT_EQ(ServerPort, "3306");
+    EXPECT_EQ(DatabaseUser, "root");
+    EXPECT_EQ(ServerName, "SERVER1");
+}
+
+TEST_F(LanSettings, AUserThatOnlyBeginsWithQorStays)
+{
+    write("YavForm,A,qorx,localhost," + data + ",1,,1\r\n");
+    ReadLanSetting("YavForm");
+    EXPECT_EQ(DatabaseUser, "qorx");
+}
+
+TEST_F(LanSettings, MissingKeyAppendsTheDefaultLineOnALineOfItsOwn)
+{
+    const QString other = "Other,X,u,s," + data + ",1";
+    write(other);  // no line end after the last line
+    ReadLanSetting("YavForm");
+    const QString def = "YavForm,VANTORIX,qor,localhost," + env.programFolder() + ",1,,3306";
+    EXPECT_EQ(read(), other + "\r\n" + def + "\r\n");
+    EXPECT_EQ(DatabaseName, "VANTORIX");
+    EXPECT_EQ(DataPath, env.programFolder());
+}
+
+TEST_F(LanSettings, NoFileCreatesItWithTheDefaultLineAlone)
+{
+    FakeDialogs dialogs;
+    ReadLanSetting("YavForm");
+    EXPECT_EQ(read(), "YavForm,VANTORIX,qor,localhost," + env.programFolder() + ",1,,3306\r\n");
+    EXPECT_EQ(ServerName, "LOCALHOST");
+    EXPECT_EQ(DatabaseUser, "root");
+    EXPECT_EQ(DatabasePassword, "");
+    EXPECT_EQ(ServerPort, "3306");
+    EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+TEST_F(LanSettings, FindsTheFileWithoutRegardToCase)
+{
+    env.write("CONFIG.LAN", ("YavForm,Upper,qor,localhost," + data + ",1,,1\r\n").toUtf8());
+    ReadLanSetting("YavForm");
+    EXPECT_EQ(DatabaseName, "Upper");
+    EXPECT_FALSE(QFile::exists(lan()));
+}
+
+TEST_F(LanSettings, MissingValuesEndTheProgramWithTheFirstMissingName)
+{
+    struct Case { QString text; QString message; } cases[] = {
+        {"YavForm,,qor,,,1", "Server Not Found. Please Check LAN Setting"},
+        {"YavForm,,qor,s," + data + ",1", "Database Not Found. Please Check LAN Setting"},
+        {"YavForm,d,qor,s,,1", "Data Path Not Found. Please Check LAN Setting"},
+    };
+    for (const auto& c : cases) {
+        write(c.text + "\r\n");
+        FakeDialogs dialogs;
+        EXPECT_THROW(ReadLanSetting("YavForm"), ProgramEnd) << c.text.toStdString();
+        ASSERT_EQ(dialogs.boxes.size(), 1u);
+        EXPECT_EQ(dialogs.boxes[0].prompt, c.message);
+        EXPECT_EQ(dialogs.boxes[0].style, platform::vbCritical);
+        EXPECT_FALSE(QFile::exists(env.errorLog()));
+    }
+}
+
+TEST_F(LanSettings, AMissingDataFolderEndsTheProgram)
+{
+    write("YavForm,Db1,qor,localhost,/no/such/folder,1\r\n");
+    FakeDialogs dialogs;
+    EXPECT_THROW(ReadLanSetting("YavForm"), ProgramEnd);
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0].prompt, "Server : LOCALHOST\r\nDatabase : Db1\r\n\r\nPath /no/such/folder not found. "
+                                       "Please Check LAN Setting\r\n\r\n");
+    EXPECT_EQ(dialogs.boxes[0].style, platform::vbCritical);
+}
+
+TEST_F(LanSettings, AnUnsafeDatabaseNameIsRefusedIntoTheLog)
+{
+    write("YavForm,x;drop database mysql,qor,localhost," + data + ",1,pw1,1\r\n");
+    FakeDialogs dialogs;
+    ReadLanSetting("YavForm");
+    EXPECT_TRUE(dialogs.boxes.empty());
+    const QString log = QString::fromLatin1(env.read("vx.log"));
+    EXPECT_TRUE(log.contains("Invalid database name")) << log.toStdString();
+}
+
+class LanSettingsOnServer : public DbTest {};
+
+TEST_F(LanSettingsOnServer, CreatesTheDataAndUtilityDatabases)
+{
+    const QString name = database + "_lan";
+    const QString data = env->path("data");
+    QDir().mkpath(data);
+    env->write("config.lan", QString("YavForm,%1,root,%2,%3,1,,%4\r\n")
+                                 .arg(name, TestServer::host(), data, TestServer::port()).toUtf8());
+    ReadLanSetting("YavForm");
+    EXPECT_FALSE(QFile::exists(env->errorLog())) << env->read("vx.log").toStdString();
+    EXPECT_EQ(Scalar(QString("select count(*) from information_schema.schemata where schema_name in ('%1', 'YavUtility')")
+                         .arg(name)),
+              "2");
+    Admin(QString("drop database `%1`").arg(name));
+}
+
+TEST_F(LanSettingsOnServer, AFailedConnectionIsLoggedWithoutThePassword)
+{
+    const QString data = env->path("data");
+    QDir().mkpath(data);
+    env->write("config.lan",
+               QString("YavForm,d1,nobody,%1,%2,1,Hidden77,%3\r\n").arg(TestServer::host(), data, TestServer::port()).toUtf8());
+    FakeDialogs dialogs;
+    ReadLanSetting("YavForm");
+    EXPECT_TRUE(dialogs.boxes.empty());
+    const QString log = QString::fromLatin1(env->read("vx.log"));
+    const QStringList lines = log.split("\r\n");
+    ASSERT_EQ(lines.size(), 5) << log.toStdString();
+    EXPECT_EQ(lines[0], "LAN SETTING");
+    EXPECT_TRUE(lines[1].contains("nobody")) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].startsWith("DATABASE :d1 SERVER :" + TestServer::host().toUpper())) << lines[2].toStdString();
+    EXPECT_EQ(lines[3], "Microsoft OLE DB Provider for ODBC Drivers");
+    EXPECT_FALSE(log.contains("Hidden77"));
+    EXPECT_EQ(DatabasePassword, "Hidden77");
+}
+
+// --- registry -------------------------------------------------------------
+
+TEST(RegistryPath, SplitsRootAndSubKey)
+{
+    struct Case { QString in; uint32_t root; QString rest; } cases[] = {
+        {"HKEY_CURRENT_USER\\Software\\Qor", 0x80000001u, "Software\\Qor"},
+        {"HKEY_CURRENT_USER", 0x80000001u, ""},
+        {"hkey_current_user\\Software", 0, "hkey_current_user\\Software"},
+        {"HKEY_LOCAL_MACHINE\\Software\\", 0, "HKEY_LOCAL_MACHINE\\Software\\"},
+        {"HKEY_NOPE\\x", 0, "x"},
+        {"Software\\x", 0, "Software\\x"},
+    };
+    for (const auto& c : cases) {
+        QString p = c.in;
+        uint32_t root = 99;
+        SplitRegPath(p, root);
+        EXPECT_EQ(root, c.root) << c.in.toStdString();
+        EXPECT_EQ(p, c.rest) << c.in.toStdString();
+    }
+    EXPECT_EQ(RootKeyHandle("HKEY_DYN_DATA"), 0x80000006u);
+    EXPECT_EQ(RootKeyHandle("HKEY_CLASSES_ROOT"), 0x80000000u);
+    EXPECT_EQ(RootKeyHandle("Hkey_Users"), 0u);
+}
+
+TEST(RegistryValues, WriteNeedsAnExistingKeyAndReadTrimsBlanks)
+{
+    TestEnv env;
+    const QString key = "HKEY_CURRENT_USER\\Software\\Qor\\Test";
+    RegWriteString(key, "Name", "lost");
+    EXPECT_NE(RegResult, 0);
+    EXPECT_EQ(RegReadString(key, "Name"), "");
+    platform::registry::RegCreateKey(platform::registry::HKEY_CURRENT_USER, "Software\\Qor\\Test");
+    RegWriteString(key, "Name", "  padded value ");
+    EXPECT_EQ(RegResult, 0);
+    EXPECT_EQ(RegReadString(key, "Name"), "padded value");
+    EXPECT_EQ(RegReadString(key, "Other"), "");
+    EXPECT_EQ(RegReadString("hkey_current_user\\Software\\Qor\\Test", "Name"), "");
+    // At most 254 characters fit the buffer.
+    RegWriteString(key, "Long", QString(254, 'x'));
+    EXPECT_EQ(RegReadString(key, "Long").size(), 254);
+    RegWriteString(key, "TooLong", QString(255, 'x'));
+    EXPECT_EQ(RegReadString(key, "TooLong"), "");
+}
