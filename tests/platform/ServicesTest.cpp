@@ -1,0 +1,176 @@
+#include "support/FakeDialogs.h"
+#include "support/TestEnv.h"
+#include "platform/os/Launcher.h"
+#include "platform/os/Locations.h"
+#include "platform/os/Paths.h"
+#include "platform/os/Settings.h"
+#include "platform/os/SingleInstance.h"
+#include "platform/text/Ansi.h"
+#include "platform/ui/Colors.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Events.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPalette>
+#include <QThread>
+#include <QUuid>
+#include <gtest/gtest.h>
+
+TEST(Ansi, MapsTheWindows1252Range)
+{
+    const QByteArray bytes("\x80\x91\x92\x93\x94\x96\x97\xA0\xE9\xFF", 10);
+    const QString text = QString::fromUtf8("€‘’“”–—") + QChar(0xA0) + QString::fromUtf8("éÿ");
+    EXPECT_EQ(platform::FromAnsi(bytes), text);
+    EXPECT_EQ(platform::ToAnsi(text), bytes);
+    EXPECT_EQ(platform::ToAnsi(QString::fromUtf8("ok₹नि")), QByteArray("ok??\x3f", 5));
+    QByteArray all;
+    for (int b = 0; b < 256; ++b) all.append(static_cast<char>(b));
+    EXPECT_EQ(platform::ToAnsi(platform::FromAnsi(all)), all);
+}
+
+TEST(Paths, ResolvesExistingComponentsWithoutRegardToCase)
+{
+    TestEnv env;
+    QDir().mkpath(env.path("Data/Reports/AFFIDAVIT"));
+    env.write("Data/Reports/AFFIDAVIT/Form1.Pdf", "x");
+    EXPECT_EQ(platform::NativePath(env.root() + "\\data\\REPORTS\\affidavit\\form1.pdf"),
+              env.path("Data/Reports/AFFIDAVIT/Form1.Pdf"));
+    // The part that does not exist is kept as written.
+    EXPECT_EQ(platform::NativePath(env.root() + "\\DATA\\NewReport\\X\\y.qor"), env.path("Data/NewReport/X/y.qor"));
+    EXPECT_TRUE(platform::FileExists(env.root() + "\\data\\reports\\Affidavit\\FORM1.PDF"));
+    EXPECT_FALSE(platform::FileExists(env.root() + "\\data\\reports"));
+    EXPECT_TRUE(platform::FolderExists(env.root() + "\\data\\reports"));
+    EXPECT_FALSE(platform::FolderExists(""));
+    EXPECT_EQ(platform::JoinPath({env.root(), "Data", "Reports"}), env.path("Data/Reports"));
+}
+
+TEST(Paths, SplitsNames)
+{
+    EXPECT_EQ(platform::FileNameOf("c:\\a\\b\\Form 1.tar.qor"), "Form 1.tar.qor");
+    EXPECT_EQ(platform::BaseNameOf("/x/Form 1.tar.qor"), "Form 1.tar");
+    EXPECT_EQ(platform::ExtensionOf("/x/Form.Pdf"), "Pdf");
+    EXPECT_EQ(platform::ExtensionOf("/x/Form"), "");
+    EXPECT_EQ(platform::ParentFolderOf("/home/u/data/"), "/home/u");
+    EXPECT_EQ(platform::ParentFolderOf("\\\\server\\share\\data"), "//server/share");
+    struct Case { const char* name; bool safe; } cases[] = {
+        {"AFFIDAVIT", true}, {"Form-3CD:Annexure", true}, {"", false}, {"  ", false}, {"..", false},
+        {".", false}, {"a/b", false}, {"a\\b", false}, {"..\\..\\etc", false}};
+    for (const auto& c : cases) EXPECT_EQ(platform::IsSafeName(c.name), c.safe) << c.name;
+}
+
+TEST(Locations, EnvironmentVariablesIgnoreCase)
+{
+    const QByteArray name = "YavTestVar" + QUuid::createUuid().toString(QUuid::Id128).left(6).toLatin1();
+    qputenv(name.constData(), "value1");
+    EXPECT_EQ(platform::Environ(QString::fromLatin1(name).toLower()), "value1");
+    EXPECT_EQ(platform::Environ(QString::fromLatin1(name).toUpper()), "value1");
+    qunsetenv(name.constData());
+    EXPECT_EQ(platform::Environ(QString::fromLatin1(name)), "");
+}
+
+TEST(Locations, OverridesAndDerivedFolders)
+{
+    TestEnv env;
+    EXPECT_EQ(platform::Locations::WindowsFolder(), env.windowsFolder());
+    EXPECT_EQ(platform::Locations::SystemFolder(), env.windowsFolder() + "/system32");
+    EXPECT_TRUE(QDir(platform::Locations::SystemFolder()).exists());
+    EXPECT_EQ(platform::Locations::ProgramFolder(), env.programFolder());
+    EXPECT_EQ(platform::Locations::ErrorLogPath(), env.errorLog());
+    platform::Locations::SetComputerName("STATION7");
+    EXPECT_EQ(platform::Locations::ComputerName(), "STATION7");
+}
+
+TEST(Settings, PerApplicationSectionAndKey)
+{
+    TestEnv env;
+    EXPECT_EQ(platform::GetSetting("qor", "Restore", "Turn", "def"), "def");
+    platform::SaveSetting("qor", "Restore", "Turn", "1");
+    platform::SaveSetting("yavform", "YRP", "C/001", "a,b");
+    EXPECT_EQ(platform::GetSetting("qor", "Restore", "Turn"), "1");
+    EXPECT_EQ(platform::GetSetting("yavform", "YRP", "C/001"), "a,b");
+    EXPECT_EQ(platform::GetSetting("yavform", "Restore", "Turn", "none"), "none");
+    platform::DeleteSetting("qor", "Restore", "Turn");
+    EXPECT_EQ(platform::GetSetting("qor", "Restore", "Turn", "gone"), "gone");
+}
+
+TEST(Launcher, StartsWithAnArgumentListAndNoShell)
+{
+    TestEnv env;
+    const QString marker = env.path("ran;touch " + env.path("injected"));
+    const QString script = env.write("tool.sh", "#!/bin/sh\nprintf '%s' \"$1\" > \"$2\"\n");
+    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString out = env.path("out.txt");
+    QString error;
+    ASSERT_TRUE(platform::Launcher::Current().Start(script, {marker, out}, platform::WindowStyle::Hidden, &error));
+    for (int i = 0; i < 100 && !QFile::exists(out); ++i) QThread::msleep(20);
+    QThread::msleep(50);
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(f.readAll()), marker);
+    EXPECT_FALSE(QFile::exists(env.path("injected")));
+    EXPECT_FALSE(platform::Launcher::Current().Start(env.path("missing.exe"), {}, platform::WindowStyle::NormalFocus, &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(Dialogs, TheDoubleRecordsBoxesAndAnswersFromItsScript)
+{
+    FakeDialogs dialogs;
+    platform::SetAppTitle("Yav Form");
+    dialogs.answers = {platform::vbNo};
+    EXPECT_EQ(platform::MsgBox("Sure?", platform::vbYesNo | platform::vbQuestion), platform::vbNo);
+    EXPECT_EQ(platform::MsgBox("Done", platform::vbInformation, "Title"), platform::vbOK);
+    ASSERT_EQ(dialogs.boxes.size(), 2u);
+    EXPECT_EQ(dialogs.boxes[0].title, "Yav Form");
+    EXPECT_EQ(dialogs.boxes[0].buttons(), platform::vbYesNo);
+    EXPECT_EQ(dialogs.boxes[0].icon(), platform::vbQuestion);
+    EXPECT_EQ(dialogs.boxes[1].title, "Title");
+    dialogs.inputs = {"typed"};
+    EXPECT_EQ(platform::InputBox("Name?"), "typed");
+}
+
+TEST(Colors, WindowsValuesAndSystemIndexes)
+{
+    EXPECT_EQ(platform::OleColor(0x00FF0000u), QColor(0, 0, 255));
+    EXPECT_EQ(platform::OleColor(0x000000C0u), QColor(192, 0, 0));
+    EXPECT_EQ(platform::ToOle(QColor(1, 2, 3)), 0x00030201u);
+    EXPECT_EQ(platform::RGB(255, 128, 0), 0x000080FFu);
+    EXPECT_EQ(platform::TranslateColor(0x00123456u), 0x00123456u);
+    EXPECT_EQ(platform::OleColor(platform::vbButtonFace), QGuiApplication::palette().color(QPalette::Button));
+    EXPECT_EQ(platform::TranslateColor(platform::vbWindowText), platform::ToOle(QGuiApplication::palette().color(QPalette::Text)));
+    EXPECT_EQ(platform::TwipsPerPixelX(), 15);
+    EXPECT_EQ(platform::TwipsToPixelsX(6765), 451);
+}
+
+TEST(Events, TheTickSourceCanBeFixed)
+{
+    uint32_t now = 1000;
+    platform::SetTickSource([&] { return now; });
+    EXPECT_EQ(platform::GetTickCount(), 1000u);
+    now += 5;
+    EXPECT_EQ(platform::GetTickCount(), 1005u);
+    platform::SetTickSource({});
+    uint32_t a = platform::GetTickCount();
+    QThread::msleep(20);
+    EXPECT_GE(platform::GetTickCount() - a, 15u);
+}
+
+TEST(SingleInstance, ASecondCopyAsksTheFirstToActivate)
+{
+    const QString key = "Test" + QUuid::createUuid().toString(QUuid::Id128);
+    EXPECT_FALSE(platform::SingleInstance::OtherRunning(key));
+    EXPECT_FALSE(platform::SingleInstance::ActivateOther(key, 500));
+    int activations = 0;
+    bool haveWindow = true;
+    {
+        platform::SingleInstance running(key, [&] { ++activations; return haveWindow; });
+        ASSERT_TRUE(running.listening());
+        EXPECT_TRUE(platform::SingleInstance::OtherRunning(key));
+        EXPECT_TRUE(platform::SingleInstance::ActivateOther(key));
+        EXPECT_EQ(activations, 1);
+        haveWindow = false;
+        EXPECT_FALSE(platform::SingleInstance::ActivateOther(key));
+    }
+    EXPECT_FALSE(platform::SingleInstance::OtherRunning(key));
+}
