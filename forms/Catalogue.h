@@ -1,0 +1,42 @@
+#pragma once
+#include <QString>
+
+// The catalogue tables FM_Category and FM_Forms and the restore of their
+// shipped rows. The start-up check calls these in this order:
+//   CreateCategoryTable, AddColumnIfMissing(FM_Category ...), CreateFormsTable,
+//   UpgradeFormsTable, MarkShippedCategories, RestoreShippedCategories,
+//   RenameNewItrCategory, RestoreShippedForms.
+// Every step runs on ObjConnection() and throws platform::db::DbError when a
+// statement fails; none handles errors of its own.
+
+// The CREATE statements, as sent.
+extern const QString kCreateCategoryTable;
+extern const QString kCreateFormsTable;
+
+void CreateCategoryTable();
+void CreateFormsTable();
+
+// Adds the flag column to FM_Forms when it is missing (filled with 0, as for
+// FM_Category). In the run that adds it, the rows that match a shipped form by
+// category and name are marked as shipped, so that the restore replaces them
+// instead of keeping them beside the new ones.
+void UpgradeFormsTable();
+// The marking that UpgradeFormsTable does in that run.
+void MarkFormerShippedForms();
+
+// Marks ids 1 to 32 as shipped when the table has rows.
+void MarkShippedCategories();
+// When fewer than 33 categories are marked: replaces the marked rows by the 33
+// shipped ones. A category of the user's that holds a shipped id moves, with
+// its own forms, to a free id first.
+void RestoreShippedCategories();
+// Category 28 is inserted under its former name; this gives it its name.
+void RenameNewItrCategory();
+// Calls SeedFormsCatalogue when the shipped forms are not exactly 995.
+void RestoreShippedForms();
+// Replaces the shipped rows of FM_Forms by the 995 shipped forms.
+void SeedFormsCatalogue();
+
+// The name under which category 28 is inserted, and its name after the rename.
+extern const QString kFormerNewItrName;
+extern const QString kNewItrName;
