@@ -1,29 +1,192 @@
 #include "shell/mdlConnect.h"
 
+#include "platform/Error.h"
 #include "platform/db/Connection.h"
+#include "platform/os/Launcher.h"
+#include "platform/os/Locations.h"
+#include "platform/os/Paths.h"
+#include "platform/os/SingleInstance.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/ActiveOldApplication.h"
+#include "shell/Components.h"
 #include "shell/Config.h"
 #include "shell/Database.h"
+#include "shell/FrmSplash.h"
 #include "shell/Globals.h"
+#include "shell/UpdateCheck.h"
+#include "shell/mdlVantorixLib.h"
 
 #include <QApplication>
-#include <QLabel>
+#include <QCollator>
+#include <QDir>
+#include <QListWidget>
+#include <memory>
+
+namespace {
+
+const QString kSubscriptOutOfRange = QStringLiteral("Subscript out of range");
+const QString kTypeMismatch = QStringLiteral("Type mismatch");
+
+bool truthValue(const QString& field)
+{
+    if (field.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0) return true;
+    if (field.compare(QStringLiteral("false"), Qt::CaseInsensitive) == 0) return false;
+    bool ok = false;
+    const double v = field.toDouble(&ok);
+    if (!ok) throw platform::Error(kTypeMismatch, 13);
+    return v != 0;
+}
+
+std::unique_ptr<platform::SingleInstance>& instance()
+{
+    static std::unique_ptr<platform::SingleInstance> i;
+    return i;
+}
+
+// Restores and raises this copy's main window for a copy started after it.
+bool activateMainWindow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() != QStringLiteral("MDIMain") || !w->isVisible()) continue;
+        if (w->isMinimized()) w->showMaximized();
+        for (int i = 0; i < 2; ++i) {
+            w->raise();
+            w->activateWindow();
+        }
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void ReadCommandLine(const QString& text)
+{
+    const QStringList f = text.split(u',');
+    auto field = [&](int i) -> const QString& {
+        if (i >= f.size()) throw platform::Error(kSubscriptOutOfRange, 9);
+        return f[i];
+    };
+    DatabaseName = field(1);
+    ServerName = field(2);
+    DatabaseUser = field(3);
+    SuiteMode = truthValue(field(4));
+    DataPath = field(5);
+    EditionCode = field(9);
+    field(10);
+    if (f.size() >= 12) DatabasePassword = f[11];
+    if (f.size() >= 13) ServerPort = f[12];
+}
+
+QString FindDotNetFolder()
+{
+    const QString windir = platform::Environ(QStringLiteral("windir"));
+    QString base = windir + QStringLiteral("\\Microsoft.NET\\Framework64");
+    if (!platform::FolderExists(base)) base = windir + QStringLiteral("\\Microsoft.NET\\Framework");
+    if (!platform::FolderExists(base)) return {};
+    QDir dir(platform::NativePath(base));
+    QStringList names = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    QCollator order;
+    order.setCaseSensitivity(Qt::CaseInsensitive);
+    std::sort(names.begin(), names.end(), order);
+    for (const QString& name : names) {
+        // The leading letter (the v of "v2.0.50727") goes; then digits with at
+        // most one decimal point, as far as they go.
+        const QString rest = name.mid(1);
+        QString number;
+        bool point = false;
+        for (QChar c : rest) {
+            if (c.isDigit()) number += c;
+            else if (c == u'.' && !point) { point = true; number += c; }
+            else break;
+        }
+        if (number.toDouble() >= 2) return dir.filePath(name);
+    }
+    return {};
+}
+
+void RegisterComponents()
+{
+    const QString framework = FindDotNetFolder();
+    const QString s = platform::Locations::SystemFolder().toLower() + u'/';
+    static const char* const files[] = {"dorvel.dll", "QorClient.ocx", "QorWordx.dll",
+                                        "Qorutility.dll", "yavziplibrary.dll", "QORWIN.dll"};
+    QString error;
+    for (const char* f : files) {
+        const QString path = s + QString::fromLatin1(f);
+        if (!platform::FileExists(path)) continue;
+        if (!platform::Launcher::Current().Start(QStringLiteral("regsvr32"), {path, QStringLiteral("/s")},
+                                                 platform::WindowStyle::MinimizedFocus, &error)) {
+            platform::MsgBox(error, platform::vbOKOnly);
+            return;
+        }
+    }
+    const QString tasmik = s + QStringLiteral("tasmik.dll");
+    if (platform::FileExists(tasmik)) {
+        const QString regasm =
+            framework.isEmpty() ? QStringLiteral("RegAsm.exe") : framework + QStringLiteral("/RegAsm.exe");
+        if (!platform::Launcher::Current().Start(regasm, {tasmik, QStringLiteral("/tlb"), QStringLiteral("/s")},
+                                                 platform::WindowStyle::MinimizedFocus, &error))
+            platform::MsgBox(error, platform::vbOKOnly);
+    }
+}
+
+void EnsureReminderPadTable()
+{
+    ObjConnection().execute(QStringLiteral("Create Table if not exists TblYavPAD(cCodeNo varchar(10)not null,vNote "
+                                           "longtext not null,cPrjName varchar(50) not null)"));
+}
+
+bool StartUp(const QString& argumentText)
+{
+    try {
+        WriteVersionIni(kProductKey);
+        SettingsFolder = platform::Locations::SystemFolder().toLower() + QStringLiteral("\\qorsetting");
+        VendorLogoName = ReadSetting(QStringLiteral("VendorLogoName"));
+        if (VendorLogoName.isEmpty()) VendorLogoName = QStringLiteral("Yav");
+        ProductTitle = ReadSetting(QStringLiteral("ProductName"));
+        if (ProductTitle.isEmpty()) ProductTitle = QStringLiteral("Yav Form");
+        platform::SetAppTitle(ProductTitle);
+
+        if (platform::SingleInstance::OtherRunning(kProductKey) && ActivatePreviousInstance()) return false;
+        if (!instance()) instance() = std::make_unique<platform::SingleInstance>(kProductKey, activateMainWindow);
+
+        if (!argumentText.isEmpty()) ReadCommandLine(argumentText);
+        std::unique_ptr<Frm_Splash> splash;
+        if (!SuiteMode) {
+            splash = std::make_unique<Frm_Splash>();
+            splash->Form_Load();
+        }
+        ObjUtility().SetEditionCode(EditionCode);
+        if (SuiteMode) {
+            CheckForUpdate(kProductKey);
+            OpenConnection();
+            CheckFormsDatabase();
+        }
+        ShowMainWindow();
+        // The splash goes when the main window takes the focus.
+        if (splash) {
+            if (splash->isVisible()) splash->Form_Deactivate();
+            splash.release()->setAttribute(Qt::WA_DeleteOnClose);
+        }
+        return true;
+    } catch (const ProgramEnd&) {
+        return false;
+    } catch (const platform::Error& e) {
+        platform::MsgBox(e.description(), platform::vbOKOnly);
+        return false;
+    } catch (const std::exception& e) {
+        platform::MsgBox(QString::fromLocal8Bit(e.what()), platform::vbOKOnly);
+        return false;
+    }
+}
 
 int Main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     platform::db::EnsureOdbcSysIni();
-    try {
-        ProductTitle = QStringLiteral("Yav Form");
-        platform::SetAppTitle(ProductTitle);
-        ReadLanSetting(kProductKey);
-        OpenConnection();
-        QLabel w(QStringLiteral("Form Manager"));
-        w.setWindowTitle(ProductTitle);
-        w.resize(400, 200);
-        w.show();
-        return app.exec();
-    } catch (const ProgramEnd& end) {
-        return end.code;
-    }
+    QStringList args = QCoreApplication::arguments();
+    args.removeFirst();
+    if (!StartUp(args.join(u' '))) return 0;
+    return app.exec();
 }

@@ -1,4 +1,23 @@
 #pragma once
+#include <QString>
 
-// The program's entry point: the start-up in both modes.
+class QWidget;
+
+// The program's entry point: the start-up in both modes, then the event loop.
 int Main(int argc, char** argv);
+
+// The start-up of `Main` without the event loop: true when the main window
+// shows. The argument text is everything after the program's name.
+bool StartUp(const QString& argumentText);
+
+// Reads the comma-separated command line by position into the globals.
+// Throws platform::Error with the platform's text for a missing field or a
+// suite flag that is no truth value.
+void ReadCommandLine(const QString& argumentText);
+
+void RegisterComponents();
+QString FindDotNetFolder();
+void EnsureReminderPadTable();
+
+// Shows the main window maximised and gives it the focus.
+QWidget* ShowMainWindow();

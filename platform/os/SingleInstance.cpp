@@ -8,11 +8,23 @@
 
 namespace platform {
 
+namespace {
+QString& scope()
+{
+    static QString s;
+    return s;
+}
+}  // namespace
+
+void SingleInstance::SetScope(const QString& s) { scope() = s; }
+
 QString SingleInstance::ServerName(const QString& key)
 {
     QByteArray user = qgetenv("USER");
     if (user.isEmpty()) user = qgetenv("USERNAME");
-    QByteArray id = QCryptographicHash::hash(user + '\0' + key.toLower().toUtf8(), QCryptographicHash::Sha1).toHex();
+    QByteArray id = QCryptographicHash::hash(user + '\0' + key.toLower().toUtf8() + '\0' + scope().toUtf8(),
+                                             QCryptographicHash::Sha1)
+                        .toHex();
     return QStringLiteral("yavform-") + QString::fromLatin1(id.left(16));
 }
 

@@ -22,6 +22,8 @@ public:
     // Asks the running copy to activate its main window; true when it did.
     static bool ActivateOther(const QString& key, int timeoutMs = 3000);
     static QString ServerName(const QString& key);
+    // Separates worlds that must not see each other's copies (tests).
+    static void SetScope(const QString& scope);
 
 private:
     QLocalServer* server_;

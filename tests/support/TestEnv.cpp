@@ -4,6 +4,7 @@
 #include "platform/os/Locations.h"
 #include "platform/os/Registry.h"
 #include "platform/os/Settings.h"
+#include "platform/os/SingleInstance.h"
 #include "shell/Database.h"
 #include "shell/Globals.h"
 
@@ -24,6 +25,7 @@ TestEnv::TestEnv()
     platform::Locations::SetErrorLogPath(errorLog());
     platform::SetSettingsStoreFolder(path(QStringLiteral("settings")));
     platform::registry::SetRegistryFile(path(QStringLiteral("settings/registry.json")));
+    platform::SingleInstance::SetScope(root());
 }
 
 TestEnv::~TestEnv()
@@ -32,6 +34,7 @@ TestEnv::~TestEnv()
     platform::Locations::ResetOverrides();
     platform::SetSettingsStoreFolder({});
     platform::registry::SetRegistryFile({});
+    platform::SingleInstance::SetScope({});
 }
 
 QString TestEnv::programFolder() const { return path(QStringLiteral("app")); }

@@ -1,0 +1,128 @@
+#include "shell/ActiveOldApplication.h"
+
+#include "platform/Error.h"
+#include "platform/os/Locations.h"
+#include "platform/os/Paths.h"
+#include "platform/os/SingleInstance.h"
+#include "platform/ui/Dialogs.h"
+#include "restore/ModAutoBackup.h"
+#include "shell/Database.h"
+#include "shell/Globals.h"
+
+#include <QFile>
+#include <QIcon>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QPixmap>
+
+bool ActivatePreviousInstance()
+{
+    // This copy's own title is put aside so that the search cannot find itself.
+    const QString kept = platform::AppTitle();
+    platform::SetAppTitle(QStringLiteral("unwanted instance"));
+    const bool found = platform::SingleInstance::ActivateOther(kProductKey);
+    platform::SetAppTitle(kept);
+    return found;
+}
+
+void WriteVersionIni(const QString& key)
+{
+    const QString path = platform::NativePath(platform::Locations::ProgramFolder() + u'\\' + key + QStringLiteral(".ini"));
+    QFile file(path);
+    if (file.exists() && !file.remove())
+        throw platform::Error(QStringLiteral("Permission denied: ") + path, 70);
+    if (!file.open(QIODevice::WriteOnly))
+        throw platform::Error(QStringLiteral("Path/File access error: ") + path, 75);
+    const QByteArray text = (QStringLiteral("[Product]\r\n") + key + QStringLiteral("\r\n[Version]\r\n") +
+                             RunningVersion() + QStringLiteral("\r\n")).toLatin1();
+    if (file.write(text) != text.size())
+        throw platform::Error(QStringLiteral("Path/File access error: ") + path, 75);
+}
+
+void LoadBrandingPicture(const QString& kind, QWidget* target)
+{
+    if (EditionCode.toUpper() != QStringLiteral("QORPRODUCT130") || !target) return;
+    QString name;
+    if (kind == QStringLiteral("SPLASH")) name = QStringLiteral("\\splash.jpg");
+    else if (kind == QStringLiteral("WALLPAPER")) name = QStringLiteral("\\FMWALLPAPER.jpg");
+    else if (kind == QStringLiteral("ICON")) name = QStringLiteral("\\icon.ico");
+    else return;
+    const QString path = platform::NativePath(SettingsFolder + name);
+    if (!platform::FileExists(path)) return;
+    if (kind == QStringLiteral("ICON")) {
+        QIcon icon(path);
+        if (icon.isNull() || icon.availableSizes().isEmpty())
+            throw platform::Error(QStringLiteral("Invalid picture: ") + path, 481);
+        target->setWindowIcon(icon);
+        return;
+    }
+    QPixmap picture(path);
+    if (picture.isNull()) throw platform::Error(QStringLiteral("Invalid picture: ") + path, 481);
+    target->setProperty("Picture", picture);
+    if (auto* label = qobject_cast<QLabel*>(target)) label->setPixmap(picture);
+    QMdiArea* area = qobject_cast<QMdiArea*>(target);
+    if (!area) if (auto* main = qobject_cast<QMainWindow*>(target)) area = qobject_cast<QMdiArea*>(main->centralWidget());
+    if (area) area->setBackground(QBrush(picture));
+}
+
+namespace {
+
+const QString kProject = QStringLiteral("Yav Form");
+
+QString versionText(long ma, long mi, long re, const QString& closing)
+{
+    const QString br = QStringLiteral("\r\n");
+    return QStringLiteral("Last Version used: %1.%2.%3").arg(ma).arg(mi).arg(re) + br +
+           QStringLiteral("Current Version : ") + RunningVersion() + br + br + QStringLiteral("WARNING : ") + br +
+           QStringLiteral("You have already used higher version of  this Product.") + br +
+           QStringLiteral("Kindly continue with same or higher version otherwise your database may be damaged.") + br +
+           br + closing;
+}
+
+}  // namespace
+
+bool CheckDatabaseVersion()
+{
+    auto& c = ObjConnection();
+    const QString m = QString::number(kVersionMajor), n = QString::number(kVersionMinor),
+                  r = QString::number(kVersionRevision);
+    bool asked = false;
+    if (!TableExists(QStringLiteral("DBVersion")))
+        c.execute(QStringLiteral("Create Table If Not Exists DBVersion (Prj_Name varchar(50) not null, Major Integer not "
+                                 "null, Minor Integer not null, Revision Integer not null);"));
+    auto rs = c.execute(QStringLiteral("select * from dbversion where Prj_Name='") + kProject + u'\'');
+    if (rs.eof()) {
+        c.execute(QStringLiteral("insert into dbversion (Prj_name,Major,Minor,revision) values('") + kProject +
+                  QStringLiteral("','") + m + QStringLiteral("','") + n + QStringLiteral("','") + r + QStringLiteral("')"));
+    } else {
+        const long ma = rs.field(QStringLiteral("Major")).toLongLong();
+        const long mi = rs.field(QStringLiteral("Minor")).toLongLong();
+        const long re = rs.field(QStringLiteral("Revision")).toLongLong();
+        if (ma > kVersionMajor || (ma == kVersionMajor && mi > kVersionMinor)) {
+            platform::MsgBox(versionText(ma, mi, re, QStringLiteral("Please update your product and try again!!!")),
+                             platform::vbCritical | platform::vbOKOnly, QStringLiteral("Version Conflict"));
+            EndProgram();
+        }
+        if (ma == kVersionMajor && mi == kVersionMinor && re > kVersionRevision) {
+            asked = true;
+            if (platform::MsgBox(versionText(ma, mi, re, QStringLiteral("Do you want continue..?")),
+                                 platform::vbQuestion | platform::vbYesNo,
+                                 QStringLiteral("Version Conflict")) == platform::vbNo)
+                EndProgram();
+        }
+    }
+    auto stored = c.execute(QStringLiteral("select concat_ws('.',major,minor,revision) from dbversion where Prj_Name='") +
+                            kProject + u'\'');
+    if (!stored.eof()) {
+        const QStringList p = stored.field(0).text().split(u'.');
+        const long sa = p.value(0).toLong(), si = p.value(1).toLong(), sr = p.value(2).toLong();
+        const bool older = sa != kVersionMajor ? sa < kVersionMajor
+                           : si != kVersionMinor ? si < kVersionMinor
+                                                 : sr < kVersionRevision;
+        if (older) CreateRestorePoint(true);
+    }
+    c.execute(QStringLiteral("update dbversion set Major='") + m + QStringLiteral("',Minor='") + n +
+              QStringLiteral("',revision='") + r + QStringLiteral("' where Prj_name='") + kProject + u'\'');
+    return asked;
+}

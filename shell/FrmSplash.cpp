@@ -1,0 +1,201 @@
+#include "shell/FrmSplash.h"
+
+#include "platform/ui/Colors.h"
+#include "platform/ui/Events.h"
+#include "restore/ModAutoBackup.h"
+#include "shell/ActiveOldApplication.h"
+#include "shell/Components.h"
+#include "shell/Config.h"
+#include "shell/Database.h"
+#include "shell/Globals.h"
+#include "shell/UpdateCheck.h"
+#include "shell/mdlConnect.h"
+#include "shell/mdlVantorixLib.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QListWidget>
+#include <QPainter>
+#include <QScreen>
+
+namespace {
+
+int px(int twips) { return platform::TwipsToPixelsX(twips); }
+int py(int twips) { return platform::TwipsToPixelsY(twips); }
+
+QLabel* label(QWidget* parent, const char* name, const QString& family, double points, uint32_t colour, int x, int y,
+              bool bold)
+{
+    auto* l = new QLabel(parent);
+    l->setObjectName(QString::fromLatin1(name));
+    QFont f(family);
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    l->setFont(f);
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, platform::OleColor(colour));
+    l->setPalette(p);
+    l->setAttribute(Qt::WA_TranslucentBackground);
+    l->move(px(x), py(y));
+    return l;
+}
+
+// The built-in splash artwork.
+QPixmap builtInPicture(QSize size)
+{
+    QPixmap pm(size);
+    QPainter p(&pm);
+    QLinearGradient g(0, 0, 0, size.height());
+    g.setColorAt(0, QColor(22, 62, 120));
+    g.setColorAt(0.55, QColor(96, 150, 210));
+    g.setColorAt(1, QColor(240, 244, 250));
+    p.fillRect(pm.rect(), g);
+    p.setPen(QColor(255, 255, 255, 60));
+    for (int i = 0; i < 7; ++i) p.drawRect(size.width() - 150 + i * 12, 20 + i * 14, 110, 140);
+    p.setPen(Qt::white);
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSize(22);
+    f.setBold(true);
+    p.setFont(f);
+    p.drawText(QRect(0, 30, size.width(), 50), Qt::AlignHCenter, QStringLiteral("Form Manager"));
+    return pm;
+}
+
+}  // namespace
+
+QString Frm_Splash::CaptionText(const QString& caption)
+{
+    QString out;
+    for (int i = 0; i < caption.size(); ++i) {
+        if (caption[i] == u'&') {
+            if (i + 1 < caption.size() && caption[i + 1] == u'&') {
+                out += u'&';
+                ++i;
+            }
+            continue;
+        }
+        out += caption[i];
+    }
+    return out;
+}
+
+void Frm_Splash::SetCaption(QLabel* l, const QString& caption)
+{
+    l->setProperty("Caption", caption);
+    l->setText(CaptionText(caption));
+    l->adjustSize();
+}
+
+Frm_Splash::Frm_Splash() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::Tool)
+{
+    setObjectName(QStringLiteral("Frm_Splash"));
+    setFixedSize(px(6765), py(4605));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+    setFocusPolicy(Qt::StrongFocus);
+
+    Picture1 = new QLabel(this);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setGeometry(0, 0, width(), height());
+    Image1 = new QLabel(Picture1);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(px(-30), py(-90), px(6810), py(4725));
+    Image1->setFrameShape(QFrame::Box);
+    Image1->setScaledContents(true);
+    Image1->setPixmap(builtInPicture(Image1->size()));
+    lblpName = label(Picture1, "lblpName", QStringLiteral("Arial"), 12, 0x00FF0000u, 2040, 1710, true);
+    lblName1 = label(Picture1, "lblName1", QStringLiteral("Arial"), 12, 0x00FFFFFFu, 2055, 1725, true);
+    Lblprogress = label(Picture1, "Lblprogress", QStringLiteral("Verdana"), 8.25, 0x000000C0u, 60, 3375, false);
+    // The white caption lies behind the blue one, 15 twips lower right.
+    lblName1->stackUnder(lblpName);
+    Dir1 = new QListWidget(Picture1);
+    Dir1->setObjectName(QStringLiteral("Dir1"));
+    Dir1->hide();
+
+    if (QScreen* s = QGuiApplication::primaryScreen()) move(s->geometry().center() - rect().center());
+}
+
+Frm_Splash::~Frm_Splash() = default;
+
+void Frm_Splash::progress(const QString& caption)
+{
+    SetCaption(Lblprogress, caption);
+    platform::DoEvents();
+}
+
+void Frm_Splash::Form_Load()
+{
+    LoadBrandingPicture(QStringLiteral("SPLASH"), Image1);
+    SetCaption(Lblprogress, QStringLiteral("FormManager"));
+    const QString caption = VendorLogoName + QStringLiteral(" Form Manager(Ver. ") + QString::number(kVersionMajor) +
+                            u'.' + QString::number(kVersionMinor) + u'.' + QString::number(kVersionRevision) + u')';
+    SetCaption(lblpName, caption);
+    SetCaption(lblName1, caption);
+    show();
+    raise();
+    activateWindow();
+    RegisterComponents();
+    ObjUtility().InitializeComponents(true);
+    progress(QStringLiteral("Registering && Initializing Components..."));
+    ObjUtility().InitializeComponents(true);
+    platform::DoEvents();
+    progress(QStringLiteral("Checking LAN setting..."));
+    ReadLanSetting(kProductKey);
+    progress(QStringLiteral("Opening Database..."));
+    OpenConnection();
+    progress(QStringLiteral("Checking Previous version..."));
+    CheckDatabaseVersion();
+    EnsureReminderPadTable();
+    progress(QStringLiteral("Creating Restore point [Please wait]..."));
+    CreateRestorePoint(false);
+    progress(QStringLiteral("Creating && Checking Database..."));
+    CheckFormsDatabase();
+    progress(QStringLiteral("Checking Version..."));
+    CheckForUpdate(kProductKey);
+    LoadingDone = true;
+    progress(QStringLiteral("Loading..."));
+}
+
+void Frm_Splash::Form_KeyDown(int, Qt::KeyboardModifiers shift)
+{
+    const auto mods = shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    if (mods == Qt::ShiftModifier) RestorePointPrompt = true;
+}
+
+void Frm_Splash::keyPressEvent(QKeyEvent* e)
+{
+    Qt::KeyboardModifiers mods = e->modifiers();
+    // Shift itself pressed reports its own modifier on some platforms only.
+    if (e->key() == Qt::Key_Shift) mods |= Qt::ShiftModifier;
+    Form_KeyDown(e->key(), mods);
+    QWidget::keyPressEvent(e);
+}
+
+void Frm_Splash::Form_Deactivate()
+{
+    if (LoadingDone) close();
+}
+
+void Frm_Splash::changeEvent(QEvent* e)
+{
+    if (e->type() == QEvent::ActivationChange && !isActiveWindow()) Form_Deactivate();
+    QWidget::changeEvent(e);
+}
+
+void Frm_Splash::Form_Unload()
+{
+    if (unloaded_) return;
+    unloaded_ = true;
+    FlushDatabase();
+}
+
+void Frm_Splash::closeEvent(QCloseEvent* e)
+{
+    Form_Unload();
+    e->accept();
+}

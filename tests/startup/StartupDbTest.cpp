@@ -1,0 +1,178 @@
+#include "support/FakeDialogs.h"
+#include "support/FakeLauncher.h"
+#include "support/TestEnv.h"
+#include "shell/ActiveOldApplication.h"
+#include "shell/Globals.h"
+#include "shell/mdlConnect.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+QWidget* topLevel(const QString& name)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == name && w->isVisible()) return w;
+    return nullptr;
+}
+}  // namespace
+
+class StartUpOnServer : public DbTest {
+protected:
+    QString data;
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        ReleaseObjConnection();
+        data = env->path("data");
+        QDir().mkpath(data);
+    }
+    QString suiteLine(const QString& flag)
+    {
+        return QString("Suite,%1,%2,%3,%4,%5,,,,,,,%6").arg(database, TestServer::host(), TestServer::user(), flag, data,
+                                                           TestServer::port());
+    }
+    void lanFile()
+    {
+        env->write("config.lan", QString("YavForm,%1,qor,%2,%3,1,,%4\r\n")
+                                     .arg(database, TestServer::host(), data, TestServer::port())
+                                     .toUtf8());
+    }
+};
+
+TEST_F(StartUpOnServer, SuiteModeChecksTheCatalogueButRunsNoVersionGuard)
+{
+    FakeDialogs dialogs;
+    FakeLauncher launcher;
+    ASSERT_TRUE(StartUp(suiteLine("true")));
+    EXPECT_TRUE(dialogs.boxes.empty()) << dialogs.boxes[0].prompt.toStdString();
+    EXPECT_TRUE(SuiteMode);
+    EXPECT_NE(topLevel("MDIMain"), nullptr);
+    EXPECT_EQ(topLevel("Frm_Splash"), nullptr);
+    EXPECT_EQ(Scalar("select count(*) from FM_Category"), "33");
+    EXPECT_EQ(Scalar("select count(*) from FM_Forms"), "995");
+    EXPECT_EQ(Scalar("select count(*) from information_schema.tables where table_schema = database() and "
+                     "table_name in ('dbversion', 'tblyavpad')"),
+              "0");
+    EXPECT_FALSE(QFile::exists(env->path("config.lan")));
+}
+
+TEST_F(StartUpOnServer, StandaloneRunsTheSplashStepsFromTheLanFile)
+{
+    lanFile();
+    FakeDialogs dialogs;
+    FakeLauncher launcher;
+    ASSERT_TRUE(StartUp(""));
+    EXPECT_TRUE(dialogs.boxes.empty()) << dialogs.boxes[0].prompt.toStdString();
+    EXPECT_FALSE(SuiteMode);
+    EXPECT_EQ(DatabaseUser, "root");
+    EXPECT_NE(topLevel("MDIMain"), nullptr);
+    EXPECT_EQ(topLevel("Frm_Splash"), nullptr);
+    EXPECT_EQ(Scalar("select concat_ws('.',major,minor,revision) from dbversion where Prj_Name='Yav Form'"), "12.5.3");
+    EXPECT_EQ(Scalar("select count(*) from TblYavPAD"), "0");
+    EXPECT_EQ(Scalar("select count(*) from FM_Forms where IsMasterRec = 1"), "995");
+}
+
+TEST_F(StartUpOnServer, FalseSuiteFlagTakesTheLanFileOverTheCommandLine)
+{
+    lanFile();
+    FakeDialogs dialogs;
+    const QString line = QString("x,otherdb,otherserver,u,0,/nowhere,,,,,").toUtf8();
+    ASSERT_TRUE(StartUp(line));
+    EXPECT_EQ(DatabaseName, database);
+    EXPECT_EQ(DataPath, data);
+}
+
+TEST_F(StartUpOnServer, AClosedLocalConnectionEndsAtTheVersionGuard)
+{
+    env->write("config.lan", QString("YavForm,%1,nobody_user,localhost,%2,1,,%3\r\n")
+                                 .arg(database, data, TestServer::port())
+                                 .toUtf8());
+    FakeDialogs dialogs;
+    EXPECT_FALSE(StartUp(""));
+    // The opening's error, then the guard's error on the closed connection.
+    ASSERT_EQ(dialogs.boxes.size(), 2u);
+    EXPECT_EQ(dialogs.boxes[1].style, platform::vbOKOnly);
+    EXPECT_EQ(topLevel("MDIMain"), nullptr);
+}
+
+class VersionGuard : public DbTest {
+protected:
+    void stored(const char* version)
+    {
+        const QStringList p = QString(version).split('.');
+        ObjConnection().execute("Create Table If Not Exists DBVersion (Prj_Name varchar(50) not null, Major Integer not "
+                                "null, Minor Integer not null, Revision Integer not null);");
+        ObjConnection().execute(QString("insert into dbversion values ('Yav Form', %1, %2, %3)").arg(p[0], p[1], p[2]));
+    }
+    QString version()
+    {
+        return Scalar("select concat_ws('.',major,minor,revision) from dbversion where Prj_Name='Yav Form'");
+    }
+    static QString text(const char* last, const char* closing)
+    {
+        return QString("Last Version used: %1\r\nCurrent Version : 12.5.3\r\n\r\nWARNING : \r\nYou have already used "
+                       "higher version of  this Product.\r\nKindly continue with same or higher version otherwise your "
+                       "database may be damaged.\r\n\r\n%2")
+            .arg(last, closing);
+    }
+};
+
+TEST_F(VersionGuard, ANewDatabaseGetsTheRunningVersion)
+{
+    FakeDialogs dialogs;
+    EXPECT_FALSE(CheckDatabaseVersion());
+    EXPECT_EQ(version(), "12.5.3");
+    EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+TEST_F(VersionGuard, OlderAndEqualVersionsPassSilentlyAndAreRaised)
+{
+    for (const char* v : {"12.5.3", "9.12.4", "12.4.99"}) {
+        ObjConnection().execute("drop table if exists dbversion");
+        stored(v);
+        FakeDialogs dialogs;
+        EXPECT_FALSE(CheckDatabaseVersion()) << v;
+        EXPECT_TRUE(dialogs.boxes.empty()) << v;
+        EXPECT_EQ(version(), "12.5.3") << v;
+    }
+}
+
+TEST_F(VersionGuard, ANewerMajorOrMinorIsAConflict)
+{
+    for (const char* v : {"12.6.0", "13.0.0"}) {
+        ObjConnection().execute("drop table if exists dbversion");
+        stored(v);
+        FakeDialogs dialogs;
+        EXPECT_THROW(CheckDatabaseVersion(), ProgramEnd) << v;
+        ASSERT_EQ(dialogs.boxes.size(), 1u);
+        EXPECT_EQ(dialogs.boxes[0].prompt, text(v, "Please update your product and try again!!!"));
+        EXPECT_EQ(dialogs.boxes[0].style, platform::vbCritical);
+        EXPECT_EQ(dialogs.boxes[0].title, "Version Conflict");
+        EXPECT_EQ(version(), v);
+    }
+}
+
+TEST_F(VersionGuard, ANewerRevisionAsksAndYesLowersTheStoredVersion)
+{
+    stored("12.5.10");  // 10 is compared with 3 as a number
+    FakeDialogs dialogs;
+    dialogs.answers = {platform::vbYes};
+    EXPECT_TRUE(CheckDatabaseVersion());
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0].prompt, text("12.5.10", "Do you want continue..?"));
+    EXPECT_EQ(dialogs.boxes[0].style, platform::vbQuestion | platform::vbYesNo);
+    EXPECT_EQ(dialogs.boxes[0].title, "Version Conflict");
+    EXPECT_EQ(version(), "12.5.3");
+}
+
+TEST_F(VersionGuard, NoToTheNewerRevisionEndsTheProgram)
+{
+    stored("12.5.4");
+    FakeDialogs dialogs;
+    dialogs.answers = {platform::vbNo};
+    EXPECT_THROW(CheckDatabaseVersion(), ProgramEnd);
+    EXPECT_EQ(version(), "12.5.4");
+}

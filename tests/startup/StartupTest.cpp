@@ -1,0 +1,257 @@
+#include "support/FakeDialogs.h"
+#include "support/FakeLauncher.h"
+#include "support/TestEnv.h"
+#include "platform/Error.h"
+#include "platform/os/Locations.h"
+#include "platform/os/SingleInstance.h"
+#include "platform/ui/Dialogs.h"
+#include "shell/ActiveOldApplication.h"
+#include "shell/FrmSplash.h"
+#include "shell/Globals.h"
+#include "shell/mdlConnect.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+QWidget* topLevel(const QString& name)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == name) return w;
+    return nullptr;
+}
+}  // namespace
+
+TEST(CommandLine, ReadsFieldsByPosition)
+{
+    TestEnv env;
+    ReadCommandLine("x,db1,srv, usr ,TRUE,/data,6,7,8,QORPRODUCT130,10,secret,3307,13");
+    EXPECT_EQ(DatabaseName, "db1");
+    EXPECT_EQ(ServerName, "srv");
+    EXPECT_EQ(DatabaseUser, " usr ");
+    EXPECT_TRUE(SuiteMode);
+    EXPECT_EQ(DataPath, "/data");
+    EXPECT_EQ(EditionCode, "QORPRODUCT130");
+    EXPECT_EQ(DatabasePassword, "secret");
+    EXPECT_EQ(ServerPort, "3307");
+}
+
+TEST(CommandLine, ElevenFieldsLeavePasswordAndPortEmpty)
+{
+    TestEnv env;
+    ReadCommandLine(",d,s,u,0,p,,,,,");
+    EXPECT_FALSE(SuiteMode);
+    EXPECT_EQ(DatabasePassword, "");
+    EXPECT_EQ(ServerPort, "");
+}
+
+TEST(CommandLine, SuiteFlagTruthValues)
+{
+    struct Case { const char* flag; bool suite; bool error; } cases[] = {
+        {"true", true, false}, {"False", false, false}, {"0", false, false}, {"-1", true, false},
+        {"2", true, false}, {"yes", false, true}, {"", false, true}};
+    for (const auto& c : cases) {
+        TestEnv env;
+        const QString line = QString("a,d,s,u,%1,p,6,7,8,9,10").arg(c.flag);
+        if (c.error) {
+            try {
+                ReadCommandLine(line);
+                ADD_FAILURE() << c.flag;
+            } catch (const platform::Error& e) {
+                EXPECT_EQ(e.description(), "Type mismatch") << c.flag;
+            }
+        } else {
+            ReadCommandLine(line);
+            EXPECT_EQ(SuiteMode, c.suite) << c.flag;
+        }
+    }
+}
+
+TEST(CommandLine, TooFewFieldsEndTheStartUpWithTheMissingFieldError)
+{
+    TestEnv env;
+    FakeDialogs dialogs;
+    EXPECT_FALSE(StartUp("a,b,c"));
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0].prompt, "Subscript out of range");
+    EXPECT_EQ(dialogs.boxes[0].style, platform::vbOKOnly);
+    EXPECT_EQ(topLevel("MDIMain"), nullptr);
+    // Fields are stored as they are read.
+    EXPECT_EQ(DatabaseName, "b");
+    EXPECT_EQ(ServerName, "c");
+}
+
+TEST(VersionFile, IsRewrittenWithCrLfLines)
+{
+    TestEnv env;
+    env.write("app/YavForm.ini", "old contents that are longer than the new ones\r\n");
+    WriteVersionIni("YavForm");
+    EXPECT_EQ(env.read("app/YavForm.ini"), "[Product]\r\nYavForm\r\n[Version]\r\n12.5.3\r\n");
+}
+
+TEST(VersionFile, AnUnwritableProgramFolderEndsTheStartUp)
+{
+    TestEnv env;
+    platform::Locations::SetProgramFolder(env.path("missing/app"));
+    FakeDialogs dialogs;
+    EXPECT_FALSE(StartUp(""));
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_TRUE(dialogs.boxes[0].prompt.contains("YavForm.ini")) << dialogs.boxes[0].prompt.toStdString();
+    EXPECT_EQ(dialogs.boxes[0].icon(), 0);
+    EXPECT_EQ(topLevel("Frm_Splash"), nullptr);
+}
+
+TEST(Handover, ASecondCopyActivatesTheFirstAndEnds)
+{
+    TestEnv env;
+    FakeDialogs dialogs;
+    int activations = 0;
+    platform::SingleInstance running(kProductKey, [&] { ++activations; return true; });
+    EXPECT_FALSE(StartUp(""));
+    EXPECT_EQ(activations, 1);
+    EXPECT_TRUE(dialogs.boxes.empty());
+    EXPECT_TRUE(QFile::exists(env.path("app/YavForm.ini")));
+    EXPECT_EQ(topLevel("Frm_Splash"), nullptr);
+    EXPECT_EQ(platform::AppTitle(), "Yav Form");
+}
+
+TEST(Splash, CaptionsShowDoubledAmpersandsAsOne)
+{
+    struct Case { const char* caption; const char* shown; } cases[] = {
+        {"Registering && Initializing Components...", "Registering & Initializing Components..."},
+        {"Creating && Checking Database...", "Creating & Checking Database..."},
+        {"&File", "File"},
+        {"plain", "plain"}};
+    for (const auto& c : cases) EXPECT_EQ(Frm_Splash::CaptionText(c.caption), QString(c.shown)) << c.caption;
+}
+
+TEST(Splash, ShiftAloneAsksForTheRestorePointPrompt)
+{
+    TestEnv env;
+    Frm_Splash splash;
+    splash.show();
+    auto press = [&](int key, Qt::KeyboardModifiers mods) {
+        QKeyEvent e(QEvent::KeyPress, key, mods);
+        QApplication::sendEvent(&splash, &e);
+    };
+    press(Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_FALSE(RestorePointPrompt);
+    press(Qt::Key_A, Qt::AltModifier | Qt::ShiftModifier);
+    EXPECT_FALSE(RestorePointPrompt);
+    press(Qt::Key_A, Qt::NoModifier);
+    EXPECT_FALSE(RestorePointPrompt);
+    press(Qt::Key_Shift, Qt::NoModifier);  // Shift itself counts
+    EXPECT_TRUE(RestorePointPrompt);
+    press(Qt::Key_B, Qt::NoModifier);
+    EXPECT_TRUE(RestorePointPrompt);  // never cleared
+}
+
+TEST(Splash, StaysWhileLoadingAndUnloadsWhenDeactivatedAfter)
+{
+    TestEnv env;
+    auto* splash = new Frm_Splash;
+    splash->setAttribute(Qt::WA_DeleteOnClose, false);
+    splash->show();
+    splash->Form_Deactivate();
+    EXPECT_TRUE(splash->isVisible());
+    splash->LoadingDone = true;
+    splash->Form_Deactivate();
+    EXPECT_FALSE(splash->isVisible());
+    delete splash;
+}
+
+TEST(Splash, LayoutOfItsControls)
+{
+    Frm_Splash splash;
+    EXPECT_EQ(splash.size(), QSize(451, 307));
+    EXPECT_EQ(splash.lblpName->pos(), QPoint(136, 114));
+    EXPECT_EQ(splash.lblName1->pos(), QPoint(137, 115));
+    EXPECT_EQ(splash.Lblprogress->pos(), QPoint(4, 225));
+    EXPECT_EQ(splash.lblpName->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    EXPECT_EQ(splash.Lblprogress->palette().color(QPalette::WindowText), QColor(192, 0, 0));
+    EXPECT_FALSE(splash.Dir1->isVisibleTo(&splash));
+    EXPECT_TRUE(splash.windowFlags() & Qt::FramelessWindowHint);
+}
+
+TEST(Branding, OnlyTheWhiteLabelEditionLoadsPictures)
+{
+    TestEnv env;
+    SettingsFolder = env.path("qorsetting");
+    QDir().mkpath(SettingsFolder);
+    QImage img(8, 8, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    ASSERT_TRUE(img.save(SettingsFolder + "/splash.jpg"));
+    QLabel target;
+    LoadBrandingPicture("SPLASH", &target);
+    EXPECT_TRUE(target.pixmap().isNull());
+    EditionCode = "qorproduct130";
+    LoadBrandingPicture("SPLASH", &target);
+    EXPECT_EQ(target.pixmap().size(), QSize(8, 8));
+    QLabel other;
+    LoadBrandingPicture("WALLPAPER", &other);  // no FMWALLPAPER.jpg: keeps its own
+    EXPECT_TRUE(other.pixmap().isNull());
+    LoadBrandingPicture("splash", &other);  // kinds compare exactly
+    EXPECT_TRUE(other.pixmap().isNull());
+    env.write("qorsetting/FMWALLPAPER.jpg", "not a picture");
+    EXPECT_THROW(LoadBrandingPicture("WALLPAPER", &other), platform::Error);
+}
+
+TEST(Components, RegistrationStartsEachPresentFileInOrder)
+{
+    TestEnv env;
+    FakeLauncher launcher;
+    FakeDialogs dialogs;
+    const QString sys = platform::Locations::SystemFolder();
+    for (const char* f : {"QORWIN.dll", "dorvel.dll", "tasmik.dll"}) env.write(QString("windows/system32/") + f, "x");
+    qputenv("windir", env.path("nowin").toUtf8());
+    RegisterComponents();
+    qunsetenv("windir");
+    ASSERT_EQ(launcher.starts.size(), 3u);
+    EXPECT_EQ(launcher.starts[0].program, "regsvr32");
+    EXPECT_EQ(launcher.starts[0].arguments, (QStringList{sys.toLower() + "/dorvel.dll", "/s"}));
+    EXPECT_EQ(launcher.starts[0].style, platform::WindowStyle::MinimizedFocus);
+    EXPECT_EQ(launcher.starts[1].arguments[0], sys.toLower() + "/QORWIN.dll");
+    EXPECT_EQ(launcher.starts[2].program, "RegAsm.exe");
+    EXPECT_EQ(launcher.starts[2].arguments, (QStringList{sys.toLower() + "/tasmik.dll", "/tlb", "/s"}));
+    EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+TEST(Components, AFailedStartStopsTheRegistrationWithItsDescription)
+{
+    TestEnv env;
+    FakeLauncher launcher;
+    launcher.startSucceeds = false;
+    FakeDialogs dialogs;
+    for (const char* f : {"dorvel.dll", "QorClient.ocx"}) env.write(QString("windows/system32/") + f, "x");
+    RegisterComponents();
+    EXPECT_EQ(launcher.starts.size(), 1u);
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0].style, platform::vbOKOnly);
+}
+
+TEST(Components, DotNetFolderIsTheFirstOfVersionTwoOrMore)
+{
+    TestEnv env;
+    struct Case { QStringList folders; QString framework; QString expected; } cases[] = {
+        {{"v1.0.3705", "v1.1.4322", "v2.0.50727", "v4.0.30319"}, "Framework", "v2.0.50727"},
+        {{"v1.1.4322", "misc"}, "Framework", ""},
+        {{"v4.0.30319"}, "Framework64", "v4.0.30319"},
+        {{"v10.0"}, "Framework", "v10.0"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const QString win = env.path(QString("win%1").arg(n++));
+        for (const QString& f : c.folders) QDir().mkpath(win + "/Microsoft.NET/" + c.framework + "/" + f);
+        qputenv("windir", win.toUtf8());
+        const QString found = FindDotNetFolder();
+        if (c.expected.isEmpty()) EXPECT_EQ(found, "");
+        else EXPECT_EQ(found, win + "/Microsoft.NET/" + c.framework + "/" + c.expected);
+    }
+    qunsetenv("windir");
+}
