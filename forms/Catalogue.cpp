@@ -54,7 +54,7 @@ public:
     ~ForeignKeyChecksOff()
     {
         try {
-            c_.execute(QStringLiteral("set foreign_key_checks=?"), {former_});
+            c_.execute(QStringLiteral("set foreign_key_checks=") + QString::number(former_ ? 1 : 0));
         } catch (const platform::db::DbError&) {
             // The failure that ended the restore is the one to report.
         }

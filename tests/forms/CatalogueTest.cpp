@@ -366,6 +366,13 @@ TEST_F(Catalogue, ForeignKeyCheckIsBackAfterTheRestore)
     EXPECT_EQ(Count("select @@foreign_key_checks"), 1);
     // The server still refuses a form of a missing category.
     EXPECT_THROW(Exec("insert into FM_Forms values('x',1,'x',99,NULL)"), DbError);
+
+    // Also when the restore fails midway.
+    Exec("delete from FM_Forms where cat_id=31");
+    Exec("delete from FM_Category where cat_id=31");
+    Exec("create trigger refuse before insert on FM_Category for each row signal sqlstate '45000'");
+    EXPECT_THROW(RestoreShippedCategories(), DbError);
+    EXPECT_EQ(Count("select @@foreign_key_checks"), 1);
 }
 
 TEST_F(Catalogue, FailingStatementThrows)
