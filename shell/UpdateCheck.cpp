@@ -91,7 +91,7 @@ bool CheckForUpdate(const QString& key)
         if (platform::FileExists(serverUpdater)) {
             if (platform::MsgBox(QStringLiteral("Do you want update your product from server ?"),
                                  platform::vbQuestion | platform::vbYesNo) == platform::vbYes) {
-                platform::Launcher::Current().Start(serverUpdater, {QStringLiteral("5")},
+                platform::Launcher::Current().Start(platform::NativePath(serverUpdater), {QStringLiteral("5")},
                                                     platform::WindowStyle::NormalFocus);
                 EndProgram();
             }
@@ -113,7 +113,7 @@ bool CheckForUpdate(const QString& key)
         }
         if (firstDigit(platform::FileVersion(updateExe)) > 3)
             platform::Launcher::Current().Start(
-                updateExe, {platform::Locations::ProgramFolder() + u'|' + key + u'|' + RunningVersion()},
+                platform::NativePath(updateExe), {platform::Locations::ProgramFolder() + u'|' + key + u'|' + RunningVersion()},
                 platform::WindowStyle::NormalFocus);
     }
     return false;
