@@ -5,6 +5,7 @@
 #include "platform/os/Locations.h"
 #include "platform/os/Paths.h"
 #include "platform/os/Settings.h"
+#include "platform/os/Signature.h"
 #include "platform/text/Ansi.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Components.h"
@@ -60,6 +61,19 @@ bool isNewer(const QString& versionLine)
 
 QString SupportFolder() { return platform::ParentFolderOf(DataPath) + QStringLiteral("\\Qor Support"); }
 
+QString UpdaterPublicKey()
+{
+    return platform::GetSetting(QStringLiteral("YavForm"), QStringLiteral("Update"), QStringLiteral("PublicKey"));
+}
+
+bool PendingUpdaterIsSigned(const QString& path)
+{
+    QFile file(platform::NativePath(path));
+    QFile sig(platform::NativePath(path + QStringLiteral(".sig")));
+    if (!file.open(QIODevice::ReadOnly) || !sig.open(QIODevice::ReadOnly)) return false;
+    return platform::VerifySignature(file.readAll(), sig.readAll(), UpdaterPublicKey());
+}
+
 QString UpdaterDownloadAddress()
 {
     return platform::GetSetting(QStringLiteral("YavForm"), QStringLiteral("Web"), QStringLiteral("UpdaterDownload"),
@@ -73,14 +87,16 @@ bool CheckForUpdate(const QString& key)
     const QString updateTmp = s + QStringLiteral("\\update.TMP");
     const QString serverUpdater = s + QStringLiteral("\\TAVR.exe");
 
-    // 1. A freshly downloaded updater replaces the old one; failures are skipped.
-    if (platform::FileExists(updateTmp)) {
+    // 1. A freshly downloaded updater replaces the old one, but only when the
+    // maker's signature vouches for it; failures are skipped.
+    if (platform::FileExists(updateTmp) && PendingUpdaterIsSigned(updateTmp)) {
         if (platform::FileExists(updateExe)) {
             QFile old(platform::NativePath(updateExe));
             old.setPermissions(old.permissions() | QFileDevice::WriteOwner);
             old.remove();
         }
         QFile::rename(platform::NativePath(updateTmp), platform::NativePath(updateExe));
+        QFile::remove(platform::NativePath(updateTmp + QStringLiteral(".sig")));
     }
 
     // 2. and 3. The server's newer version on a network installation.

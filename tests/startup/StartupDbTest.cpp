@@ -4,6 +4,7 @@
 #include "shell/ActiveOldApplication.h"
 #include "shell/Globals.h"
 #include "shell/mdlConnect.h"
+#include "shell/mdlVantorixLib.h"
 
 #include <QApplication>
 #include <QDir>
@@ -175,4 +176,23 @@ TEST_F(VersionGuard, NoToTheNewerRevisionEndsTheProgram)
     dialogs.answers = {platform::vbNo};
     EXPECT_THROW(CheckDatabaseVersion(), ProgramEnd);
     EXPECT_EQ(version(), "12.5.4");
+}
+
+TEST_F(StartUpOnServer, ALaterStartChangesNoCatalogueRow)
+{
+    lanFile();
+    FakeDialogs dialogs;
+    ASSERT_TRUE(StartUp(""));
+    const QString sum = "select md5(group_concat(concat_ws('|', frmname, frmid, frmpath, cat_id, IsMasterRec) order by "
+                        "cat_id, frmid, frmname separator '\\n')) from FM_Forms";
+    const QString cats = "select md5(group_concat(concat_ws('|', cat_id, catname, IsMasterRec) order by cat_id)) from "
+                         "FM_Category";
+    Admin("SET SESSION group_concat_max_len = 4194304");
+    ObjConnection().execute("SET SESSION group_concat_max_len = 4194304");
+    const QString forms1 = Scalar(sum), cats1 = Scalar(cats);
+    CheckFormsDatabase();
+    EXPECT_EQ(Scalar(sum), forms1);
+    EXPECT_EQ(Scalar(cats), cats1);
+    EXPECT_TRUE(dialogs.boxes.empty());
+    EXPECT_EQ(QString::fromLatin1(env->read("app/YavForm.ini")), "[Product]\r\nYavForm\r\n[Version]\r\n12.5.3\r\n");
 }

@@ -8,6 +8,9 @@
 #include "shell/UpdateCheck.h"
 
 #include <QDir>
+#include <openssl/evp.h>
+#include <openssl/x509.h>
+#include "platform/os/Settings.h"
 #include <QFile>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -58,14 +61,69 @@ TEST(FileVersion, ReadsTheVersionResourceOrNothing)
     EXPECT_EQ(platform::FileVersion(env.path("missing.exe")), "");
 }
 
-TEST_F(UpdateCheck, APendingUpdaterReplacesTheOldOne)
+struct SigningKey {
+    EVP_PKEY* key = nullptr;
+    SigningKey()
+    {
+        EVP_PKEY_CTX* ctx = EVP_PKEY_CTX_new_id(EVP_PKEY_ED25519, nullptr);
+        EVP_PKEY_keygen_init(ctx);
+        EVP_PKEY_keygen(ctx, &key);
+        EVP_PKEY_CTX_free(ctx);
+    }
+    ~SigningKey() { EVP_PKEY_free(key); }
+    QString publicKey() const
+    {
+        unsigned char* der = nullptr;
+        int n = i2d_PUBKEY(key, &der);
+        QByteArray out(reinterpret_cast<char*>(der), n);
+        OPENSSL_free(der);
+        return QString::fromLatin1(out.toBase64());
+    }
+    QByteArray sign(const QByteArray& data) const
+    {
+        EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+        EVP_DigestSignInit(ctx, nullptr, nullptr, nullptr, key);
+        size_t len = 0;
+        EVP_DigestSign(ctx, nullptr, &len, reinterpret_cast<const unsigned char*>(data.constData()), data.size());
+        QByteArray sig(static_cast<int>(len), '\0');
+        EVP_DigestSign(ctx, reinterpret_cast<unsigned char*>(sig.data()), &len,
+                       reinterpret_cast<const unsigned char*>(data.constData()), data.size());
+        EVP_MD_CTX_free(ctx);
+        return sig;
+    }
+};
+
+TEST_F(UpdateCheck, OnlyASignedPendingUpdaterReplacesTheOldOne)
 {
+    SigningKey maker, stranger;
+    platform::SaveSetting("YavForm", "Update", "PublicKey", maker.publicKey());
+    SuiteMode = true;  // step 4 stays out of the way
+    struct Case { const char* name; QByteArray sig; bool installed; } cases[] = {
+        {"no signature", QByteArray(), false},
+        {"another key", stranger.sign("new"), false},
+        {"other contents", maker.sign("newer"), false},
+        {"the maker's", maker.sign("new"), true},
+    };
+    for (const auto& c : cases) {
+        env.write("Qor Support/update.exe", "old");
+        env.write("Qor Support/update.TMP", "new");
+        QFile::remove(support + "/update.TMP.sig");
+        if (!c.sig.isEmpty()) env.write("Qor Support/update.TMP.sig", c.sig);
+        EXPECT_FALSE(CheckForUpdate("YavForm"));
+        EXPECT_EQ(env.read("Qor Support/update.exe"), c.installed ? "new" : "old") << c.name;
+        EXPECT_EQ(QFile::exists(support + "/update.TMP"), !c.installed) << c.name;
+    }
+}
+
+TEST_F(UpdateCheck, WithoutAKeyNoPendingUpdaterIsInstalled)
+{
+    SigningKey maker;
     env.write("Qor Support/update.exe", "old");
     env.write("Qor Support/update.TMP", "new");
+    env.write("Qor Support/update.TMP.sig", maker.sign("new"));
     SuiteMode = true;
-    EXPECT_FALSE(CheckForUpdate("YavForm"));
-    EXPECT_EQ(env.read("Qor Support/update.exe"), "new");
-    EXPECT_FALSE(QFile::exists(support + "/update.TMP"));
+    CheckForUpdate("YavForm");
+    EXPECT_EQ(env.read("Qor Support/update.exe"), "old");
 }
 
 TEST_F(UpdateCheck, TheUpdaterVersionDecidesBetweenOfferingAndStarting)
