@@ -21,9 +21,15 @@
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <QTableWidget>
+#include <QTemporaryFile>
+#include <QFileInfo>
 #include <QVBoxLayout>
 
 #include <openssl/crypto.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace platform {
 namespace {
@@ -93,13 +99,22 @@ void SuiteUtility::UnpackContainer(const QString& containerPath, const QString& 
     if (folder.isEmpty() || !QDir().mkpath(folder))
         throw Error(QStringLiteral("Cannot create the folder %1.").arg(outFolder), 0, QStringLiteral("SuiteUtility"));
     const QString target = NativePath(folder + u'/' + outName);
-    QSaveFile f(target);
-    if (!f.open(QIODevice::WriteOnly))
+    // A temporary file beside the target, renamed over it: readers see the
+    // old document or the new one, never half of one. No fsync: the word
+    // search writes this file once per document, and a temporary document
+    // need not outlive a crash.
+    QTemporaryFile f(QFileInfo(target).absolutePath() + QStringLiteral("/.") + outName + QStringLiteral(".XXXXXX"));
+    if (!f.open())
         throw Error(QStringLiteral("Cannot write %1: %2").arg(target, f.errorString()), 0,
                     QStringLiteral("SuiteUtility"));
-    if (f.write(document) != document.size() || !f.commit())
+    if (f.write(document) != document.size() || !f.flush())
         throw Error(QStringLiteral("Cannot write %1: %2").arg(target, f.errorString()), 0,
                     QStringLiteral("SuiteUtility"));
+    f.close();
+    if (std::rename(QFile::encodeName(f.fileName()).constData(), QFile::encodeName(target).constData()) != 0)
+        throw Error(QStringLiteral("Cannot write %1: %2").arg(target, QString::fromLocal8Bit(std::strerror(errno))), 0,
+                    QStringLiteral("SuiteUtility"));
+    f.setAutoRemove(false);
 }
 
 void SuiteUtility::ShowAbout(const QString& title, const QString& version, int& value)

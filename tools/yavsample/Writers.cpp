@@ -1,0 +1,292 @@
+#include "tools/yavsample/Writers.h"
+
+#include "platform/text/Ansi.h"
+
+#include <QtEndian>
+
+#include <xlsxwriter.h>
+
+#include <cstring>
+#include <ctime>
+
+namespace sample {
+namespace {
+
+QByteArray rtfText(const QString& s)
+{
+    QByteArray out;
+    out.reserve(s.size() + 8);
+    for (const QChar ch : s) {
+        const ushort u = ch.unicode();
+        if (u == '\\' || u == '{' || u == '}') {
+            out += '\\';
+            out += char(u);
+        } else if (u == '\t') {
+            out += "\\tab ";
+        } else if (u >= 0x20 && u < 0x80) {
+            out += char(u);
+        } else if (const QByteArray a = platform::ToAnsi(QString(ch)); a.size() == 1 && a[0] != '?') {
+            // In the code page: \'hh keeps the file readable by older readers.
+            out += "\\'";
+            out += QByteArray::number(uchar(a[0]), 16).rightJustified(2, '0');
+        } else {
+            out += "\\u" + QByteArray::number(qint16(u)) + '?';
+        }
+    }
+    return out;
+}
+
+void putU16(QByteArray& b, int at, quint16 v) { qToLittleEndian(v, b.data() + at); }
+void putU32(QByteArray& b, int at, quint32 v) { qToLittleEndian(v, b.data() + at); }
+
+QByteArray pdfString(const QString& s)
+{
+    QByteArray out = "(";
+    for (char c : platform::ToAnsi(s)) {
+        if (c == '(' || c == ')' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + ')';
+}
+
+}  // namespace
+
+QByteArray MakeRtf(const std::vector<Para>& paras, const std::vector<QStringList>& table)
+{
+    QByteArray out;
+    out += "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033"
+           "{\\fonttbl{\\f0\\froman\\fcharset0 Times New Roman;}{\\f1\\fswiss\\fcharset0 Arial;}}"
+           "{\\colortbl;\\red0\\green0\\blue0;\\red0\\green0\\blue128;}"
+           "\\paperw11906\\paperh16838\\margl1440\\margr1440\\margt1440\\margb1440\n";
+    for (const Para& p : paras) {
+        switch (p.kind) {
+        case Para::Heading:
+            out += "\\pard\\qc\\sb120\\sa240\\keepn\\f1\\fs28\\b\\cf2 " + rtfText(p.text) + "\\b0\\cf0\\fs24\\f0\\par\n";
+            break;
+        case Para::Centered:
+            out += "\\pard\\qc\\sa120\\f0\\fs24 " + rtfText(p.text) + "\\par\n";
+            break;
+        case Para::Bullet:
+            out += "\\pard\\fi-360\\li720\\sa60\\f0\\fs24 {\\pntext\\'b7\\tab}" + rtfText(p.text) + "\\par\n";
+            break;
+        case Para::Body:
+            out += "\\pard\\qj\\fi720\\sa120\\f0\\fs24 " + rtfText(p.text) + "\\par\n";
+            break;
+        }
+    }
+    if (!table.empty()) {
+        for (const QStringList& row : table) {
+            out += "\\trowd\\trgaph108";
+            for (int c = 0; c < row.size(); ++c)
+                out += "\\clbrdrt\\brdrs\\clbrdrl\\brdrs\\clbrdrb\\brdrs\\clbrdrr\\brdrs\\cellx" +
+                       QByteArray::number(2400 * (c + 1));
+            out += '\n';
+            for (const QString& cell : row) out += "\\pard\\intbl " + rtfText(cell) + "\\cell ";
+            out += "\\row\n";
+        }
+        out += "\\pard\\par\n";
+    }
+    out += "}\n";
+    return out;
+}
+
+QByteArray MakePdf(const QString& title, const QStringList& lines)
+{
+    constexpr int kLinesPerPage = 46;
+    QStringList all;
+    all << title << QString() << lines;
+    std::vector<QByteArray> objects;  // object n is objects[n-1]
+    const int pageCount = int((all.size() + kLinesPerPage - 1) / kLinesPerPage);
+    // 1 catalog, 2 pages, 3 font, then per page: page, contents.
+    objects.push_back("<< /Type /Catalog /Pages 2 0 R >>");
+    QByteArray kids;
+    for (int p = 0; p < pageCount; ++p) kids += QByteArray::number(4 + 2 * p) + " 0 R ";
+    objects.push_back("<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(pageCount) + " >>");
+    objects.push_back("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+    for (int p = 0; p < pageCount; ++p) {
+        QByteArray content = "BT\n/F1 11 Tf\n14 TL\n56 790 Td\n";
+        for (int i = p * kLinesPerPage; i < std::min<int>(all.size(), (p + 1) * kLinesPerPage); ++i)
+            content += pdfString(all[i]) + " Tj T*\n";
+        content += "ET\n";
+        objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 3 0 R >> >> "
+                          "/Contents " +
+                          QByteArray::number(5 + 2 * p) + " 0 R >>");
+        objects.push_back("<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content +
+                          "endstream");
+    }
+    QByteArray out = "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n";
+    std::vector<qsizetype> offsets;
+    for (size_t i = 0; i < objects.size(); ++i) {
+        offsets.push_back(out.size());
+        out += QByteArray::number(qulonglong(i + 1)) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const qsizetype xref = out.size();
+    out += "xref\n0 " + QByteArray::number(qulonglong(objects.size() + 1)) + "\n0000000000 65535 f \n";
+    for (qsizetype o : offsets) out += QByteArray::number(qlonglong(o)).rightJustified(10, '0') + " 00000 n \n";
+    out += "trailer\n<< /Size " + QByteArray::number(qulonglong(objects.size() + 1)) +
+           " /Root 1 0 R >>\nstartxref\n" + QByteArray::number(qlonglong(xref)) + "\n%%EOF\n";
+    return out;
+}
+
+QByteArray MakeDoc(const QStringList& paragraphs)
+{
+    // Text: one 8-bit piece, each paragraph ended by CR.
+    QByteArray text;
+    for (const QString& p : paragraphs) text += platform::ToAnsi(p) + '\r';
+    if (text.isEmpty()) text = "\r";
+
+    // WordDocument stream: the FIB, then the text at 0x800.
+    constexpr int kTextAt = 0x800;
+    QByteArray word(kTextAt, '\0');
+    putU16(word, 0, 0xA5EC);       // wIdent
+    putU16(word, 2, 0x00C1);       // nFib: Word 97
+    putU16(word, 6, 0x0409);       // lid
+    putU16(word, 10, 0x1200);      // fWhichTblStm (1Table) | fExtChar
+    putU16(word, 12, 0x00BF);      // nFibBack
+    putU32(word, 24, kTextAt);     // fcMin (older readers)
+    putU32(word, 28, kTextAt + quint32(text.size()));  // fcMac
+    putU16(word, 32, 14);          // csw
+    putU16(word, 62, 22);          // cslw
+    putU16(word, 152, 93);         // cbRgFcLcb for Word 97
+    word += text;
+    putU32(word, 64, quint32(word.size()));        // cbMac
+    putU32(word, 64 + 3 * 4, quint32(text.size()));  // ccpText
+
+    // 1Table stream: the piece table (Clx with one Pcdt).
+    QByteArray table;
+    QByteArray plc(4 * 2 + 8, '\0');
+    putU32(plc, 0, 0);
+    putU32(plc, 4, quint32(text.size()));
+    putU16(plc, 8, 0);                                     // PCD flags
+    putU32(plc, 10, (quint32(kTextAt) * 2) | 0x40000000u);  // fc, compressed (8-bit) text
+    putU16(plc, 14, 0);                                    // prm
+    table += char(0x02);
+    QByteArray lcb(4, '\0');
+    putU32(lcb, 0, quint32(plc.size()));
+    table += lcb + plc;
+    const quint32 fcClx = 0, lcbClx = quint32(table.size());
+    putU32(word, 154 + 33 * 8, fcClx);
+    putU32(word, 154 + 33 * 8 + 4, lcbClx);
+
+    // Both streams at least 4096 bytes, so they live in the big sectors and
+    // the compound file needs no mini stream.
+    auto padded = [](QByteArray b) {
+        const int size = std::max<int>(4096, int((b.size() + 511) / 512 * 512));
+        b.append(QByteArray(size - b.size(), '\0'));
+        return b;
+    };
+    // The sizes recorded are the padded ones: a stream below the cutoff
+    // would be looked for in the mini stream.
+    const QByteArray wordData = padded(word), tableData = padded(table);
+    const quint32 wordSize = quint32(wordData.size()), tableSize = quint32(tableData.size());
+    const quint32 wordSectors = quint32(wordData.size() / 512), tableSectors = quint32(tableData.size() / 512);
+    const quint32 total = 2 + wordSectors + tableSectors;  // FAT, directory, streams
+    if (total > 128) return {};                             // one FAT sector only
+
+    QByteArray header(512, '\0');
+    const unsigned char sig[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+    std::memcpy(header.data(), sig, 8);
+    putU16(header, 24, 0x003E);
+    putU16(header, 26, 0x0003);
+    putU16(header, 28, 0xFFFE);
+    putU16(header, 30, 9);
+    putU16(header, 32, 6);
+    putU32(header, 44, 1);            // FAT sectors
+    putU32(header, 48, 1);            // first directory sector
+    putU32(header, 56, 0x1000);       // mini stream cutoff
+    putU32(header, 60, 0xFFFFFFFE);   // no mini FAT
+    putU32(header, 68, 0xFFFFFFFE);   // no DIFAT sectors
+    putU32(header, 76, 0);            // DIFAT[0]: the FAT is sector 0
+    for (int i = 1; i < 109; ++i) putU32(header, 76 + 4 * i, 0xFFFFFFFF);
+
+    QByteArray fat(512, '\xff');
+    putU32(fat, 0, 0xFFFFFFFD);  // the FAT itself
+    putU32(fat, 4, 0xFFFFFFFE);  // directory: one sector
+    auto chain = [&](quint32 first, quint32 count) {
+        for (quint32 i = 0; i < count; ++i) putU32(fat, int(4 * (first + i)), i + 1 < count ? first + i + 1 : 0xFFFFFFFE);
+    };
+    chain(2, wordSectors);
+    chain(2 + wordSectors, tableSectors);
+
+    QByteArray dir(512, '\0');
+    auto entry = [&](int index, const QString& name, quint8 type, quint8 color, quint32 left, quint32 right,
+                     quint32 child, quint32 start, quint32 size) {
+        const int at = index * 128;
+        for (int i = 0; i < name.size(); ++i) putU16(dir, at + 2 * i, name[i].unicode());
+        putU16(dir, at + 64, quint16(name.isEmpty() ? 0 : 2 * (name.size() + 1)));
+        dir[at + 66] = char(type);
+        dir[at + 67] = char(color);
+        putU32(dir, at + 68, left);
+        putU32(dir, at + 72, right);
+        putU32(dir, at + 76, child);
+        putU32(dir, at + 116, start);
+        putU32(dir, at + 120, size);
+    };
+    constexpr quint32 none = 0xFFFFFFFF;
+    entry(0, QStringLiteral("Root Entry"), 5, 1, none, none, 1, 0xFFFFFFFE, 0);
+    // Siblings form a tree ordered by name length, then name: "1Table" < "WordDocument".
+    entry(1, QStringLiteral("WordDocument"), 2, 1, 2, none, none, 2, wordSize);
+    entry(2, QStringLiteral("1Table"), 2, 0, none, none, none, 2 + wordSectors, tableSize);
+    entry(3, QString(), 0, 0, none, none, none, 0, 0);
+
+    return header + fat + dir + wordData + tableData;
+}
+
+QString WriteRateChart(const QString& path)
+{
+    const QByteArray name = path.toLocal8Bit();
+    lxw_workbook* wb = workbook_new(name.constData());
+    if (!wb) return QStringLiteral("cannot create ") + path;
+    lxw_doc_properties props{};
+    props.title = const_cast<char*>("Income Tax Rate Chart");
+    props.author = const_cast<char*>("Form Manager sample data");
+    props.created = 1491868800;  // fixed, so the workbook is the same at every run
+    workbook_set_properties(wb, &props);
+    lxw_format* head = workbook_add_format(wb);
+    format_set_bold(head);
+    format_set_bg_color(head, 0xD9E1F2);
+    format_set_border(head, LXW_BORDER_THIN);
+    lxw_format* cell = workbook_add_format(wb);
+    format_set_border(cell, LXW_BORDER_THIN);
+    lxw_format* title = workbook_add_format(wb);
+    format_set_bold(title);
+    format_set_font_size(title, 14);
+
+    struct Slab { const char* range; const char* rate; };
+    struct Sheet { const char* name; const char* heading; std::vector<Slab> slabs; };
+    const std::vector<Sheet> sheets = {
+        {"Individual", "Individuals below 60 years - A.Y. 2017-18",
+         {{"Up to Rs. 2,50,000", "Nil"}, {"Rs. 2,50,001 to Rs. 5,00,000", "10%"},
+          {"Rs. 5,00,001 to Rs. 10,00,000", "20%"}, {"Above Rs. 10,00,000", "30%"}}},
+        {"Senior Citizen", "Resident senior citizens (60 to 80 years) - A.Y. 2017-18",
+         {{"Up to Rs. 3,00,000", "Nil"}, {"Rs. 3,00,001 to Rs. 5,00,000", "10%"},
+          {"Rs. 5,00,001 to Rs. 10,00,000", "20%"}, {"Above Rs. 10,00,000", "30%"}}},
+        {"Super Senior", "Resident super senior citizens (above 80 years) - A.Y. 2017-18",
+         {{"Up to Rs. 5,00,000", "Nil"}, {"Rs. 5,00,001 to Rs. 10,00,000", "20%"}, {"Above Rs. 10,00,000", "30%"}}},
+        {"Firms and Companies", "Firms, LLPs and companies - A.Y. 2017-18",
+         {{"Partnership firm / LLP", "30%"}, {"Domestic company (turnover up to Rs. 5 crore)", "29%"},
+          {"Other domestic company", "30%"}, {"Foreign company", "40%"}}},
+    };
+    for (const Sheet& s : sheets) {
+        lxw_worksheet* ws = workbook_add_worksheet(wb, s.name);
+        worksheet_set_column(ws, 0, 0, 46, nullptr);
+        worksheet_set_column(ws, 1, 2, 16, nullptr);
+        worksheet_write_string(ws, 0, 0, s.heading, title);
+        worksheet_write_string(ws, 2, 0, "Total income", head);
+        worksheet_write_string(ws, 2, 1, "Rate of tax", head);
+        worksheet_write_string(ws, 2, 2, "Education cess", head);
+        lxw_row_t r = 3;
+        for (const Slab& slab : s.slabs) {
+            worksheet_write_string(ws, r, 0, slab.range, cell);
+            worksheet_write_string(ws, r, 1, slab.rate, cell);
+            worksheet_write_string(ws, r, 2, "3% of tax", cell);
+            ++r;
+        }
+        worksheet_write_string(ws, r + 1, 0, "Surcharge: 15% where total income exceeds Rs. 1 crore.", nullptr);
+    }
+    lxw_error err = workbook_close(wb);
+    if (err != LXW_NO_ERROR) return QStringLiteral("cannot write %1: %2").arg(path, QString::fromUtf8(lxw_strerror(err)));
+    return {};
+}
+
+}  // namespace sample

@@ -1,0 +1,30 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+// Small hand-written document formats for the sample data set.
+namespace sample {
+
+// A paragraph of a generated document.
+struct Para {
+    enum Kind { Heading, Centered, Body, Bullet };
+    Kind kind = Body;
+    QString text;
+};
+
+// An RTF document (the editor's ".qor"), Windows-1252 with \uN for the rest.
+QByteArray MakeRtf(const std::vector<Para>& paras, const std::vector<QStringList>& table = {});
+
+// A one-page-per-screenful PDF with Helvetica text.
+QByteArray MakePdf(const QString& title, const QStringList& lines);
+
+// A Word 97 document (compound file with a WordDocument and a 1Table
+// stream, plain text in one piece) that Word, LibreOffice and antiword read.
+QByteArray MakeDoc(const QStringList& paragraphs);
+
+// Writes the rate chart workbook; returns an error text, empty on success.
+QString WriteRateChart(const QString& path);
+
+}  // namespace sample
