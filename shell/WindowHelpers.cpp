@@ -1,0 +1,324 @@
+#include "shell/WindowHelpers.h"
+
+#include "platform/grid/FlexGrid.h"
+#include "platform/menu/SmartMenu.h"
+#include "platform/ui/Colors.h"
+#include "shell/Config.h"
+#include "shell/Database.h"
+#include "shell/MDIMain.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QListView>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPointer>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QSet>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QToolBox>
+#include <QTreeView>
+#include <QTreeWidget>
+#include <cmath>
+
+using platform::grid::FlexGrid;
+
+namespace {
+
+QSize& screenOverride()
+{
+    static QSize s;
+    return s;
+}
+
+// Widgets that hold the window's own controls; the insides of every other
+// control (the grids, the system's own controls, item views) are not the
+// window's controls and are left alone.
+bool isContainer(const QWidget* w)
+{
+    const QMetaObject* mo = w->metaObject();
+    return mo == &QWidget::staticMetaObject || mo == &QFrame::staticMetaObject || qobject_cast<const QGroupBox*>(w) ||
+           qobject_cast<const QTabWidget*>(w) || qobject_cast<const QStackedWidget*>(w) ||
+           qobject_cast<const QSplitter*>(w) || qobject_cast<const QToolBox*>(w) ||
+           mo == &QScrollArea::staticMetaObject;
+}
+
+void collect(QWidget* parent, QList<QWidget*>& out)
+{
+    for (QObject* o : parent->children()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w || w->isWindow()) continue;
+        out << w;
+        if (isContainer(w)) collect(w, out);
+    }
+}
+
+// Every control of the window, those inside containers included.
+QList<QWidget*> formControls(QWidget* form)
+{
+    QList<QWidget*> out;
+    collect(form, out);
+    return out;
+}
+
+bool isPlainFrame(const QWidget* w)
+{
+    return qobject_cast<const QGroupBox*>(w) || w->metaObject() == &QFrame::staticMetaObject;
+}
+
+bool isLine(const QWidget* w)
+{
+    if (w->metaObject() != &QFrame::staticMetaObject) return false;
+    const auto shape = static_cast<const QFrame*>(w)->frameShape();
+    return shape == QFrame::HLine || shape == QFrame::VLine;
+}
+
+bool isListView(const QWidget* w)
+{
+    return (qobject_cast<const QListView*>(w) && !qobject_cast<const QListWidget*>(w)) ||
+           qobject_cast<const QTreeView*>(w);
+}
+
+// The type names the scaling rules test.
+QString typeName(const QWidget* w)
+{
+    if (isLine(w)) return QStringLiteral("Line");
+    if (qobject_cast<const QMenuBar*>(w)) return platform::menu::SmartMenu::TypeName();
+    if (qobject_cast<const FlexGrid*>(w)) return FlexGrid::TypeName();
+    if (w->inherits("QorGrid")) return QStringLiteral("QorGrid");
+    if (isPlainFrame(w)) return QStringLiteral("Frame");
+    if (qobject_cast<const QListWidget*>(w)) return QStringLiteral("ListBox");
+    if (isListView(w)) return QStringLiteral("ListView");
+    if (w->metaObject() == &QWidget::staticMetaObject) return QStringLiteral("PictureBox");
+    return QString::fromLatin1(w->metaObject()->className());
+}
+
+void setFontFamily(QWidget* w, const QString& family)
+{
+    QFont f = w->font();
+    f.setFamily(family);
+    w->setFont(f);
+}
+
+void setColour(QWidget* w, std::initializer_list<QPalette::ColorRole> roles, const QColor& c)
+{
+    QPalette p = w->palette();
+    for (auto r : roles) p.setColor(r, c);
+    w->setPalette(p);
+}
+
+void applyGridLook(FlexGrid* g)
+{
+    g->SetBackColorSel(0x00FFC0C0u);
+    g->SetBackColorFixed(0x00E0E0E0u);
+    g->SetForeColorSel(0);
+    g->SetForeColorFixed(0x00800000u);
+    g->SetExplorerBar(platform::grid::flexExSortShow);
+    g->SetHighLight(1);
+    g->SetFocusRect(0);
+    g->SetAutoSearch(1);
+    g->SetFontName(QStringLiteral("verdana"));
+    g->SetFontSize(8);
+    g->SetForeColor(0);
+    g->SetAllowUserResizing(platform::grid::flexResizeBoth);
+    if (g->Rows() > 0 && g->Cols() > 0) g->SetCell(platform::grid::flexcpFontBold, 0, 0, 0, g->Cols() - 1, true);
+    g->SetSelectionMode(platform::grid::flexSelectionByRow);
+    g->SetAllowBigSelection(false);
+    g->SetAllowSelection(false);
+}
+
+// A colour text as the property takes it: decimal, or "&H" hexadecimal.
+bool parseColour(const QString& text, unsigned& colour)
+{
+    const QString t = text.trimmed();
+    bool ok = false;
+    qint64 v = 0;
+    if (t.startsWith(QStringLiteral("&H"), Qt::CaseInsensitive)) {
+        QString hex = t.mid(2);
+        if (hex.endsWith(u'&')) hex.chop(1);
+        v = hex.toLongLong(&ok, 16);
+    } else {
+        const double d = t.toDouble(&ok);
+        if (ok && std::isfinite(d)) v = std::llround(d);
+        else ok = false;
+    }
+    if (!ok || v < -2147483648LL || v > 0xFFFFFFFFLL) return false;
+    colour = static_cast<unsigned>(static_cast<quint32>(v));
+    return true;
+}
+
+}  // namespace
+
+bool FormStyleColour(unsigned& colour)
+{
+    QString text;
+    try {
+        text = ReadSetting(QStringLiteral("FormBackColour"));
+    } catch (...) {
+        // An unreadable settings file counts as no setting.
+    }
+    if (text.isEmpty()) {
+        colour = kDefaultFormBackColour;
+        return true;
+    }
+    return parseColour(text, colour);
+}
+
+void ApplyFormStyle(QWidget* form)
+{
+    if (!form) return;
+    try {
+        FlushDatabase();
+    } catch (...) {
+    }
+    unsigned ole = 0;
+    // A colour text that is no number skips every colour assignment.
+    const bool haveColour = FormStyleColour(ole);
+    const QColor style = platform::OleColor(ole);
+    const QColor black = platform::OleColor(0);
+
+    if (MDIMain* main = CurrentMainWindow()) form->setWindowIcon(main->windowIcon());
+    if (haveColour) {
+        setColour(form, {QPalette::Window}, style);
+        form->setAutoFillBackground(true);
+    }
+
+    for (QWidget* w : formControls(form)) {
+        if (qobject_cast<QLabel*>(w)) {
+            setFontFamily(w, QStringLiteral("Verdana"));
+            if (haveColour) setColour(w, {QPalette::Window}, style);
+        } else if (w->inherits("cmd")) {
+            QFont f = w->font();
+            f.setFamily(QStringLiteral("verdana"));
+            f.setPointSize(8);
+            w->setFont(f);
+        } else if (qobject_cast<QRadioButton*>(w) || isPlainFrame(w) || qobject_cast<QCheckBox*>(w)) {
+            if (haveColour) setColour(w, {QPalette::Window, QPalette::Button}, style);
+            setFontFamily(w, QStringLiteral("verdana"));
+            setColour(w, {QPalette::WindowText, QPalette::ButtonText}, black);
+        } else if (auto* g = qobject_cast<FlexGrid*>(w)) {
+            applyGridLook(g);
+        } else if (qobject_cast<QListWidget*>(w)) {
+            setFontFamily(w, QStringLiteral("verdana"));
+            setColour(w, {QPalette::Text}, black);
+        } else if (isListView(w)) {
+            setColour(w, {QPalette::Text}, black);
+            if (haveColour) setColour(w, {QPalette::Base}, style);
+        }
+    }
+}
+
+QSize ScreenPixels()
+{
+    if (screenOverride().isValid()) return screenOverride();
+    if (QScreen* s = QGuiApplication::primaryScreen()) return s->size();
+    return QSize(800, 600);
+}
+
+void SetScreenPixelsOverride(const QSize& size) { screenOverride() = size; }
+
+void ScaleFormToScreen(QWidget* form)
+{
+    if (!form) return;
+    const QSize screen = ScreenPixels();
+    if (screen.width() == 800 && screen.height() == 600) return;
+
+    // The window as the desktop sees it: the sub-window frame for an MDI child.
+    QWidget* window = form;
+    auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget());
+    if (sub) window = sub;
+    if (sub) window->resize(window->width(), platform::TwipsToPixelsY(7350));
+
+    const double f = (screen.width() / 800.0 + screen.height() / 600.0) / 2.0;
+    auto scaled = [f](int v) { return static_cast<int>(std::lround(v * f)); };
+
+    for (QWidget* w : formControls(form)) {
+        const QString type = typeName(w);
+        QRect g = w->geometry();
+        if (type == u"Line") {
+            w->setGeometry(scaled(g.x()), scaled(g.y()), scaled(g.width()), scaled(g.height()));
+            continue;
+        }
+        if (type == u"SmartUI") {
+            w->resize(scaled(g.width()), g.height());
+            continue;
+        }
+        int height = g.height();
+        const QString upper = type.toUpper();
+        if (upper == u"FRAME" || upper == u"LISTBOX" || upper == u"QORGRID" || upper == u"PICTUREBOX" ||
+            upper == u"LISTVIEW")
+            height = scaled(height);
+        if (type == FlexGrid::TypeName()) {
+            height = scaled(height);
+            auto* grid = static_cast<FlexGrid*>(w);
+            for (int c = 0; c < grid->Cols(); ++c)
+                if (grid->ColWidth(c) != 0 && !grid->ColHidden(c))
+                    grid->SetColWidth(c, static_cast<int>(std::lround(grid->ColWidth(c) * f)));
+        }
+        w->setGeometry(scaled(g.x()), scaled(g.y()), scaled(g.width()), height);
+    }
+
+    if (window->windowState() & Qt::WindowMaximized) return;
+    const QRect g = window->geometry();
+    window->resize(scaled(g.width()), scaled(g.height()));
+    window->move(scaled(g.x()), scaled(g.y()));
+}
+
+void UnloadAllChildForms()
+{
+    if (MDIMain* main = CurrentMainWindow()) UnloadAllChildForms(main->MdiArea());
+}
+
+void UnloadAllChildForms(QMdiArea* area)
+{
+    if (!area) return;
+    // Each child runs its own close steps. A child that refuses to close ends
+    // the loop rather than spinning on it.
+    QSet<QMdiSubWindow*> tried;
+    for (;;) {
+        QMdiSubWindow* next = area->activeSubWindow();
+        if (next && tried.contains(next)) next = nullptr;
+        if (!next)
+            for (QMdiSubWindow* s : area->subWindowList())
+                if (!tried.contains(s)) {
+                    next = s;
+                    break;
+                }
+        if (!next) break;
+        tried.insert(next);
+        QPointer<QMdiSubWindow> guard(next);
+        const bool closed = next->close();
+        if (!closed) break;
+        if (guard && area->subWindowList().contains(guard)) {
+            // A closed child leaves the area at once, as an unloaded form does,
+            // even while its deletion is still pending.
+            area->removeSubWindow(guard);
+            guard->deleteLater();
+        }
+    }
+}
+
+void SetBold(QWidget* control)
+{
+    if (!control) return;
+    QFont f = control->font();
+    f.setBold(true);
+    control->setFont(f);
+}
+
+void ClearBold(QWidget* control)
+{
+    if (!control) return;
+    QFont f = control->font();
+    f.setBold(false);
+    control->setFont(f);
+}

@@ -1,0 +1,28 @@
+#pragma once
+#include <QSize>
+
+class QWidget;
+class QMdiArea;
+
+// Shared window helpers (mdlVantorixLib, and ChangeResolution for the scaling).
+
+// The common look of a window and its controls; runs the server flush first.
+void ApplyFormStyle(QWidget* form);
+// Rescales a window laid out for an 800 x 600 screen to the screen in use.
+void ScaleFormToScreen(QWidget* form);
+// Closes every child window of the main window, one by one.
+void UnloadAllChildForms();
+void UnloadAllChildForms(QMdiArea* area);
+void SetBold(QWidget* control);
+void ClearBold(QWidget* control);
+
+// The built-in style colour, RGB(181, 201, 238).
+constexpr unsigned kDefaultFormBackColour = 0x00EEC9B5u;
+// The style colour: the setting FormBackColour when it is a number, the
+// built-in colour when the setting is empty; false when it is no number.
+bool FormStyleColour(unsigned& colour);
+
+// The primary screen's size in pixels; tests set another one (an empty size
+// goes back to the real screen).
+QSize ScreenPixels();
+void SetScreenPixelsOverride(const QSize& size);

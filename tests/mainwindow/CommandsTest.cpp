@@ -1,0 +1,484 @@
+#include "MainWindowFixture.h"
+
+#include "platform/menu/SmartMenu.h"
+#include "platform/os/Locations.h"
+#include "platform/os/Paths.h"
+#include "platform/os/Settings.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QTest>
+#include <QToolButton>
+#include <optional>
+
+using platform::vbCritical;
+using platform::vbInformation;
+
+namespace {
+
+struct Flags {
+    bool edform, clientMode, directMode;
+};
+
+// A window-opening command, from the menu bar (key) or the toolbar (index).
+struct OpenCase {
+    const char* menuKey;  // nullptr: toolbar
+    int button;
+    const char* window;
+    std::optional<Flags> flags;    // none: the command leaves them alone
+    const char* caption;           // nullptr: the window keeps its own
+};
+
+const OpenCase kOpenCases[] = {
+    {"mnuclnt", 0, "FrmClientApp", std::nullopt, nullptr},
+    {"mnuedit", 0, "frmform", Flags{true, false, true}, "Edit Original Forms"},
+    {"mnufilled", 0, "frmList", Flags{false, true, false}, "Filled Forms"},
+    {"mnublank", 0, "frmform", Flags{false, false, true}, "Blank Forms"},
+    {"mnucirc", 0, "frmCirculars", std::nullopt, nullptr},
+    {"mnunotif", 0, "frmCirculars", std::nullopt, nullptr},
+    {nullptr, 1, "FrmClientApp", std::nullopt, nullptr},
+    {nullptr, 2, "frmform", Flags{false, false, true}, nullptr},
+    {nullptr, 3, "frmList", Flags{false, true, false}, nullptr},
+    {nullptr, 4, "frmform", Flags{true, false, true}, nullptr},
+    {nullptr, 5, "frmCirculars", std::nullopt, nullptr},
+    {nullptr, 6, "frmCirculars", std::nullopt, nullptr},
+};
+
+QString label(const OpenCase& c)
+{
+    return c.menuKey ? QStringLiteral("menu ") + QString::fromLatin1(c.menuKey)
+                     : QStringLiteral("toolbar %1").arg(c.button);
+}
+
+}  // namespace
+
+TEST_F(MainWindowTest, WindowCommandsCloseChildrenSetFlagsAndOpenTheirWindow)
+{
+    for (const OpenCase& c : kOpenCases) {
+        for (bool initial : {false, true}) {
+            SCOPED_TRACE(label(c).toStdString() + (initial ? " from true flags" : " from false flags"));
+            edform = ClientMode = DirectMode = initial;
+            openings.clear();
+            QPointer<QMdiSubWindow> blocker = OpenBlocker();
+            if (c.menuKey) {
+                QAction* a = MenuAction(QString::fromLatin1(c.menuKey));
+                ASSERT_NE(a, nullptr);
+                a->trigger();
+            } else {
+                ClickToolbar(c.button);
+            }
+            EXPECT_FALSE(IsOpen(blocker));
+            ASSERT_EQ(openings.size(), 1u);
+            const Opening& o = openings.front();
+            EXPECT_EQ(o.name, QString::fromLatin1(c.window));
+            EXPECT_EQ(o.openChildren, 0) << "child windows must close before the next one opens";
+            const Flags expected = c.flags.value_or(Flags{initial, initial, initial});
+            EXPECT_EQ(edform, expected.edform);
+            EXPECT_EQ(ClientMode, expected.clientMode);
+            EXPECT_EQ(DirectMode, expected.directMode);
+            ASSERT_TRUE(o.window);
+            const QString ownCaption = QString::fromLatin1(c.window) + QStringLiteral(" own caption");
+            EXPECT_EQ(o.window->windowTitle(), c.caption ? QString::fromLatin1(c.caption) : ownCaption);
+
+            const QString window = QString::fromLatin1(c.window);
+            const bool edit = (c.menuKey && QString::fromLatin1(c.menuKey) == u"mnuedit") || c.button == 4;
+            const bool blank = (c.menuKey && QString::fromLatin1(c.menuKey) == u"mnublank") || c.button == 2;
+            if (edit || blank) {
+                auto* wd = o.window->findChild<QWidget*>(QStringLiteral("cmdwd"));
+                auto* cmdblank = o.window->findChild<QWidget*>(QStringLiteral("cmdblank"));
+                EXPECT_EQ(cmdblank->x(), wd->x());
+                if (edit) {
+                    EXPECT_TRUE(o.window->findChild<QWidget*>(QStringLiteral("mnumodf"))->isEnabled());
+                    EXPECT_FALSE(wd->isEnabled());
+                    EXPECT_FALSE(wd->isHidden());
+                    EXPECT_TRUE(o.directMode);
+                } else {
+                    EXPECT_TRUE(wd->isHidden());
+                    // The blank command sets DirectMode once the window shows.
+                    EXPECT_EQ(o.directMode, initial);
+                }
+            }
+            if (window == u"frmCirculars") {
+                const bool notif = (c.menuKey && QString::fromLatin1(c.menuKey) == u"mnunotif") || c.button == 6;
+                EXPECT_EQ(o.window->findChild<QComboBox*>(QStringLiteral("Combo1"))->currentText(),
+                          notif ? QStringLiteral("Notification") : QStringLiteral("Circular"));
+            }
+        }
+    }
+}
+
+TEST_F(MainWindowTest, WindowCommandsWithoutTheirWindowOnlySetTheFlags)
+{
+    ClearWindowOpeners();
+    edform = ClientMode = DirectMode = false;
+    QPointer<QMdiSubWindow> blocker = OpenBlocker();
+    MenuAction(QStringLiteral("mnuedit"))->trigger();
+    EXPECT_FALSE(IsOpen(blocker));
+    EXPECT_TRUE(edform);
+    EXPECT_FALSE(ClientMode);
+    EXPECT_TRUE(DirectMode);
+    ClickToolbar(3);
+    EXPECT_FALSE(edform);
+    EXPECT_TRUE(ClientMode);
+    EXPECT_FALSE(DirectMode);
+    EXPECT_TRUE(w->MdiArea()->subWindowList().isEmpty());
+    EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+TEST_F(MainWindowTest, ShortcutsAndMenuClicksReachTheDispatcher)
+{
+    QTest::keyClick(w, Qt::Key_L, Qt::ControlModifier);
+    ASSERT_EQ(openings.size(), 1u);
+    EXPECT_EQ(openings[0].name, QStringLiteral("frmform"));
+    EXPECT_EQ(openings[0].window->windowTitle(), QStringLiteral("Blank Forms"));
+
+    QTest::keyClick(w, Qt::Key_M, Qt::ControlModifier);
+    ASSERT_EQ(openings.size(), 2u);
+    EXPECT_EQ(openings[1].name, QStringLiteral("FrmClientApp"));
+    EXPECT_EQ(openings[1].openChildren, 0);
+
+    // Through the menu bar with the mouse: Forms, then Filled Forms.
+    platform::menu::MenuTool* forms = w->SmartMenu()->Tools().ToolAt(QStringLiteral("mnuForm"));
+    ASSERT_NE(forms, nullptr);
+    QTest::mouseClick(w->SmartMenu(), Qt::LeftButton, {}, w->SmartMenu()->actionGeometry(forms->Action()).center());
+    QMenu* popup = forms->Popup();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
+    QAction* filled = MenuAction(QStringLiteral("mnufilled"));
+    QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(filled).center());
+    ASSERT_EQ(openings.size(), 3u);
+    EXPECT_EQ(openings[2].name, QStringLiteral("frmList"));
+    EXPECT_EQ(openings[2].window->windowTitle(), QStringLiteral("Filled Forms"));
+}
+
+// ---------------------------------------------------------------- documents
+
+TEST_F(MainWindowTest, RateDocumentsOpenInTheEditorOrSayFileNotFound)
+{
+    const struct {
+        const char* key;
+        const char* file;
+    } cases[] = {{"mnugr", "GoldRate.qor"}, {"mnusr", "SilverRate.qor"}, {"mnucii", "CostInflationIndex.qor"}};
+    for (bool suite : {false, true}) {
+        SuiteMode = suite;
+        const QString root = suite ? DataPath + QStringLiteral("/Yav Form") : DataPath;
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.key) + (suite ? " suite" : " standalone"));
+            const QString path = root + QStringLiteral("/Reports/Others/") + QString::fromLatin1(c.file);
+            QFile::remove(path);
+            components.calls.clear();
+            dialogs.boxes.clear();
+            QPointer<QMdiSubWindow> blocker = OpenBlocker();
+            MenuAction(QString::fromLatin1(c.key))->trigger();
+            EXPECT_FALSE(IsOpen(blocker));
+            ASSERT_EQ(dialogs.boxes.size(), 1u);
+            EXPECT_EQ(dialogs.boxes[0].prompt, QStringLiteral("File Not Found"));
+            EXPECT_EQ(dialogs.boxes[0].icon(), vbInformation);
+            EXPECT_TRUE(components.calls.empty());
+
+            QDir().mkpath(platform::ParentFolderOf(path));
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.close();
+            dialogs.boxes.clear();
+            MenuAction(QString::fromLatin1(c.key))->trigger();
+            EXPECT_TRUE(dialogs.boxes.empty());
+            ASSERT_EQ(components.calls.size(), 1u);
+            EXPECT_EQ(components.calls[0].op, QStringLiteral("OpenInEditor"));
+            EXPECT_EQ(components.calls[0].args, QStringList{path});
+        }
+    }
+    // The standalone path is not looked up in suite mode: the document there is not found.
+    SuiteMode = true;
+    QDir(DataPath + QStringLiteral("/Yav Form")).removeRecursively();
+    dialogs.boxes.clear();
+    MenuAction(QStringLiteral("mnugr"))->trigger();
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0].prompt, QStringLiteral("File Not Found"));
+}
+
+TEST_F(MainWindowTest, AnEditorFailureOnARateDocumentIsShown)
+{
+    const QString path = DataPath + QStringLiteral("/Reports/Others/GoldRate.qor");
+    QDir().mkpath(platform::ParentFolderOf(path));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    components.editorFails = true;
+    MenuAction(QStringLiteral("mnugr"))->trigger();
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0].prompt, QStringLiteral("The document cannot be read"));
+    EXPECT_EQ(dialogs.boxes[0].icon(), vbCritical);
+}
+
+namespace {
+struct RefusingLauncher : FakeLauncher {
+    bool Open(const QString& target, QString* error) override
+    {
+        opened.push_back(target);
+        if (error) *error = QStringLiteral("No application is registered for this file");
+        return false;
+    }
+};
+}  // namespace
+
+TEST_F(MainWindowTest, IncomeTaxSlabFormOpensTheWorkbook)
+{
+    for (bool suite : {false, true}) {
+        SCOPED_TRACE(suite ? "suite" : "standalone");
+        SuiteMode = suite;
+        const QString path = (suite ? DataPath + QStringLiteral("/Yav Form") : DataPath) +
+                             QStringLiteral("/Reports/Excel/Rate Chart.xls");
+        dialogs.boxes.clear();
+        launcher->opened.clear();
+        QPointer<QMdiSubWindow> blocker = OpenBlocker();
+        MenuAction(QStringLiteral("mnuitsf"))->trigger();
+        EXPECT_FALSE(IsOpen(blocker));
+        ASSERT_EQ(dialogs.boxes.size(), 1u);
+        EXPECT_EQ(dialogs.boxes[0].prompt, QStringLiteral("File Not Found"));
+        EXPECT_TRUE(launcher->opened.isEmpty());
+
+        QDir().mkpath(platform::ParentFolderOf(path));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.close();
+        dialogs.boxes.clear();
+        MenuAction(QStringLiteral("mnuitsf"))->trigger();
+        EXPECT_TRUE(dialogs.boxes.empty());
+        EXPECT_EQ(launcher->opened, QStringList{path});
+    }
+
+    launcher.reset();
+    RefusingLauncher refusing;
+    dialogs.boxes.clear();
+    w->IncomeTaxSlabForm();
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0].prompt,
+              QStringLiteral("No application is registered for this file\r\nError in IncomeTaxSlabForm"));
+    EXPECT_EQ(dialogs.boxes[0].icon(), vbCritical);
+}
+
+// ---------------------------------------------------------------- help and links
+
+namespace {
+void WriteQorDat(const QString& lines)
+{
+    QFile f(SettingsFolder + QStringLiteral("/qor.dat"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(lines.toUtf8());
+}
+}  // namespace
+
+TEST_F(MainWindowTest, HelpCommandsOpenTheHelpFileByTheirOwnRule)
+{
+    const QString program = platform::Locations::ProgramFolder();
+    const QString help = QStringLiteral("/Help/Yav_Form_Manager.chm");
+    const struct {
+        bool suite;
+        bool whiteLabel;
+        bool menu;
+        QString expected;  // empty: nothing opens
+    } cases[] = {
+        {false, false, true, platform::ParentFolderOf(program) + help},
+        {true, false, true, platform::ParentFolderOf(platform::ParentFolderOf(program)) + help},
+        {false, true, true, QString()},
+        {false, false, false, platform::ParentFolderOf(DataPath) + help},
+        {true, false, false, platform::ParentFolderOf(DataPath) + help},
+        {false, true, false, QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.menu ? "menu" : "toolbar") + (c.suite ? " suite" : "") +
+                     (c.whiteLabel ? " white-label" : ""));
+        SuiteMode = c.suite;
+        EditionCode = c.whiteLabel ? QStringLiteral("QORPRODUCT130") : QString();
+        launcher->opened.clear();
+        launcher->starts.clear();
+        QPointer<QMdiSubWindow> blocker = OpenBlocker();
+        if (c.menu)
+            MenuAction(QStringLiteral("mnucontents"))->trigger();
+        else
+            ClickToolbar(9);
+        EXPECT_FALSE(IsOpen(blocker));
+        EXPECT_TRUE(launcher->starts.empty());
+        EXPECT_EQ(launcher->opened, c.expected.isEmpty() ? QStringList() : QStringList{c.expected});
+    }
+}
+
+TEST_F(MainWindowTest, MakerPagesComeFromTheSettingsWithDefaults)
+{
+    const QString home = MDIMain::MakerAddress(QStringLiteral("HomePage"));
+    EXPECT_TRUE(home.startsWith(QStringLiteral("https://")));
+    platform::SaveSetting(kProductKey, QStringLiteral("Links"), QStringLiteral("SupportSite"),
+                          QStringLiteral("https://help.example.org"));
+
+    const struct {
+        const char* key;
+        QString expected;
+    } cases[] = {
+        {"mnuknowledgebase", QStringLiteral("https://help.example.org/index.php?_m=knowledgebase&_a=view")},
+        {"mnutroubleshooter", QStringLiteral("https://help.example.org/index.php?_m=troubleshooter&_a=view")},
+        {"mnuContactUs", MDIMain::MakerAddress(QStringLiteral("ContactPage"))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        launcher->opened.clear();
+        QPointer<QMdiSubWindow> blocker = OpenBlocker();
+        MenuAction(QString::fromLatin1(c.key))->trigger();
+        EXPECT_FALSE(IsOpen(blocker));
+        EXPECT_EQ(launcher->opened, QStringList{c.expected});
+    }
+
+    // The white-label edition's own contact page.
+    EditionCode = QStringLiteral("QORPRODUCT130");
+    WriteQorDat(QStringLiteral("Contactus=https://wexa.example.net/contact\r\n"));
+    launcher->opened.clear();
+    MenuAction(QStringLiteral("mnuContactUs"))->trigger();
+    EXPECT_EQ(launcher->opened, QStringList{QStringLiteral("https://wexa.example.net/contact")});
+}
+
+TEST_F(MainWindowTest, SocialLinksOpenTheMakersOrTheEditionsPages)
+{
+    auto* label = w->findChild<QWidget*>(QStringLiteral("Label1"));
+    auto* twitter = w->findChild<QToolButton*>(QStringLiteral("cmdtwitter"));
+    auto* facebook = w->findChild<QToolButton*>(QStringLiteral("cmdfacebook"));
+    ASSERT_TRUE(label && twitter && facebook);
+    EXPECT_EQ(static_cast<QLabel*>(label)->text(), QStringLiteral("Follow us on"));
+    for (bool white : {false, true}) {
+        SCOPED_TRACE(white ? "white-label" : "own edition");
+        EditionCode = white ? QStringLiteral("QORPRODUCT130") : QString();
+        launcher->opened.clear();
+        QTest::mouseClick(label, Qt::LeftButton);
+        QTest::mouseClick(twitter, Qt::LeftButton);
+        QTest::mouseClick(facebook, Qt::LeftButton);
+        EXPECT_EQ(launcher->opened,
+                  (QStringList{MDIMain::MakerAddress(QStringLiteral("HomePage")),
+                               MDIMain::MakerAddress(white ? QStringLiteral("EditionTwitterPage")
+                                                           : QStringLiteral("TwitterPage")),
+                               MDIMain::MakerAddress(white ? QStringLiteral("EditionFacebookPage")
+                                                           : QStringLiteral("FacebookPage"))}));
+    }
+    EXPECT_NE(MDIMain::MakerAddress(QStringLiteral("TwitterPage")),
+              MDIMain::MakerAddress(QStringLiteral("EditionTwitterPage")));
+}
+
+TEST_F(MainWindowTest, CheckForUpdatesStartsTheUpdaterOnlyUnderTheOwnTitle)
+{
+    const QString updater = platform::ParentFolderOf(DataPath) + QStringLiteral("/Qor Support/update.exe");
+    MenuAction(QStringLiteral("mnuCheckforUpgrades"))->trigger();
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0].prompt, updater + QStringLiteral(" file does not exists"));
+    EXPECT_EQ(dialogs.boxes[0].icon(), vbInformation);
+    EXPECT_TRUE(launcher->starts.empty());
+
+    QDir().mkpath(platform::ParentFolderOf(updater));
+    QFile f(updater);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    dialogs.boxes.clear();
+    QPointer<QMdiSubWindow> blocker = OpenBlocker();
+    MenuAction(QStringLiteral("mnuCheckforUpgrades"))->trigger();
+    EXPECT_FALSE(IsOpen(blocker));
+    EXPECT_TRUE(dialogs.boxes.empty());
+    ASSERT_EQ(launcher->starts.size(), 1u);
+    EXPECT_EQ(launcher->starts[0].program, updater);
+    ASSERT_EQ(launcher->starts[0].arguments.size(), 1);
+    EXPECT_TRUE(launcher->starts[0].arguments[0].startsWith(platform::Locations::ProgramFolder() +
+                                                            QStringLiteral("|YavFORM|")));
+    EXPECT_EQ(launcher->starts[0].style, platform::WindowStyle::NormalFocus);
+
+    platform::SetAppTitle(QStringLiteral("Wexa Forms"));
+    launcher->starts.clear();
+    MenuAction(QStringLiteral("mnuCheckforUpgrades"))->trigger();
+    EXPECT_TRUE(launcher->starts.empty());
+    EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+TEST_F(MainWindowTest, QorToolsAndTheEditorButton)
+{
+    const QString tools = platform::ParentFolderOf(DataPath) + QStringLiteral("/Qor Support/Utility/Qor Tools.exe");
+    ClickToolbar(7);
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0].prompt, tools + QStringLiteral(" Not found."));
+    EXPECT_EQ(dialogs.boxes[0].icon(), vbInformation);
+    EXPECT_TRUE(launcher->starts.empty());
+
+    QDir().mkpath(platform::ParentFolderOf(tools));
+    QFile f(tools);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    QPointer<QMdiSubWindow> blocker = OpenBlocker();
+    ClickToolbar(7);
+    EXPECT_FALSE(IsOpen(blocker));
+    ASSERT_EQ(launcher->starts.size(), 1u);
+    EXPECT_EQ(launcher->starts[0].program, tools);
+    EXPECT_TRUE(launcher->starts[0].arguments.isEmpty());
+    EXPECT_EQ(launcher->starts[0].style, platform::WindowStyle::MinimizedFocus);
+
+    components.calls.clear();
+    blocker = OpenBlocker();
+    ClickToolbar(8);
+    EXPECT_FALSE(IsOpen(blocker));
+    EXPECT_EQ(components.ops(), QStringList{QStringLiteral("ShowEmptyEditor")});
+}
+
+TEST_F(MainWindowTest, UtilityCommandsAndAboutTitles)
+{
+    const struct {
+        const char* key;
+        const char* op;
+    } cases[] = {{"mnuShortcutKeys", "ShowShortcutKeys"}, {"mnuWhatsNew", "ShowWhatsNew"},
+                 {"mnumail", "ReportBug"}, {"mnuabout", "ShowAbout"},
+                 {"mnuGenerateSystemReport", "GenerateSystemReport"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        components.calls.clear();
+        QPointer<QMdiSubWindow> blocker = OpenBlocker();
+        MenuAction(QString::fromLatin1(c.key))->trigger();
+        EXPECT_FALSE(IsOpen(blocker));
+        EXPECT_EQ(components.ops(), QStringList{QString::fromLatin1(c.op)});
+    }
+    EXPECT_EQ(components.calls[0].args[0],
+              platform::Locations::ProgramFolder() + QStringLiteral("|YavFORM|") + RunningVersion());
+
+    const struct {
+        bool suite;
+        const char* edition;
+        const char* title;
+    } titles[] = {{false, "", "Yav Form"},
+                  {false, "QORPRODUCT130", "Yav Form"},
+                  {true, "", "VANTORIX"},
+                  {true, "QORPRODUCT130", "WEXA-ORLIND"}};
+    for (const auto& t : titles) {
+        SCOPED_TRACE(std::string(t.edition) + (t.suite ? " suite" : ""));
+        SuiteMode = t.suite;
+        EditionCode = QString::fromLatin1(t.edition);
+        components.calls.clear();
+        MenuAction(QStringLiteral("mnuabout"))->trigger();
+        ASSERT_EQ(components.calls.size(), 1u);
+        EXPECT_EQ(components.calls[0].args, (QStringList{QString::fromLatin1(t.title), QStringLiteral("12.5.3")}));
+    }
+}
+
+TEST_F(MainWindowTest, EveryRemainingMenuItemClosesTheChildWindowsFirst)
+{
+    // Items whose effect the other tests check; here only the closing of the children.
+    for (const char* key : {"mnucontents", "mnuknowledgebase", "mnutroubleshooter", "mnuContactUs", "mnumail",
+                            "mnuShortcutKeys", "mnuWhatsNew"}) {
+        SCOPED_TRACE(key);
+        QPointer<QMdiSubWindow> blocker = OpenBlocker();
+        MenuAction(QString::fromLatin1(key))->trigger();
+        EXPECT_FALSE(IsOpen(blocker));
+    }
+    // The hidden Tools items cannot be reached at all: nothing happens, not even the closing.
+    components.calls.clear();
+    launcher->opened.clear();
+    for (const char* key : {"mnuPad", "mnuPadReport"}) {
+        QPointer<QMdiSubWindow> blocker = OpenBlocker();
+        MenuAction(QString::fromLatin1(key))->trigger();
+        EXPECT_TRUE(IsOpen(blocker)) << key;
+    }
+    EXPECT_TRUE(components.calls.empty());
+    EXPECT_TRUE(launcher->opened.isEmpty());
+    EXPECT_TRUE(openings.empty());
+}

@@ -1,0 +1,180 @@
+#pragma once
+#include "shell/Globals.h"
+#include "shell/MDIMain.h"
+#include "shell/MainCommands.h"
+#include "support/FakeDialogs.h"
+#include "support/FakeLauncher.h"
+#include "support/TestEnv.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QToolBar>
+#include <QWidget>
+#include <gtest/gtest.h>
+#include <memory>
+
+// Records what the main window asks of the editor, the utility and the help texts.
+struct RecordingComponents : MainComponents {
+    struct Call {
+        QString op;
+        QStringList args;
+    };
+    std::vector<Call> calls;
+    bool editorFails = false;
+    RecordingComponents() { MainComponents::Install(this); }
+    ~RecordingComponents() override { MainComponents::Install(nullptr); }
+    void SetEditorHostInfo(const QString& title, const QIcon&, bool branded) override
+    {
+        calls.push_back({"SetEditorHostInfo", {title, branded ? "branded" : "plain"}});
+    }
+    void OpenInEditor(const QString& path) override
+    {
+        calls.push_back({"OpenInEditor", {path}});
+        if (editorFails) throw platform::Error(QStringLiteral("The document cannot be read"));
+    }
+    void ShowEmptyEditor() override { calls.push_back({"ShowEmptyEditor", {}}); }
+    void ShowAbout(const QString& title, const QString& version) override
+    {
+        calls.push_back({"ShowAbout", {title, version}});
+    }
+    void ReportBug() override { calls.push_back({"ReportBug", {}}); }
+    void ShowShortcutKeys() override { calls.push_back({"ShowShortcutKeys", {}}); }
+    void ShowWhatsNew() override { calls.push_back({"ShowWhatsNew", {}}); }
+    void GenerateSystemReport(const QString& info, QWidget*) override
+    {
+        calls.push_back({"GenerateSystemReport", {info}});
+    }
+    QStringList ops() const
+    {
+        QStringList out;
+        for (const Call& c : calls) out << c.op;
+        return out;
+    }
+};
+
+// What a window opener saw when it ran.
+struct Opening {
+    QString name;
+    int openChildren;  // child windows still open when the window was made
+    bool edform, clientMode, directMode;
+    QPointer<QWidget> window;
+};
+
+// A stand-in for the later windows: the controls the commands touch, by name.
+inline QWidget* MakeStandInWindow(const QString& name)
+{
+    auto* w = new QWidget;
+    w->setObjectName(name);
+    w->setWindowTitle(name + QStringLiteral(" own caption"));
+    w->resize(500, 300);
+    if (name == u"frmform") {
+        auto* modify = new QPushButton(QStringLiteral("Modify"), w);
+        modify->setObjectName(QStringLiteral("mnumodf"));
+        modify->setEnabled(false);
+        auto* wd = new QPushButton(QStringLiteral("With Data"), w);
+        wd->setObjectName(QStringLiteral("cmdwd"));
+        wd->setGeometry(40, 200, 80, 24);
+        auto* blank = new QPushButton(QStringLiteral("Blank"), w);
+        blank->setObjectName(QStringLiteral("cmdblank"));
+        blank->setGeometry(140, 200, 80, 24);
+    }
+    if (name == u"frmCirculars") {
+        auto* kind = new QComboBox(w);
+        kind->setObjectName(QStringLiteral("Combo1"));
+        kind->addItems({QStringLiteral("Circular"), QStringLiteral("Notification")});
+    }
+    return w;
+}
+
+class MainWindowBase {
+public:
+    std::unique_ptr<TestEnv> world;
+    FakeDialogs dialogs;
+    std::unique_ptr<FakeLauncher> launcher = std::make_unique<FakeLauncher>();
+    RecordingComponents components;
+    std::vector<Opening> openings;
+    MDIMain* w = nullptr;
+
+    void SetUpWorld(TestEnv* existing)
+    {
+        if (!existing) world = std::make_unique<TestEnv>();
+        TestEnv& e = existing ? *existing : *world;
+        DataPath = e.path(QStringLiteral("data/Yav Data"));
+        QDir().mkpath(DataPath);
+        SettingsFolder = e.path(QStringLiteral("windows/system32/qorsetting"));
+        QDir().mkpath(SettingsFolder);
+        ProductTitle = QStringLiteral("Yav Form");
+        platform::SetAppTitle(ProductTitle);
+        if (ServerName.isEmpty()) ServerName = QStringLiteral("localhost");
+        if (DatabaseName.isEmpty()) DatabaseName = QStringLiteral("yavdata");
+        for (const char* name : {"FrmClientApp", "frmform", "frmList", "frmCirculars", "FrmDataRestore"})
+            RegisterWindowOpener(QString::fromLatin1(name), [this, n = QString::fromLatin1(name)]() -> QWidget* {
+                QWidget* win = MakeStandInWindow(n);
+                openings.push_back({n, int(w->MdiArea()->subWindowList().size()), edform, ClientMode, DirectMode, win});
+                if (n == u"FrmDataRestore") {
+                    delete win;  // a modal window: shown and gone
+                    return nullptr;
+                }
+                w->AddChildWindow(win);
+                return win;
+            });
+    }
+    void MakeWindow(QSize size = QSize(1000, 700))
+    {
+        w = &MainWindow();
+        w->resize(size);
+        w->show();
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+    }
+    void TearDownWorld()
+    {
+        ReleaseMainWindow();
+        ClearWindowOpeners();
+        platform::SetAppTitle(QString());
+    }
+    // A child window that is open before a command runs.
+    QPointer<QMdiSubWindow> OpenBlocker()
+    {
+        auto* child = new QWidget;
+        child->setObjectName(QStringLiteral("blocker"));
+        return w->AddChildWindow(child);
+    }
+    bool IsOpen(QMdiSubWindow* sub) const { return sub && w->MdiArea()->subWindowList().contains(sub); }
+    QAction* MenuAction(const QString& key) const;
+    QAction* ToolbarAction(int index) const
+    {
+        return w->Toolbar1()->findChild<QAction*>(QStringLiteral("Toolbar1Button%1").arg(index));
+    }
+    void ClickToolbar(int index) const;
+};
+
+class MainWindowTest : public ::testing::Test, public MainWindowBase {
+protected:
+    void SetUp() override
+    {
+        SetUpWorld(nullptr);
+        MakeWindow();
+    }
+    void TearDown() override { TearDownWorld(); }
+};
+
+class MainWindowDbTest : public DbTest, public MainWindowBase {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        SetUpWorld(env.get());
+        MakeWindow();
+    }
+    void TearDown() override
+    {
+        TearDownWorld();
+        DbTest::TearDown();
+    }
+};

@@ -1,0 +1,295 @@
+#include "platform/grid/FlexGrid.h"
+#include "platform/ui/Colors.h"
+#include "shell/Globals.h"
+#include "shell/MDIMain.h"
+#include "shell/WindowHelpers.h"
+#include "support/TestEnv.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using platform::OleColor;
+using platform::grid::FlexGrid;
+
+namespace {
+
+class WindowHelpersTest : public ::testing::Test {
+protected:
+    TestEnv env;
+    void SetUp() override
+    {
+        SettingsFolder = env.path(QStringLiteral("qorsetting"));
+        QDir().mkpath(SettingsFolder);
+    }
+    void TearDown() override { SetScreenPixelsOverride(QSize()); }
+    void WhiteLabelSetting(const QString& line)
+    {
+        EditionCode = QStringLiteral("QORPRODUCT130");
+        QFile f(SettingsFolder + QStringLiteral("/qor.dat"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(line.toUtf8());
+    }
+};
+
+// A window with one control of each kind the style treats, and some it leaves alone.
+struct StyledForm {
+    QWidget form;
+    QLabel* label;
+    QRadioButton* option;
+    QGroupBox* frame;
+    QLabel* labelInFrame;
+    QCheckBox* check;
+    QListWidget* list;
+    QTreeWidget* tree;
+    FlexGrid* grid;
+    FlexGrid* emptyGrid;
+    QLineEdit* text;
+    QComboBox* combo;
+    StyledForm()
+    {
+        label = new QLabel(QStringLiteral("Name"), &form);
+        QPalette p = label->palette();
+        p.setColor(QPalette::WindowText, Qt::red);
+        label->setPalette(p);
+        option = new QRadioButton(QStringLiteral("One"), &form);
+        frame = new QGroupBox(QStringLiteral("Frame"), &form);
+        labelInFrame = new QLabel(QStringLiteral("Inside"), frame);
+        check = new QCheckBox(QStringLiteral("Check"), &form);
+        list = new QListWidget(&form);
+        tree = new QTreeWidget(&form);
+        grid = new FlexGrid(&form);
+        grid->SetRows(3);
+        grid->SetCols(4);
+        emptyGrid = new FlexGrid(&form);
+        emptyGrid->SetRows(0);
+        text = new QLineEdit(&form);
+        combo = new QComboBox(&form);
+    }
+};
+
+}  // namespace
+
+TEST_F(WindowHelpersTest, ApplyFormStyleGivesTheCommonLook)
+{
+    StyledForm f;
+    const QFont textFont = f.text->font();
+    const QColor textBase = f.text->palette().color(QPalette::Base);
+    const QColor textFore = f.text->palette().color(QPalette::Text);
+    const QColor listBase = f.list->palette().color(QPalette::Base);
+    ApplyFormStyle(&f.form);
+
+    const QColor style = OleColor(0x00EEC9B5u);
+    EXPECT_EQ(style, QColor(181, 201, 238));
+    EXPECT_EQ(f.form.palette().color(QPalette::Window), style);
+    EXPECT_EQ(f.label->font().family(), QStringLiteral("Verdana"));
+    EXPECT_EQ(f.label->palette().color(QPalette::Window), style);
+    EXPECT_EQ(f.label->palette().color(QPalette::WindowText), QColor(Qt::red)) << "a label keeps its fore colour";
+    EXPECT_EQ(f.labelInFrame->font().family(), QStringLiteral("Verdana")) << "controls inside containers too";
+    for (QWidget* w : {static_cast<QWidget*>(f.option), static_cast<QWidget*>(f.frame), static_cast<QWidget*>(f.check)}) {
+        SCOPED_TRACE(w->metaObject()->className());
+        EXPECT_EQ(w->palette().color(QPalette::Window), style);
+        EXPECT_EQ(w->font().family(), QStringLiteral("verdana"));
+        EXPECT_EQ(w->palette().color(QPalette::WindowText), QColor(Qt::black));
+    }
+    EXPECT_EQ(f.list->font().family(), QStringLiteral("verdana"));
+    EXPECT_EQ(f.list->palette().color(QPalette::Text), QColor(Qt::black));
+    EXPECT_EQ(f.list->palette().color(QPalette::Base), listBase);
+    EXPECT_EQ(f.tree->palette().color(QPalette::Text), QColor(Qt::black));
+    EXPECT_EQ(f.tree->palette().color(QPalette::Base), style);
+    EXPECT_EQ(f.text->font(), textFont);
+    EXPECT_EQ(f.text->palette().color(QPalette::Base), textBase);
+    EXPECT_EQ(f.text->palette().color(QPalette::Text), textFore);
+    EXPECT_NE(f.combo->font().family(), QStringLiteral("verdana"));
+
+    // The grid look.
+    FlexGrid* g = f.grid;
+    EXPECT_EQ(g->BackColorSel(), 0x00FFC0C0u);
+    EXPECT_EQ(g->BackColorFixed(), 0x00E0E0E0u);
+    EXPECT_EQ(g->ForeColorSel(), 0u);
+    EXPECT_EQ(g->ForeColorFixed(), 0x00800000u);
+    EXPECT_EQ(g->ExplorerBar(), 5);
+    EXPECT_EQ(g->HighLight(), 1);
+    EXPECT_EQ(g->FocusRect(), 0);
+    EXPECT_EQ(g->AutoSearch(), 1);
+    EXPECT_EQ(g->FontName(), QStringLiteral("verdana"));
+    EXPECT_EQ(g->FontSize(), 8.0);
+    EXPECT_EQ(g->ForeColor(), 0u);
+    EXPECT_EQ(g->AllowUserResizing(), 3);
+    EXPECT_EQ(g->SelectionMode(), 1);
+    EXPECT_FALSE(g->AllowBigSelection());
+    EXPECT_FALSE(g->AllowSelection());
+    for (int c = 0; c < 4; ++c) EXPECT_TRUE(g->CellFontBold(0, c)) << c;
+    EXPECT_FALSE(g->CellFontBold(1, 0));
+    // A grid without rows gets the look without the bold row.
+    EXPECT_EQ(f.emptyGrid->BackColorFixed(), 0x00E0E0E0u);
+    EXPECT_EQ(f.emptyGrid->SelectionMode(), 1);
+}
+
+TEST_F(WindowHelpersTest, ApplyFormStyleTakesTheMainWindowsIcon)
+{
+    MDIMain& main = MainWindow();
+    QWidget form;
+    ApplyFormStyle(&form);
+    EXPECT_EQ(form.windowIcon().pixmap(32).toImage(), main.windowIcon().pixmap(32).toImage());
+    ReleaseMainWindow();
+}
+
+TEST_F(WindowHelpersTest, FormBackColourSettingChangesOrLeavesTheColours)
+{
+    const struct {
+        const char* setting;
+        bool applies;
+        unsigned colour;
+    } cases[] = {
+        {"FormBackColour=255\r\n", true, 0x000000FFu},
+        {"FormBackColour=&HFF00&\r\n", true, 0x0000FF00u},
+        {"FormBackColour=blue\r\n", false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting);
+        WhiteLabelSetting(QString::fromLatin1(c.setting));
+        StyledForm f;
+        const QColor designed = f.option->palette().color(QPalette::Window);
+        ApplyFormStyle(&f.form);
+        EXPECT_EQ(f.option->palette().color(QPalette::Window), c.applies ? OleColor(c.colour) : designed);
+        // Fonts and the grid look apply whatever the colour.
+        EXPECT_EQ(f.option->font().family(), QStringLiteral("verdana"));
+        EXPECT_EQ(f.grid->BackColorFixed(), 0x00E0E0E0u);
+    }
+}
+
+TEST_F(WindowHelpersTest, ScaleFormToScreenLeavesAnSvgaLayoutAlone)
+{
+    SetScreenPixelsOverride(QSize(800, 600));
+    QMdiArea area;
+    auto* form = new QWidget;
+    auto* label = new QLabel(QStringLiteral("x"), form);
+    label->setGeometry(10, 20, 100, 30);
+    QMdiSubWindow* sub = area.addSubWindow(form);
+    sub->resize(400, 300);
+    ScaleFormToScreen(form);
+    EXPECT_EQ(label->geometry(), QRect(10, 20, 100, 30));
+    EXPECT_EQ(sub->size(), QSize(400, 300));
+}
+
+TEST_F(WindowHelpersTest, ScaleFormToScreenScalesByTheScreensFactor)
+{
+    SetScreenPixelsOverride(QSize(1024, 768));  // factor 1.28
+    QWidget form;
+    form.setGeometry(100, 50, 500, 400);
+    auto* label = new QLabel(QStringLiteral("x"), &form);
+    label->setGeometry(10, 20, 100, 30);
+    auto* edit = new QLineEdit(&form);
+    edit->setGeometry(50, 100, 200, 25);
+    auto* list = new QListWidget(&form);
+    list->setGeometry(0, 0, 100, 100);
+    auto* frame = new QGroupBox(&form);
+    frame->setGeometry(200, 200, 100, 50);
+    auto* inFrame = new QLabel(frame);
+    inFrame->setGeometry(10, 10, 50, 20);
+    auto* line = new QFrame(&form);
+    line->setFrameShape(QFrame::HLine);
+    line->setGeometry(0, 300, 250, 3);
+    auto* grid = new FlexGrid(&form);
+    grid->setGeometry(10, 10, 300, 100);
+    grid->SetCols(4);
+    grid->SetColWidth(0, 1500);
+    grid->SetColWidth(1, 0);
+    grid->SetColWidth(2, 3000);
+    grid->SetColHidden(2, true);
+    grid->SetColWidth(3, 750);
+
+    ScaleFormToScreen(&form);
+    EXPECT_EQ(label->geometry(), QRect(13, 26, 128, 30)) << "labels keep their height";
+    EXPECT_EQ(edit->geometry(), QRect(64, 128, 256, 25));
+    EXPECT_EQ(list->geometry(), QRect(0, 0, 128, 128));
+    EXPECT_EQ(frame->geometry(), QRect(256, 256, 128, 64));
+    EXPECT_EQ(inFrame->geometry(), QRect(13, 13, 64, 20));
+    EXPECT_EQ(line->geometry(), QRect(0, 384, 320, 4));
+    EXPECT_EQ(grid->geometry(), QRect(13, 13, 384, 128));
+    EXPECT_EQ(grid->ColWidth(0), 1920);
+    EXPECT_EQ(grid->ColWidth(1), 0);
+    EXPECT_EQ(grid->ColWidth(2), 3000);
+    EXPECT_EQ(grid->ColWidth(3), 960);
+    EXPECT_EQ(form.geometry(), QRect(128, 64, 640, 512));
+}
+
+TEST_F(WindowHelpersTest, ScaleFormToScreenKeepsAMaximisedWindowsSizeAndSetsMdiHeight)
+{
+    SetScreenPixelsOverride(QSize(640, 480));  // factor 0.8
+    QWidget form;
+    form.setGeometry(100, 50, 500, 400);
+    auto* label = new QLabel(QStringLiteral("x"), &form);
+    label->setGeometry(10, 20, 100, 30);
+    form.setWindowState(Qt::WindowMaximized);
+    const QRect before = form.geometry();
+    ScaleFormToScreen(&form);
+    EXPECT_EQ(label->geometry(), QRect(8, 16, 80, 30));
+    EXPECT_EQ(form.geometry(), before);
+
+    QMdiArea area;
+    area.resize(1200, 900);
+    auto* child = new QWidget;
+    QMdiSubWindow* sub = area.addSubWindow(child);
+    sub->setGeometry(10, 10, 400, 300);
+    ScaleFormToScreen(child);
+    // 7350 twips first, then the factor.
+    EXPECT_EQ(sub->height(), int(std::lround(platform::TwipsToPixelsY(7350) * 0.8)));
+    EXPECT_EQ(sub->width(), 320);
+}
+
+namespace {
+struct ClosingChild : QWidget {
+    QStringList* log;
+    bool refuse = false;
+    ClosingChild(QStringList* l, const QString& name) : log(l) { setObjectName(name); }
+    void closeEvent(QCloseEvent* e) override
+    {
+        *log << objectName();
+        if (refuse) e->ignore();
+        else e->accept();
+    }
+};
+}  // namespace
+
+TEST_F(WindowHelpersTest, UnloadAllChildFormsClosesEveryChild)
+{
+    QMdiArea area;
+    area.show();
+    UnloadAllChildForms(&area);  // none open: nothing happens
+    QStringList log;
+    for (const char* n : {"a", "b", "c"}) area.addSubWindow(new ClosingChild(&log, QString::fromLatin1(n)))->show();
+    UnloadAllChildForms(&area);
+    EXPECT_EQ(log.size(), 3);
+    EXPECT_TRUE(area.subWindowList().isEmpty());
+
+    // A child that refuses ends the loop instead of hanging it.
+    auto* stubborn = new ClosingChild(&log, QStringLiteral("stubborn"));
+    stubborn->refuse = true;
+    area.addSubWindow(stubborn)->show();
+    log.clear();
+    UnloadAllChildForms(&area);
+    EXPECT_EQ(log, QStringList{QStringLiteral("stubborn")});
+}
+
+TEST_F(WindowHelpersTest, SetBoldAndClearBold)
+{
+    QLineEdit box;
+    SetBold(&box);
+    EXPECT_TRUE(box.font().bold());
+    ClearBold(&box);
+    EXPECT_FALSE(box.font().bold());
+    SetBold(nullptr);
+}
