@@ -340,11 +340,28 @@ void EnsureOdbcSysIni()
     static std::once_flag once;
     std::call_once(once, [] {
         if (!qEnvironmentVariableIsEmpty("ODBCSYSINI")) return;
-        // The run script writes the driver registration under the user's data
-        // folder; a program started by other means looks there too.
+        // The driver is registered under the name the connection strings use,
+        // in a folder of the program's own under the user's data folder.
         QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-        QString dir = base + QStringLiteral("/yavform/odbc");
-        if (QFileInfo::exists(dir + QStringLiteral("/odbcinst.ini"))) qputenv("ODBCSYSINI", QFile::encodeName(dir));
+        if (base.isEmpty()) base = QDir::homePath() + QStringLiteral("/.local/share");
+        const QString dir = base + QStringLiteral("/yavform/odbc");
+        const QString ini = dir + QStringLiteral("/odbcinst.ini");
+        if (!QFileInfo::exists(ini)) {
+            QString driver;
+            for (const char* candidate : {"/usr/lib/x86_64-linux-gnu/odbc/libmaodbc.so", "/usr/lib/aarch64-linux-gnu/odbc/libmaodbc.so",
+                                          "/usr/lib64/libmaodbc.so", "/usr/lib/libmaodbc.so"})
+                if (QFileInfo::exists(QString::fromLatin1(candidate))) { driver = QString::fromLatin1(candidate); break; }
+            if (driver.isEmpty()) return;
+            QDir().mkpath(dir);
+            QFile f(ini);
+            if (!f.open(QIODevice::WriteOnly)) return;
+            f.write(("[MySQL ODBC 3.51 Driver]\nDescription=MariaDB Connector/ODBC\nDriver=" + driver.toUtf8() +
+                     "\nThreading=0\n"));
+            f.close();
+            QFile odbc(dir + QStringLiteral("/odbc.ini"));
+            if (!odbc.exists() && odbc.open(QIODevice::WriteOnly)) odbc.close();
+        }
+        qputenv("ODBCSYSINI", QFile::encodeName(dir));
     });
 }
 
