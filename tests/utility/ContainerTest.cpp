@@ -27,6 +27,7 @@ struct RoundTripCase {
     const char* name;
     QByteArray document;
 };
+void PrintTo(const RoundTripCase& c, std::ostream* os) { *os << c.name << " (" << c.document.size() << " bytes)"; }
 
 class ContainerRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
 
