@@ -482,3 +482,16 @@ TEST_F(MainWindowTest, EveryRemainingMenuItemClosesTheChildWindowsFirst)
     EXPECT_TRUE(launcher->opened.isEmpty());
     EXPECT_TRUE(openings.empty());
 }
+
+TEST_F(MainWindowTest, SystemReportNeverShowsThePassword)
+{
+    DatabasePassword = QStringLiteral("Top$ecret|42");
+    ServerName = QStringLiteral("db.office.lan");
+    const QString report = SystemReportTool().BuildReport(platform::Locations::ProgramFolder() +
+                                                          QStringLiteral("|YavFORM|12.5.3"));
+    EXPECT_FALSE(report.contains(DatabasePassword));
+    EXPECT_FALSE(report.contains(QStringLiteral("Top$ecret")));
+    EXPECT_TRUE(report.contains(QStringLiteral("YavFORM")));
+    EXPECT_TRUE(report.contains(QStringLiteral("db.office.lan")));
+    EXPECT_TRUE(report.contains(platform::Locations::ProgramFolder()));
+}
