@@ -18,6 +18,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
@@ -285,7 +286,15 @@ QString ls(const char* s) { return s ? QString::fromUtf8(s) : QString(); }
 
 MDIMain& MainWindow()
 {
-    if (!instance()) instance() = std::make_unique<MDIMain>();
+    if (!instance()) {
+        instance() = std::make_unique<MDIMain>();
+        // Widgets must go before the application object does, not at exit.
+        static bool hooked = false;
+        if (!hooked) {
+            hooked = true;
+            qAddPostRoutine([] { instance().reset(); });
+        }
+    }
     return *instance();
 }
 

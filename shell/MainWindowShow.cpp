@@ -1,22 +1,12 @@
 #include "shell/mdlConnect.h"
 
-#include "platform/ui/Dialogs.h"
-
-#include <QMainWindow>
-#include <QMdiArea>
+#include "shell/MDIMain.h"
 
 QWidget* ShowMainWindow()
 {
-    static QMainWindow* window = nullptr;
-    if (!window) {
-        window = new QMainWindow;
-        window->setObjectName(QStringLiteral("MDIMain"));
-        window->setCentralWidget(new QMdiArea(window));
-        window->setAttribute(Qt::WA_DeleteOnClose, false);
-    }
-    window->setWindowTitle(platform::AppTitle());
-    window->showMaximized();
-    window->raise();
-    window->activateWindow();
-    return window;
+    MDIMain& window = MainWindow();
+    window.ShowMaximized();
+    window.raise();
+    window.activateWindow();
+    return &window;
 }

@@ -10,6 +10,7 @@
 #include "platform/ui/Dialogs.h"
 #include "shell/Components.h"
 #include "shell/Globals.h"
+#include "shell/MDIMain.h"
 
 #include <QFile>
 
@@ -76,8 +77,7 @@ bool PendingUpdaterIsSigned(const QString& path)
 
 QString UpdaterDownloadAddress()
 {
-    return platform::GetSetting(QStringLiteral("YavForm"), QStringLiteral("Web"), QStringLiteral("UpdaterDownload"),
-                                QStringLiteral("https://www.yavsoft.in/downloads/update.exe"));
+    return MDIMain::MakerAddress(QStringLiteral("UpdaterDownload"));
 }
 
 bool CheckForUpdate(const QString& key)
