@@ -1,0 +1,260 @@
+#include "Helpers.h"
+#include "controls/Ambient.h"
+#include "controls/b8SideTab.h"
+#include "controls/cmd.h"
+#include "platform/Error.h"
+#include "platform/ui/Colors.h"
+#include "platform/ui/Events.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+using controls::b8SideTab;
+
+namespace {
+
+// The system's clock, fixed: every reading moves it on by one millisecond.
+struct SteppingClock {
+    uint32_t now = 1000;
+    int reads = 0;
+    SteppingClock()
+    {
+        platform::SetTickSource([this] {
+            ++reads;
+            return now++;
+        });
+    }
+    ~SteppingClock() { platform::SetTickSource({}); }
+};
+
+struct BarEvents {
+    int captionClicks = 0, captionUps = 0, expands = 0, contracts = 0, clicks = 0;
+    std::vector<int> heights;
+    QObject context;
+    explicit BarEvents(b8SideTab& bar)
+    {
+        QObject::connect(&bar, &b8SideTab::CaptionClick, &context, [this] { ++captionClicks; });
+        QObject::connect(&bar, &b8SideTab::CaptionMouseUp, &context, [this](short&, short&, float&, float&) { ++captionUps; });
+        QObject::connect(&bar, &b8SideTab::CompleteExpand, &context, [this] { ++expands; });
+        QObject::connect(&bar, &b8SideTab::CompleteContract, &context, [this] { ++contracts; });
+        QObject::connect(&bar, &b8SideTab::Click, &context, [this] { ++clicks; });
+        QObject::connect(&bar, &b8SideTab::Resize, &context, [this, &bar] { heights.push_back(bar.Height()); });
+    }
+};
+
+class SideTab : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(platform::TwipsPerPixelY(), 15);
+        bar = new b8SideTab(&w.window);
+        bar->setObjectName("b8SideTab1");
+        bar->setCaption("Category");
+        bar->setWidth(1500);
+        bar->setHeight(345);
+        w.show();
+        events = std::make_unique<BarEvents>(*bar);
+    }
+    QWidget* part(const char* name) { return bar->findChild<QWidget*>(name); }
+    void clickStrip(const char* name = "lblCaption") { QTest::mouseClick(part(name), Qt::LeftButton, {}, QPoint(2, 2)); }
+
+    ActiveWindow w;
+    b8SideTab* bar = nullptr;
+    std::unique_ptr<BarEvents> events;
+};
+
+TEST_F(SideTab, LayoutPlacesTheStripPartsInPixels)
+{
+    EXPECT_EQ(bar->size(), QSize(100, 23));
+    EXPECT_EQ(part("iLeft")->geometry(), QRect(0, 0, 1, 23));
+    EXPECT_EQ(part("bgCaption")->geometry(), QRect(1, 0, 99, 23));
+    EXPECT_EQ(part("imgLeft")->geometry(), QRect(98, 0, 1, 23));
+    EXPECT_EQ(part("imgTitleBG")->geometry(), QRect(0, 0, 98, 23));
+    EXPECT_EQ(part("lblCaption")->geometry().topLeft(), QPoint(1, 4));
+    EXPECT_EQ(part("lblCaption")->width(), 100);
+    EXPECT_EQ(part("imgConLeft")->geometry(), QRect(99, 0, 1, 23));
+    EXPECT_EQ(part("shpBorder")->geometry(), QRect(1, 0, 100, 23));
+    EXPECT_EQ(bar->ContractedHeight(), 345);
+    bar->setWidth(2000);
+    EXPECT_EQ(part("imgConLeft")->x(), 132);  // 2000 / 15 = 133.3 pixels
+    EXPECT_FALSE(events->heights.empty()) << "Resize is raised after each layout";
+}
+
+TEST_F(SideTab, ExpandsFrom345To945InEightStepsOfEighty)
+{
+    SteppingClock clock;
+    bar->setMaxHeight(945);
+    bar->setExpandedForeColor(0x00FFFF);
+    events->heights.clear();
+    bar->setExpanded(true);
+    EXPECT_EQ(events->heights, (std::vector<int>{425, 505, 585, 665, 745, 825, 905, 985}));
+    EXPECT_EQ(bar->Height(), 985) << "the last step overshoots";
+    EXPECT_EQ(bar->height(), 66);
+    EXPECT_EQ(events->expands, 1);
+    EXPECT_TRUE(bar->Expanded());
+    EXPECT_TRUE(bar->ShowsExpandedLook());
+    EXPECT_EQ(bar->ForeColor(), 0x00FFFFu);
+    EXPECT_GE(clock.reads, 8 * 5) << "each step waits four ticks";
+    EXPECT_EQ(part("imgConLeft")->height(), 66);
+}
+
+TEST_F(SideTab, HideExpandAnimatesTheSameWayThenContracts)
+{
+    SteppingClock clock;
+    bar->setMaxHeight(945);
+    bar->HideExpand();
+    EXPECT_EQ(bar->Height(), 985);
+    EXPECT_EQ(events->expands, 1);
+    bar->HideExpand();
+    EXPECT_EQ(bar->Height(), 345);
+    EXPECT_FALSE(bar->Expanded());
+    EXPECT_FALSE(bar->ShowsExpandedLook());
+    EXPECT_EQ(events->contracts, 1);
+}
+
+TEST_F(SideTab, WithoutAnimationTheHeightJumps)
+{
+    bar->setResizeAni(false);
+    bar->setMaxHeight(945);
+    bar->setExpanded(true);
+    EXPECT_EQ(bar->Height(), 945);
+    EXPECT_EQ(events->expands, 1);
+}
+
+TEST_F(SideTab, MouseUpWithMaxHeightZeroLeavesTheBarAsItIs)
+{
+    bar->setForeColor(0xFFFFFF);
+    for (int i = 1; i <= 2; ++i) {
+        clickStrip();
+        EXPECT_EQ(events->captionClicks, i);
+        EXPECT_EQ(events->captionUps, i);
+        EXPECT_FALSE(bar->Expanded());
+        EXPECT_EQ(bar->Height(), 345);
+        EXPECT_EQ(bar->ForeColor(), 0xFFFFFFu);
+        EXPECT_TRUE(bar->ShowsExpandedLook());
+        EXPECT_EQ(events->expands, 0);
+    }
+}
+
+TEST_F(SideTab, EveryStripPartRoutesTheMouse)
+{
+    for (const char* name : {"lblCaption", "imgTitleBG", "imgLeft"}) clickStrip(name);
+    EXPECT_EQ(events->captionClicks, 3);
+    EXPECT_EQ(events->captionUps, 3);
+    EXPECT_EQ(events->clicks, 0);
+}
+
+TEST_F(SideTab, CaptionMouseUpComesAfterTheToggle)
+{
+    SteppingClock clock;
+    bar->setMaxHeight(945);
+    bool expandedAtEvent = false;
+    QObject::connect(bar, &b8SideTab::CaptionMouseUp, [&](short& button, short&, float&, float&) {
+        expandedAtEvent = bar->Expanded();
+        EXPECT_EQ(button, 1);
+    });
+    clickStrip();
+    EXPECT_TRUE(expandedAtEvent);
+}
+
+TEST_F(SideTab, AutoExpandOffOnlyRaisesTheEvent)
+{
+    bar->setMaxHeight(945);
+    bar->setAutoExpand(false);
+    clickStrip();
+    EXPECT_EQ(events->captionUps, 1);
+    EXPECT_EQ(bar->Height(), 345);
+    EXPECT_FALSE(bar->Expanded());
+}
+
+TEST_F(SideTab, ClickBelowTheStripIsTheControlsClick)
+{
+    bar->setHeight(900);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(50, 40));
+    EXPECT_EQ(events->clicks, 1);
+    EXPECT_EQ(events->captionClicks, 0);
+    QTest::mouseClick(part("iLeft"), Qt::LeftButton, {}, QPoint(0, 40));
+    EXPECT_EQ(events->clicks, 1) << "the edge strips are not the surface";
+}
+
+TEST_F(SideTab, ContractingAContractedBarStillRunsEveryStep)
+{
+    bar->setContractedForeColor(0x112233);
+    bar->setExpanded(false);
+    EXPECT_EQ(bar->Height(), 345);
+    EXPECT_FALSE(bar->ShowsExpandedLook());
+    EXPECT_EQ(bar->ForeColor(), 0x112233u);
+    EXPECT_EQ(events->contracts, 1);
+}
+
+TEST_F(SideTab, StoredExpandedMakesTheFirstMouseUpContract)
+{
+    controls::PropertyBag bag;
+    bag.Write("Expanded", true);
+    bag.Write("Caption", QStringLiteral("Search"));
+    bar->ReadProperties(bag);
+    bar->setHeight(900);
+    clickStrip();
+    EXPECT_EQ(events->contracts, 1);
+    EXPECT_FALSE(bar->Expanded());
+    EXPECT_EQ(bar->Height(), 345);
+}
+
+TEST_F(SideTab, EnabledPassesToContainedControlsAndTheStripStillReacts)
+{
+    auto* plain = new QPushButton("x", bar);
+    auto* own = new controls::cmd(bar);
+    auto* inner = new b8SideTab(bar);
+    auto* innerChild = new QPushButton("y", inner);
+    EXPECT_EQ(bar->ContainedControls(), (QList<QWidget*>{plain, own, inner}));
+    bar->setEnabled(false);
+    EXPECT_FALSE(bar->Enabled());
+    EXPECT_FALSE(plain->isEnabled());
+    EXPECT_FALSE(own->Enabled());
+    EXPECT_FALSE(inner->Enabled());
+    EXPECT_FALSE(innerChild->isEnabled());
+    EXPECT_TRUE(bar->isEnabled());
+    clickStrip();
+    EXPECT_EQ(events->captionClicks, 1);
+    bar->setEnabled(true);
+    EXPECT_TRUE(own->Enabled());
+    EXPECT_TRUE(plain->isEnabled());
+}
+
+TEST_F(SideTab, DesignModeRefusesExpanded)
+{
+    controls::SetUserMode(&w.window, false);
+    bar->setMaxHeight(945);
+    try {
+        bar->setExpanded(true);
+        ADD_FAILURE() << "no error";
+    } catch (const platform::Error& e) {
+        EXPECT_EQ(e.number(), 387);
+    }
+    EXPECT_EQ(bar->Height(), 345);
+    EXPECT_FALSE(bar->Expanded());
+    EXPECT_EQ(events->expands, 0);
+    controls::SetUserMode(&w.window, true);
+}
+
+TEST_F(SideTab, ATinyDistanceStillEnds)
+{
+    SteppingClock clock;
+    bar->setMaxHeight(347);
+    bar->setExpanded(true);
+    EXPECT_GE(bar->Height(), 347);
+    EXPECT_EQ(events->expands, 1);
+}
+
+TEST_F(SideTab, StripPicturesAreOnePixelWideGradients)
+{
+    const QImage expanded = b8SideTab::ExpandedGradient(), contracted = b8SideTab::ContractedGradient();
+    for (const QImage& g : {expanded, contracted}) {
+        ASSERT_EQ(g.size(), QSize(1, 23));
+        EXPECT_GT(qBlue(g.pixel(0, 1)), qBlue(g.pixel(0, 21))) << "lighter at the top";
+        EXPECT_LT(qGray(g.pixel(0, 0)), qGray(g.pixel(0, 1))) << "dark line at the top";
+    }
+    EXPECT_GT(qGray(contracted.pixel(0, 11)), qGray(expanded.pixel(0, 11))) << "the contracted one is paler";
+}
+
+}  // namespace
