@@ -8,7 +8,7 @@ PKGS=(
   mariadb-server mariadb-client
   libzip-dev libssl-dev libxlsxwriter-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth x11-apps
+  xvfb xauth x11-apps x11-utils
   clang libclang-rt-14-dev
   antiword libxdo-dev
 )
