@@ -57,6 +57,8 @@ struct RegionCase {
 
 QPoint Resolve(QPoint p, int w, int h) { return {p.x() < 0 ? w + p.x() : p.x(), p.y() < 0 ? h + p.y() : p.y()}; }
 
+void PrintTo(const RegionCase& c, std::ostream* os) { *os << "type " << c.type; }
+
 class RegionTest : public ::testing::TestWithParam<RegionCase> {};
 
 TEST_P(RegionTest, CutsTheStyleCorners)
@@ -231,6 +233,8 @@ struct FocusCase {
     int type;
     QRect bounds;  // for 60 x 30
 };
+
+void PrintTo(const FocusCase& c, std::ostream* os) { *os << "type " << c.type; }
 
 class FocusRectTest : public ::testing::TestWithParam<FocusCase> {};
 

@@ -206,6 +206,8 @@ struct ArrowCase {
     int expected;  // index of the button that ends with the focus; start is 1
 };
 
+void PrintTo(const ArrowCase& c, std::ostream* os) { *os << "key " << std::hex << int(c.key); }
+
 class ButtonArrows : public ::testing::TestWithParam<ArrowCase> {};
 
 TEST_P(ButtonArrows, MoveTheFocus)
@@ -234,6 +236,8 @@ struct AccessCase {
     const char* caption;
     char16_t key;  // 0: none
 };
+
+void PrintTo(const AccessCase& c, std::ostream* os) { *os << '"' << c.caption << '"'; }
 
 class AccessKeyRule : public ::testing::TestWithParam<AccessCase> {};
 

@@ -15,6 +15,8 @@ struct ShiftCase {
     uint32_t expected;
 };
 
+void PrintTo(const ShiftCase& c, std::ostream* os) { *os << std::hex << c.color << std::dec << " by " << c.delta; }
+
 class ShiftColorTest : public ::testing::TestWithParam<ShiftCase> {};
 
 TEST_P(ShiftColorTest, GivesTheWorkedValue)

@@ -58,6 +58,7 @@ struct DateCase {
     const char* typed;
     const char* becomes;
 };
+void PrintTo(const DateCase& c, std::ostream* os) { *os << '"' << c.typed << "\" -> \"" << c.becomes << '"'; }
 
 const DateCase kDates[] = {
     {"5.6.23", "05/06/2023"},     {"5-6-99", "05/06/1999"},   {"25/12/50", "25/12/1950"}, {"1/2/49", "01/02/2049"},
@@ -85,6 +86,8 @@ struct YearCase {
     const char* typed;
     const char* becomes;
 };
+
+void PrintTo(const YearCase& c, std::ostream* os) { *os << c.currentYear << ": \"" << c.typed << '"'; }
 
 class YearWidening : public ::testing::TestWithParam<YearCase> {};
 
