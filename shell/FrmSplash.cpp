@@ -1,5 +1,6 @@
 #include "shell/FrmSplash.h"
 
+#include "controls/Ambient.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/Events.h"
 #include "restore/ModAutoBackup.h"
@@ -66,26 +67,10 @@ QPixmap builtInPicture(QSize size)
 
 }  // namespace
 
-QString Frm_Splash::CaptionText(const QString& caption)
-{
-    QString out;
-    for (int i = 0; i < caption.size(); ++i) {
-        if (caption[i] == u'&') {
-            if (i + 1 < caption.size() && caption[i + 1] == u'&') {
-                out += u'&';
-                ++i;
-            }
-            continue;
-        }
-        out += caption[i];
-    }
-    return out;
-}
-
 void Frm_Splash::SetCaption(QLabel* l, const QString& caption)
 {
     l->setProperty("Caption", caption);
-    l->setText(CaptionText(caption));
+    l->setText(controls::StripAccessKeyMarkers(caption));
     l->adjustSize();
 }
 

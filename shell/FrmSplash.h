@@ -27,7 +27,6 @@ public:
 
     // Sets a label's caption; "&" marks an access key, "&&" shows as one "&".
     static void SetCaption(QLabel* label, const QString& caption);
-    static QString CaptionText(const QString& caption);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -128,7 +128,12 @@ TEST(Splash, CaptionsShowDoubledAmpersandsAsOne)
         {"Creating && Checking Database...", "Creating & Checking Database..."},
         {"&File", "File"},
         {"plain", "plain"}};
-    for (const auto& c : cases) EXPECT_EQ(Frm_Splash::CaptionText(c.caption), QString(c.shown)) << c.caption;
+    QLabel label;
+    for (const auto& c : cases) {
+        Frm_Splash::SetCaption(&label, c.caption);
+        EXPECT_EQ(label.text(), QString(c.shown)) << c.caption;
+        EXPECT_EQ(label.property("Caption").toString(), QString(c.caption));
+    }
 }
 
 TEST(Splash, ShiftAloneAsksForTheRestorePointPrompt)
