@@ -486,3 +486,20 @@ TEST(ButtonDrawing, StyleElevenTakesTheParentsPixelsAndKeepsThemUntilRefresh)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ButtonCaption, StyleFourteenShownAsDefaultDrawsItsCaptionBold)
+{
+    auto plain = Grey(14, 90, 30);
+    plain->setCaption("Search");
+    auto def = Grey(14, 90, 30);
+    def->setCaption("Search");
+    def->setDefault(true);
+    EXPECT_FALSE(def->FontBold()) << "the font goes back after the draw";
+    EXPECT_NE(def->Surface(), plain->Surface());
+    def->setDefault(false);
+    EXPECT_EQ(def->Surface(), plain->Surface());
+}
+
+}  // namespace
