@@ -1,57 +1,470 @@
 #include "platform/editor/DocumentEditor.h"
 
 #include "platform/Error.h"
+#include "platform/editor/DocumentFiles.h"
+#include "platform/editor/EditorWindow.h"
+#include "platform/os/Locations.h"
+#include "platform/os/Paths.h"
+#include "platform/richtext/Rtf.h"
+#include "platform/text/Ansi.h"
+#include "platform/ui/Colors.h"
+#include "platform/ui/Dialogs.h"
 
+#include <QApplication>
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPointer>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QWindow>
 
 namespace platform {
 
-// Minimal editor core: a document and its text object. The editor window
-// grows on top of this.
 namespace {
-class DocTextObject : public EditorTextObject {
-public:
-    QTextDocument doc;
-    QTextCursor cur{&doc};
-    long Find(const QString& text, long start, int) override
-    {
-        QTextCursor c = doc.find(text, static_cast<int>(std::max(0L, start - 1)));
-        if (c.isNull()) return 0;
-        cur = c;
-        return c.selectionStart() + 1;
-    }
-    QString SelText() const override { return cur.selectedText(); }
-    void SetSelText(const QString& t) override { cur.insertText(t); }
-    long SelStart() const override { return cur.selectionStart(); }
-    void SetSelStart(long s) override { cur.setPosition(static_cast<int>(s)); }
-    long SelLength() const override { return cur.selectionEnd() - cur.selectionStart(); }
-    void SetSelLength(long n) override
-    {
-        cur.setPosition(cur.selectionStart());
-        cur.setPosition(cur.position() + static_cast<int>(n), QTextCursor::KeepAnchor);
-    }
-    void SetTextBkColor(uint32_t) override {}
-    QString Text() const override { return doc.toPlainText(); }
-    void SetText(const QString& t) override { doc.setPlainText(t); }
-};
+
+const QString kEditorName = QStringLiteral("Qor Word Editor");
+
+// A4 in twips; margins that leave the printable widths the printouts count on.
+constexpr richtext::PageSetup kNormalPage{11906, 16838, 953, 953, 1440, 1440, false};
+constexpr richtext::PageSetup kWidePage{16838, 11906, 720, 720, 1080, 1080, true};
+
+std::unique_ptr<QTextDocument> EmptyDocument(const richtext::PageSetup& page)
+{
+    auto doc = std::make_unique<QTextDocument>();
+    richtext::SetPageSetup(*doc, page);
+    return doc;
+}
+
+bool SameFile(const QString& a, const QString& b)
+{
+    const QFileInfo fa(a), fb(b);
+    if (fa.exists() && fb.exists()) return fa.canonicalFilePath() == fb.canonicalFilePath();
+    return fa.absoluteFilePath().compare(fb.absoluteFilePath(), Qt::CaseInsensitive) == 0;
+}
+
 }  // namespace
 
-struct DocumentEditor::Impl {
-    DocTextObject text;
+class TextObject : public EditorTextObject {
+public:
+    explicit TextObject(DocumentEditor::Impl& d) : d_(d) {}
+    long Find(const QString& text, long start, int options) override;
+    QString SelText() const override;
+    void SetSelText(const QString& text) override;
+    long SelStart() const override { return cursor().selectionStart(); }
+    void SetSelStart(long start) override;
+    long SelLength() const override
+    {
+        const QTextCursor c = cursor();
+        return c.selectionEnd() - c.selectionStart();
+    }
+    void SetSelLength(long length) override;
+    void SetTextBkColor(uint32_t oleColor) override;
+    QString Text() const override;
+    void SetText(const QString& text) override;
+
+    void Reset();
+
+private:
+    DocumentEditor::Impl& d_;
+    QTextCursor cursor() const;
+    void setCursor(const QTextCursor& c);
+    int lastPosition() const;
 };
 
+struct DocumentEditor::Impl {
+    enum class Target { None, Template, Client };
+
+    std::unique_ptr<QTextDocument> doc = EmptyDocument(kNormalPage);
+    TextObject text{*this};
+    QTextCursor cursor{doc.get()};
+    QString path;        // the file the document came from
+    QString saveAsPath;  // the file of the last Save As
+    bool allowEdit = true, allowFields = true, allowSaveAs = true;
+    Target target = Target::None;
+    QString targetRoot, targetCategory, targetName, clientCode;
+    bool targetSinceShow = false;
+    QString hostTitle, boxTitle;
+    QIcon icon;
+    bool brandA = false, brandB = false;
+    QPointer<EditorWindow> window;
+
+    void install(std::unique_ptr<QTextDocument> next, const QString& from)
+    {
+        next->setModified(false);
+        next->clearUndoRedoStacks();
+        if (window) window->SetDocument(next.get());
+        doc = std::move(next);
+        cursor = QTextCursor(doc.get());
+        path = from;
+        saveAsPath.clear();
+        // a save target set for an earlier document does not carry over
+        if (!targetSinceShow) target = Target::None;
+        refresh();
+    }
+
+    QString documentName() const { return path.isEmpty() ? QStringLiteral("Untitled") : BaseNameOf(path); }
+
+    // "tmp.qor" in the Windows folder's TEMP, written in whatever case
+    bool isTemporaryDocument() const
+    {
+        if (path.isEmpty()) return false;
+        const QFileInfo file(path);
+        const QFileInfo folder(file.absolutePath());
+        return file.fileName().compare(QStringLiteral("tmp.qor"), Qt::CaseInsensitive) == 0 &&
+               folder.fileName().compare(QStringLiteral("temp"), Qt::CaseInsensitive) == 0 &&
+               SameFile(folder.absolutePath(), Locations::WindowsFolder());
+    }
+
+    QString caption() const
+    {
+        const QString host = hostTitle.isEmpty() ? kEditorName : hostTitle;
+        if (brandA || hostTitle.isEmpty()) return host + QStringLiteral(" - ") + documentName();
+        return kEditorName + QStringLiteral(" - ") + documentName() + QStringLiteral(" - ") + host;
+    }
+
+    void refresh()
+    {
+        if (window) window->Refresh(caption(), icon, !brandB);
+    }
+
+    QString clientFolder() const { return JoinPath({targetRoot, QStringLiteral("SaveForm"), clientCode}); }
+};
+
+// ---- text object ---------------------------------------------------------
+
+QTextCursor TextObject::cursor() const
+{
+    if (d_.window && d_.window->Edit()->document() == d_.doc.get()) return d_.window->Edit()->textCursor();
+    return d_.cursor;
+}
+
+void TextObject::setCursor(const QTextCursor& c)
+{
+    d_.cursor = c;
+    if (d_.window && d_.window->Edit()->document() == d_.doc.get()) d_.window->Edit()->setTextCursor(c);
+}
+
+int TextObject::lastPosition() const { return std::max(0, d_.doc->characterCount() - 1); }
+
+void TextObject::Reset() { setCursor(QTextCursor(d_.doc.get())); }
+
+long TextObject::Find(const QString& text, long start, int options)
+{
+    if (text.isEmpty()) return 0;
+    const long from = std::max(0L, start - 1);
+    if (from > lastPosition()) return 0;
+    QTextDocument::FindFlags flags;
+    if (options & (4 | 16)) flags |= QTextDocument::FindCaseSensitively;
+    if (options & 2) flags |= QTextDocument::FindWholeWords;
+    const QTextCursor found = d_.doc->find(text, static_cast<int>(from), flags);
+    if (found.isNull()) return 0;
+    setCursor(found);
+    return found.selectionStart() + 1;
+}
+
+QString TextObject::SelText() const
+{
+    QString s = cursor().selectedText();
+    s.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+    s.replace(QChar::LineSeparator, u'\v');
+    return s;
+}
+
+void TextObject::SetSelText(const QString& text)
+{
+    QTextCursor c = cursor();
+    // the new text takes the format of what it replaces
+    QTextCursor first(d_.doc.get());
+    first.setPosition(c.selectionStart());
+    if (c.hasSelection()) first.movePosition(QTextCursor::NextCharacter);
+    const QTextCharFormat fmt = c.hasSelection() ? first.charFormat() : c.charFormat();
+    c.beginEditBlock();
+    c.removeSelectedText();
+    const QStringList parts = text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (i > 0) c.insertBlock();
+        if (!parts[i].isEmpty()) c.insertText(parts[i], fmt);
+    }
+    c.endEditBlock();
+    setCursor(c);
+}
+
+void TextObject::SetSelStart(long start)
+{
+    QTextCursor c(d_.doc.get());
+    c.setPosition(static_cast<int>(std::clamp<long>(start, 0, lastPosition())));
+    setCursor(c);
+}
+
+void TextObject::SetSelLength(long length)
+{
+    QTextCursor c = cursor();
+    const int anchor = c.selectionStart();
+    c.setPosition(anchor);
+    c.setPosition(static_cast<int>(std::clamp<long>(anchor + std::max(0L, length), anchor, lastPosition())),
+                  QTextCursor::KeepAnchor);
+    setCursor(c);
+}
+
+void TextObject::SetTextBkColor(uint32_t oleColor)
+{
+    QTextCursor c = cursor();
+    QTextCharFormat f;
+    f.setBackground(OleColor(oleColor));
+    c.mergeCharFormat(f);
+    setCursor(c);
+}
+
+QString TextObject::Text() const { return d_.doc->toPlainText(); }
+
+void TextObject::SetText(const QString& text)
+{
+    const richtext::PageSetup page = richtext::GetPageSetup(*d_.doc);
+    if (text.isEmpty()) d_.doc->clear();
+    else d_.doc->setPlainText(text);
+    richtext::SetPageSetup(*d_.doc, page);
+    Reset();
+}
+
+// ---- editor --------------------------------------------------------------
+
 DocumentEditor::DocumentEditor() : d(std::make_unique<Impl>()) {}
-DocumentEditor::~DocumentEditor() = default;
-void DocumentEditor::SetHostInfo(const QString&, const QIcon&, const QString&) {}
-void DocumentEditor::SetBrandingFlagA(bool) {}
-void DocumentEditor::SetBrandingFlagB(bool) {}
-void DocumentEditor::SetEditModes(bool, bool, bool) {}
-void DocumentEditor::SetTemplateSaveTarget(const QString&, const QString&, const QString&) {}
-void DocumentEditor::SetClientSaveTarget(const QString&, const QString&, const QString&) {}
-void DocumentEditor::OpenDocument(const QString& path) { throw Error(QStringLiteral("Cannot open ") + path); }
-void DocumentEditor::NewDocument(const QString&, int&) { d->text.SetText(QString()); }
+
+DocumentEditor::~DocumentEditor()
+{
+    delete d->window.data();
+}
+
+void DocumentEditor::SetHostInfo(const QString& title, const QIcon& icon, const QString& title2)
+{
+    d->hostTitle = title;
+    d->icon = icon;
+    d->boxTitle = title2;
+    d->refresh();
+}
+
+void DocumentEditor::SetBrandingFlagA(bool on)
+{
+    d->brandA = on;
+    d->refresh();
+}
+
+void DocumentEditor::SetBrandingFlagB(bool on)
+{
+    d->brandB = on;
+    d->refresh();
+}
+
+void DocumentEditor::SetEditModes(bool allowEdit, bool allowFields, bool allowSaveAs)
+{
+    d->allowEdit = allowEdit;
+    d->allowFields = allowFields;
+    d->allowSaveAs = allowSaveAs;
+    d->refresh();
+}
+
+void DocumentEditor::SetTemplateSaveTarget(const QString& dataRoot, const QString& category, const QString& name)
+{
+    d->target = Impl::Target::None;
+    d->targetSinceShow = true;
+    if (!IsSafeName(category) || !IsSafeName(name))
+        throw Error(QStringLiteral("The document cannot be saved under the name \"") + category +
+                    QStringLiteral("\\") + name + QStringLiteral("\"."));
+    d->target = Impl::Target::Template;
+    d->targetRoot = dataRoot;
+    d->targetCategory = category;
+    d->targetName = name;
+    d->refresh();
+}
+
+void DocumentEditor::SetClientSaveTarget(const QString& dataPath, const QString& clientCode, const QString& category)
+{
+    d->target = Impl::Target::None;
+    d->targetSinceShow = true;
+    // the client's folder is named by the code without trailing blanks
+    QString code = clientCode;
+    while (code.endsWith(u' ')) code.chop(1);
+    if (!IsSafeName(code))
+        throw Error(QStringLiteral("The form cannot be saved for the client code \"") + clientCode +
+                    QStringLiteral("\"."));
+    d->target = Impl::Target::Client;
+    d->targetRoot = dataPath;
+    d->clientCode = code;
+    d->targetCategory = category;
+    d->refresh();
+}
+
+void DocumentEditor::OpenDocument(const QString& path)
+{
+    const QString native = NativePath(path);
+    d->install(LoadDocumentFile(native), QFileInfo(native).absoluteFilePath());
+}
+
+void DocumentEditor::NewDocument(const QString& pageKind, int& value)
+{
+    const richtext::PageSetup page = pageKind.trimmed() == u"2" ? kWidePage : kNormalPage;
+    d->install(EmptyDocument(page), QString());
+    value = page.paperWidth - page.marginLeft - page.marginRight;
+}
+
 EditorTextObject& DocumentEditor::EditorText() { return d->text; }
-void DocumentEditor::ShowEditor(bool&) {}
+
+void DocumentEditor::ShowEditor(bool&)
+{
+    QWidget* w = Window();
+    d->refresh();
+    // Over the main window, without belonging to it.
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top != w && top->objectName() == u"MDIMain" && top->windowHandle()) {
+            w->winId();
+            if (w->windowHandle()) w->windowHandle()->setTransientParent(top->windowHandle());
+            break;
+        }
+    }
+    w->show();
+    w->raise();
+    w->activateWindow();
+    d->targetSinceShow = false;
+}
+
+QWidget* DocumentEditor::Window()
+{
+    if (!d->window) {
+        d->window = new EditorWindow(*this);
+        d->window->SetDocument(d->doc.get());
+        d->window->Edit()->setTextCursor(d->cursor);
+        d->refresh();
+    }
+    return d->window;
+}
+
+QString DocumentEditor::SavePath() const
+{
+    switch (d->target) {
+    case Impl::Target::Template:
+        return JoinPath({d->targetRoot, QStringLiteral("NewReport"), d->targetCategory, d->targetName + QStringLiteral(".qor")});
+    case Impl::Target::Client:
+        if (d->path.isEmpty() || d->isTemporaryDocument()) return QString();
+        return JoinPath({d->clientFolder(), d->documentName() + QStringLiteral(".qor")});
+    case Impl::Target::None:
+        break;
+    }
+    return d->saveAsPath;
+}
+
+bool DocumentEditor::Save()
+{
+    if (d->target == Impl::Target::Client) {
+        QString form = d->documentName();
+        if (d->path.isEmpty() || d->isTemporaryDocument()) {
+            // a form unpacked from its container carries no name of its own
+            form = InputBox(QStringLiteral("Enter File Name (Without Extension)"),
+                            d->boxTitle.isEmpty() ? d->hostTitle : d->boxTitle, QString())
+                       .trimmed();
+            if (form.isEmpty()) return false;
+        }
+        if (!IsSafeName(form)) throw Error(QStringLiteral("\"") + form + QStringLiteral("\" cannot be a file name."));
+        const QString folder = d->clientFolder();
+        WriteFileSafely(JoinPath({folder, form + QStringLiteral(".qor")}), richtext::WriteRtf(*d->doc));
+
+        // List.txt: one line per saved form; saving a form again updates its line.
+        const QString listPath = JoinPath({folder, QStringLiteral("List.txt")});
+        QStringList lines;
+        QFile list(listPath);
+        if (list.exists()) {
+            if (!list.open(QIODevice::ReadOnly))
+                throw Error(QStringLiteral("Cannot read ") + listPath + QStringLiteral(": ") + list.errorString());
+            lines = FromAnsi(list.readAll()).split(QStringLiteral("\r\n"));
+            list.close();
+            if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+        }
+        const QString line = d->targetCategory + u',' + form + u',' +
+                             QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+        bool replaced = false;
+        for (QString& l : lines) {
+            if (l.section(u',', 1, 1).compare(form, Qt::CaseInsensitive) == 0) {
+                l = line;
+                replaced = true;
+                break;
+            }
+        }
+        if (!replaced) lines << line;
+        WriteFileSafely(listPath, ToAnsi(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+        d->doc->setModified(false);
+        return true;
+    }
+    const QString path = SavePath();
+    if (path.isEmpty()) throw Error(QStringLiteral("The document has no place to be saved."));
+    WriteFileSafely(path, richtext::WriteRtf(*d->doc));
+    d->doc->setModified(false);
+    return true;
+}
+
+void DocumentEditor::SaveAs(const QString& path)
+{
+    const QString native = NativePath(path);
+    const QByteArray bytes = ExtensionOf(native).compare(QStringLiteral("txt"), Qt::CaseInsensitive) == 0
+                                 ? d->doc->toPlainText().replace(u'\n', QStringLiteral("\r\n")).toUtf8()
+                                 : richtext::WriteRtf(*d->doc);
+    WriteFileSafely(native, bytes);
+    d->saveAsPath = native;
+    d->doc->setModified(false);
+    d->refresh();
+}
+
+void DocumentEditor::PrintTo(QPrinter& printer)
+{
+    const richtext::PageSetup p = richtext::GetPageSetup(*d->doc);
+    const bool wide = p.paperWidth > p.paperHeight;
+    const QSizeF paper(std::min(p.paperWidth, p.paperHeight) / 20.0, std::max(p.paperWidth, p.paperHeight) / 20.0);
+    const QPageLayout layout(QPageSize(paper, QPageSize::Point, QString(), QPageSize::FuzzyMatch),
+                             wide ? QPageLayout::Landscape : QPageLayout::Portrait,
+                             QMarginsF(p.marginLeft / 20.0, p.marginTop / 20.0, p.marginRight / 20.0, p.marginBottom / 20.0),
+                             QPageLayout::Point);
+    printer.setPageLayout(layout);
+    d->doc->print(&printer);
+}
+
+void DocumentEditor::InsertField(const QString& label)
+{
+    if (!d->allowFields || !d->allowEdit) return;
+    QTextCursor c = d->window ? d->window->Edit()->textCursor() : d->cursor;
+    c.insertText(u'#' + label + u'#');
+    if (d->window) d->window->Edit()->setTextCursor(c);
+    d->cursor = c;
+}
+
+bool DocumentEditor::HasSaveTarget() const { return d->target != Impl::Target::None; }
+QString DocumentEditor::DocumentPath() const { return d->path; }
+QTextDocument& DocumentEditor::Document() { return *d->doc; }
+bool DocumentEditor::AllowEdit() const { return d->allowEdit; }
+bool DocumentEditor::AllowFields() const { return d->allowFields; }
+bool DocumentEditor::AllowSaveAs() const { return d->allowSaveAs; }
+
+const QStringList& DocumentEditor::FieldLabels()
+{
+    static const QStringList labels = {
+        QStringLiteral("Status"), QStringLiteral("Full Name"), QStringLiteral("First Name"), QStringLiteral("Mid Name"),
+        QStringLiteral("Last Name"), QStringLiteral("Spouse Name"), QStringLiteral("Father Name"), QStringLiteral("DOB"),
+        QStringLiteral("Sex"), QStringLiteral("Marital Status"), QStringLiteral("GIR"), QStringLiteral("Circle"),
+        QStringLiteral("Range"), QStringLiteral("Ward"), QStringLiteral("Area Code"), QStringLiteral("AO Type"),
+        QStringLiteral("Range Code"), QStringLiteral("AO No"), QStringLiteral("PAN"), QStringLiteral("Full Address(OA)"),
+        QStringLiteral("Full Address(RA)"), QStringLiteral("Company Name"), QStringLiteral("Signing Name"),
+        QStringLiteral("Incorp Date"), QStringLiteral("Reg No"), QStringLiteral("Flat No(OA)"),
+        QStringLiteral("Building Name(OA)"), QStringLiteral("Street(OA)"), QStringLiteral("Area(OA)"),
+        QStringLiteral("City(OA)"), QStringLiteral("District(OA)"), QStringLiteral("State(OA)"),
+        QStringLiteral("PIN Code(OA)"), QStringLiteral("Phone No(OA)"), QStringLiteral("Mobile No(OA)"),
+        QStringLiteral("Flat No(RA)"), QStringLiteral("Building Name(RA)"), QStringLiteral("Street(RA)"),
+        QStringLiteral("Area(RA)"), QStringLiteral("City(RA)"), QStringLiteral("District(RA)"),
+        QStringLiteral("State(RA)"), QStringLiteral("PIN Code(RA)"), QStringLiteral("Phone No(RA)"),
+        QStringLiteral("Mobile No(RA)"), QStringLiteral("Residential Status")};
+    return labels;
+}
 
 }  // namespace platform

@@ -2,31 +2,62 @@
 #include <QIcon>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <memory>
+
+class QPrinter;
+class QTextDocument;
+class QWidget;
 
 namespace platform {
 
 // The text object of the editor's current document. Positions are 1-based
-// for Find (1 is the start of the document) and 0-based for SelStart.
+// for Find (1 is the start of the document) and 0-based for SelStart; every
+// paragraph break counts as one character, as in Text().
 class EditorTextObject {
 public:
     virtual ~EditorTextObject() = default;
     // Searches from `start`, selects the first match and returns its position
     // (> 0); a value <= 0 when there is none. Options: 0 plain, 16 as the filler passes it.
+    // Options are bits: 2 whole words only; 4 or 16 letters in the same case
+    // (the filler's markers match exactly). Without them case is ignored.
     virtual long Find(const QString& text, long start, int options) = 0;
+    // The selection, paragraph breaks as CR LF.
     virtual QString SelText() const = 0;
+    // Replaces the selection (CR LF, LF or CR start new paragraphs); the text
+    // takes the format of the first selected character; the caret follows it.
     virtual void SetSelText(const QString& text) = 0;
     virtual long SelStart() const = 0;
+    // Places the caret; the selection becomes empty.
     virtual void SetSelStart(long start) = 0;
     virtual long SelLength() const = 0;
+    // Selects `length` characters from SelStart.
     virtual void SetSelLength(long length) = 0;
     virtual void SetTextBkColor(uint32_t oleColor) = 0;
     virtual QString Text() const = 0;
+    // Empty text empties the document.
     virtual void SetText(const QString& text) = 0;
 };
 
 // The document editor: opens, fills, shows and saves documents.
+//
+// Edit modes (SetEditModes, kept until the next call):
+//   allowEdit    the user may change the document (else the window is read-only)
+//   allowFields  the right-click menu "Insert Information" inserts field markers
+//   allowSaveAs  "Save As..." writes the document to a file the user chooses;
+//                Save without a save target asks for that file too
+// Save writes to the save target when one is set, whatever the modes. A save
+// target belongs to the document it was given for: the first OpenDocument or
+// NewDocument after ShowEditor drops it unless a target was set since.
+// Branding: flag A leaves the editor's own name out of its caption; flag B
+// hides its About entry.
+//
+// The window ("DocumentEditor") is a top-level window over the main window:
+// txtDocument (the text), tbEditor (tool bar), actSave, actSaveAs, actPrint,
+// actBold, actItalic, actUnderline, actAlignLeft, actAlignCenter, actAlignRight,
+// actClose, actAbout; its right-click menu "mnuContext" holds the sub-menu
+// "mnuInsertInformation" ("Insert Information") with one action per label.
 class DocumentEditor : public QObject {
     Q_OBJECT
 public:
@@ -37,16 +68,44 @@ public:
     void SetBrandingFlagA(bool on);
     void SetBrandingFlagB(bool on);
     void SetEditModes(bool allowEdit, bool allowFields, bool allowSaveAs);
+    // Throws platform::Error (and sets no target) when the category or the
+    // name cannot be a file name.
     void SetTemplateSaveTarget(const QString& dataRoot, const QString& category, const QString& name);
+    // The form name is the current document's base name; throws platform::Error
+    // (and sets no target) when the client code cannot be a folder name.
     void SetClientSaveTarget(const QString& dataPath, const QString& clientCode, const QString& category);
     // Throws platform::Error when the file cannot be read.
     void OpenDocument(const QString& path);
+    // "1" A4 portrait, "2" A4 landscape; value becomes the printable width in twips.
     void NewDocument(const QString& pageKind, int& value);
     EditorTextObject& EditorText();
     // Shows the editor window with the current document; returns at once.
     void ShowEditor(bool& flag);
 
     struct Impl;
+
+    // What the window's commands do, callable without the window.
+    // Save: to the save target, else to the file of the last Save As; throws
+    // platform::Error when it cannot be written or there is no place to save.
+    // Returns false when the user cancels (a form name asked for and not given).
+    bool Save();
+    // Writes the document to a file of the user's choice (RTF; plain text for ".txt").
+    void SaveAs(const QString& path);
+    void PrintTo(QPrinter& printer);
+    void InsertField(const QString& label);
+
+    bool HasSaveTarget() const;
+    // Where Save writes now; empty when it would have to ask.
+    QString SavePath() const;
+    QString DocumentPath() const;
+    QTextDocument& Document();
+    bool AllowEdit() const;
+    bool AllowFields() const;
+    bool AllowSaveAs() const;
+    // The editor window, made on first use.
+    QWidget* Window();
+    // The labels that "Insert Information" offers, each once, in the filler's order.
+    static const QStringList& FieldLabels();
 
 private:
     std::unique_ptr<Impl> d;

@@ -10,6 +10,7 @@
 #include <QTextTable>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <vector>
 
@@ -546,6 +547,12 @@ void Reader::text(QChar c)
     star_ = false;
     switch (st_.dest) {
     case Dest::Text:
+        // Controls and the characters QTextDocument keeps for its own
+        // structure (paragraph and frame marks) never enter as text.
+        if ((c.unicode() < 0x20 && c != u'\t') || c == QChar::ParagraphSeparator || c.unicode() == 0xFDD0 ||
+            c.unicode() == 0xFDD1 || c == QChar::ObjectReplacementCharacter || c.unicode() == 0xFFFE ||
+            c.unicode() == 0xFFFF)
+            return;
         if (haveText_ && !(textState_ == st_.chr)) flushText();
         if (!haveText_) {
             textState_ = st_.chr;
@@ -1079,6 +1086,9 @@ void Reader::flushTable()
     ncols = std::max(ncols, static_cast<int>(bounds.size()));
     if (ncols == 0) return;
     const int left = rows[widest].def.left;
+    // Boundaries out of order or on top of each other still make columns.
+    for (size_t c = 0; c < bounds.size(); ++c)
+        bounds[c] = std::max(bounds[c], (c == 0 ? left : bounds[c - 1]) + 1);
     int prev = left;
     QList<QTextLength> widths;
     for (int c = 0; c < ncols; ++c) {
@@ -1118,10 +1128,13 @@ void Reader::flushTable()
         int col = 0;
         for (size_t i = 0; i < row.cells.size() && col < ncols; ++i) {
             const CellDef* def = i < row.def.cells.size() ? &row.def.cells[i] : nullptr;
+            // the cell ends on the column boundary nearest its own
             int end = col;
-            if (def && !bounds.empty()) {
-                while (end < static_cast<int>(bounds.size()) - 1 && bounds[static_cast<size_t>(end)] < def->right - 20)
-                    ++end;
+            if (def && col < static_cast<int>(bounds.size())) {
+                for (int k = col + 1; k < static_cast<int>(bounds.size()); ++k)
+                    if (std::abs(bounds[static_cast<size_t>(k)] - def->right) <
+                        std::abs(bounds[static_cast<size_t>(end)] - def->right))
+                        end = k;
             }
             end = std::clamp(end, col, ncols - 1);
             if (def && def->hmerge && !placed.empty() && placed.back().row == r) {

@@ -1,0 +1,142 @@
+#include "platform/editor/DocumentFiles.h"
+
+#include "platform/Error.h"
+#include "platform/os/Paths.h"
+#include "platform/richtext/Rtf.h"
+#include "platform/text/Ansi.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QStringDecoder>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <QUrl>
+
+namespace platform {
+namespace {
+
+constexpr int kConvertTimeoutMs = 120000;
+
+bool LooksLikeText(const QByteArray& bytes) { return !bytes.left(8192).contains('\0'); }
+
+QString DecodeText(const QByteArray& bytes)
+{
+    QByteArray b = bytes;
+    if (b.startsWith("\xEF\xBB\xBF")) b.remove(0, 3);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8(b);
+    if (utf8.hasError()) text = FromAnsi(b);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    return text;
+}
+
+QString Tool(const QString& name) { return QStandardPaths::findExecutable(name); }
+
+// Runs a converter with an argument list (never through a shell).
+bool Run(const QString& program, const QStringList& args, QByteArray* out, QString* error)
+{
+    QProcess p;
+    p.setProgram(program);
+    p.setArguments(args);
+    p.start();
+    if (!p.waitForStarted(10000)) {
+        *error = p.errorString();
+        return false;
+    }
+    if (!p.waitForFinished(kConvertTimeoutMs)) {
+        p.kill();
+        p.waitForFinished(2000);
+        *error = QStringLiteral("timed out");
+        return false;
+    }
+    if (out) *out = p.readAllStandardOutput();
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        *error = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
+        if (error->isEmpty()) *error = QStringLiteral("exit code %1").arg(p.exitCode());
+        return false;
+    }
+    return true;
+}
+
+void ReadWordDocument(const QString& path, QTextDocument& doc)
+{
+    QStringList failures;
+    QString office = Tool(QStringLiteral("libreoffice"));
+    if (office.isEmpty()) office = Tool(QStringLiteral("soffice"));
+    if (!office.isEmpty()) {
+        QTemporaryDir work;
+        QString error;
+        // A profile of its own, so a running office neither blocks nor takes the conversion.
+        const QStringList args = {
+            QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(work.path() + QStringLiteral("/profile")).toString(),
+            QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("rtf"),
+            QStringLiteral("--outdir"), work.path(), QFileInfo(path).absoluteFilePath()};
+        if (work.isValid() && Run(office, args, nullptr, &error)) {
+            QFile rtf(work.path() + u'/' + QFileInfo(path).completeBaseName() + QStringLiteral(".rtf"));
+            if (rtf.open(QIODevice::ReadOnly)) {
+                if (richtext::ReadRtf(rtf.readAll(), doc)) return;
+            }
+            error = QStringLiteral("no RTF came out");
+        }
+        failures << QStringLiteral("LibreOffice: ") + error;
+    }
+    const QString antiword = Tool(QStringLiteral("antiword"));
+    if (!antiword.isEmpty()) {
+        QByteArray out;
+        QString error;
+        if (Run(antiword, {QStringLiteral("-m"), QStringLiteral("UTF-8.txt"), QStringLiteral("-w"), QStringLiteral("0"),
+                           QFileInfo(path).absoluteFilePath()},
+                &out, &error)) {
+            doc.setPlainText(DecodeText(out));
+            richtext::SetPageSetup(doc, richtext::PageSetup{});
+            return;
+        }
+        failures << QStringLiteral("antiword: ") + error;
+    }
+    if (failures.isEmpty())
+        throw Error(QStringLiteral("The Word document ") + FileNameOf(path) +
+                    QStringLiteral(" cannot be read: neither LibreOffice nor antiword is installed."));
+    throw Error(QStringLiteral("The Word document ") + FileNameOf(path) + QStringLiteral(" cannot be read (") +
+                failures.join(QStringLiteral("; ")) + QStringLiteral(")."));
+}
+
+}  // namespace
+
+std::unique_ptr<QTextDocument> LoadDocumentFile(const QString& path)
+{
+    QFile f(path);
+    if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly))
+        throw Error(QStringLiteral("Cannot open ") + path + QStringLiteral(": ") +
+                    (QFileInfo::exists(path) ? f.errorString() : QStringLiteral("the file does not exist.")));
+    const QByteArray bytes = f.readAll();
+    const QString ext = ExtensionOf(path).toLower();
+    auto doc = std::make_unique<QTextDocument>();
+    if (richtext::IsRtf(bytes)) {
+        richtext::ReadRtf(bytes, *doc);
+    } else if (ext == u"doc") {
+        ReadWordDocument(path, *doc);
+    } else if (LooksLikeText(bytes)) {
+        doc->setPlainText(DecodeText(bytes));
+        richtext::SetPageSetup(*doc, richtext::PageSetup{});
+    } else {
+        throw Error(QStringLiteral("The editor cannot read ") + FileNameOf(path) +
+                    QStringLiteral(": it is neither a document nor text."));
+    }
+    return doc;
+}
+
+void WriteFileSafely(const QString& path, const QByteArray& bytes)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder)) throw Error(QStringLiteral("Cannot create the folder ") + folder);
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+        throw Error(QStringLiteral("Cannot save ") + path + QStringLiteral(": ") + f.errorString());
+}
+
+}  // namespace platform

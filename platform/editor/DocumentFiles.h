@@ -1,0 +1,20 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <QTextDocument>
+#include <memory>
+
+namespace platform {
+
+// Reads a file the editor can show as a new document: RTF by its content (".qor",
+// ".rtf", or anything else that is RTF), Word ".doc" through LibreOffice's
+// headless conversion when it is installed, else antiword's text, and plain
+// text (UTF-8 when valid, else the ANSI code page). Throws platform::Error when
+// the file cannot be read.
+std::unique_ptr<QTextDocument> LoadDocumentFile(const QString& path);
+
+// Writes bytes to path through a temporary file that replaces the old one only
+// when complete; throws platform::Error.
+void WriteFileSafely(const QString& path, const QByteArray& bytes);
+
+}  // namespace platform

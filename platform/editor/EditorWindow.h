@@ -1,0 +1,53 @@
+#pragma once
+#include <QMainWindow>
+#include <QTextEdit>
+
+class QAction;
+class QMenu;
+class QTextDocument;
+
+namespace platform {
+
+class DocumentEditor;
+
+// The editor's text box: its right-click menu comes from the window.
+class EditorTextEdit : public QTextEdit {
+    Q_OBJECT
+public:
+    using QTextEdit::QTextEdit;
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* e) override;
+};
+
+// The document editor's window (see DocumentEditor.h for its names).
+class EditorWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit EditorWindow(DocumentEditor& owner);
+    void SetDocument(QTextDocument* doc);
+    QTextEdit* Edit() const { return edit_; }
+    // Captions, icon and the actions the edit modes allow.
+    void Refresh(const QString& caption, const QIcon& icon, bool showAbout);
+    // The right-click menu; the caller owns it.
+    QMenu* CreateContextMenu();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    DocumentEditor& owner_;
+    EditorTextEdit* edit_;
+    QAction* save_;
+    QAction* saveAs_;
+    QAction* print_;
+    QAction* about_;
+    QList<QAction*> formatting_;
+    void onSave();
+    void onSaveAs();
+    void onPrint();
+    void onAbout();
+    bool saveInteractively(bool askForFile);
+};
+
+}  // namespace platform

@@ -1,0 +1,458 @@
+#include "support/FakeDialogs.h"
+#include "support/TestEnv.h"
+
+#include "platform/Error.h"
+#include "platform/editor/DocumentEditor.h"
+#include "platform/editor/EditorWindow.h"
+#include "platform/richtext/Rtf.h"
+#include "platform/text/Ansi.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QPrinter>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+
+using platform::DocumentEditor;
+using platform::Error;
+
+namespace {
+
+const QByteArray kTemplate =
+    "{\\rtf1\\ansi{\\fonttbl{\\f0 Times New Roman;}}\\pard Name: {\\b #Full Name#}\\par"
+    "\\pard PAN #PAN# again #PAN# and #pan#\\par\\pard Signed #Full Name#\\par}";
+
+QString Today() { return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")); }
+
+class Editor : public ::testing::Test {
+protected:
+    TestEnv env;
+    FakeDialogs dialogs;
+    DocumentEditor editor;
+
+    QString Template(const QString& relative, const QByteArray& rtf = kTemplate) { return env.write(relative, rtf); }
+
+    // What the filler does with one marker per pass (its label table, here two labels).
+    void Fill(const std::map<QString, QString>& values)
+    {
+        auto& t = editor.EditorText();
+        for (int pass = 0; pass < 10; ++pass)
+            for (const auto& [label, value] : values) {
+                t.Find(u'#' + label + u'#', 1, 16);
+                for (const auto& [other, v] : values)
+                    if (t.SelText() == u'#' + other + u'#') t.SetSelText(v);
+            }
+        t.SetSelStart(0);
+    }
+};
+
+TEST_F(Editor, FindSelectsTheMatchAndGivesItsPositionFromOne)
+{
+    editor.OpenDocument(Template(QStringLiteral("t.qor")));
+    auto& t = editor.EditorText();
+    EXPECT_EQ(t.Find(QStringLiteral("Name:"), 1, 0), 1);
+    EXPECT_EQ(t.SelText(), "Name:");
+    EXPECT_EQ(t.SelStart(), 0);
+    EXPECT_EQ(t.SelLength(), 5);
+    const long pan = t.Find(QStringLiteral("#PAN#"), 1, 16);
+    EXPECT_EQ(pan, t.Text().indexOf(QStringLiteral("#PAN#")) + 1);
+    EXPECT_EQ(t.Find(QStringLiteral("#PAN#"), pan + 1, 16), t.Text().indexOf(QStringLiteral("#PAN#"), pan) + 1);
+    // 16 matches letter case exactly; 0 does not
+    EXPECT_EQ(t.Find(QStringLiteral("#pan#"), 1, 0), pan);
+    EXPECT_EQ(t.Find(QStringLiteral("#Pan#"), 1, 16), 0);
+    EXPECT_LE(t.Find(QStringLiteral("absent"), 1, 0), 0);
+    EXPECT_LE(t.Find(QStringLiteral("Name"), 100000, 0), 0);
+    EXPECT_LE(t.Find(QString(), 1, 0), 0);
+}
+
+TEST_F(Editor, FillingReplacesMarkersKeepingTheirFormat)
+{
+    editor.OpenDocument(Template(QStringLiteral("Reports/Income Tax/Form 16.qor")));
+    Fill({{QStringLiteral("Full Name"), QStringLiteral("Mr Anil Kumar Shah")},
+          {QStringLiteral("PAN"), QStringLiteral("ABCDE1234F")}});
+    auto& t = editor.EditorText();
+    EXPECT_EQ(t.Text(), "Name: Mr Anil Kumar Shah\nPAN ABCDE1234F again ABCDE1234F and #pan#\nSigned Mr Anil Kumar Shah");
+    EXPECT_EQ(t.SelStart(), 0);
+    EXPECT_EQ(t.SelLength(), 0);
+    // the value takes the marker's bold
+    QTextBlock first = editor.Document().begin();
+    bool boldValue = false;
+    for (auto it = first.begin(); !it.atEnd(); ++it)
+        if (it.fragment().text() == u"Mr Anil Kumar Shah") boldValue = it.fragment().charFormat().fontWeight() == QFont::Bold;
+    EXPECT_TRUE(boldValue);
+    EXPECT_TRUE(editor.Document().isModified());
+}
+
+TEST_F(Editor, SelTextReadsAndWritesParagraphsAsCrLf)
+{
+    editor.OpenDocument(env.write(QStringLiteral("p.txt"), "one\r\ntwo\r\nthree"));
+    auto& t = editor.EditorText();
+    t.SetSelStart(2);
+    t.SetSelLength(5);
+    EXPECT_EQ(t.SelText(), "e\r\ntwo");
+    t.SetSelText(QStringLiteral("E\r\nT"));
+    EXPECT_EQ(t.Text(), "onE\nT\nthree");
+    EXPECT_EQ(editor.Document().blockCount(), 3);
+    EXPECT_EQ(t.SelStart(), 5);
+    t.SetText(QString());
+    EXPECT_TRUE(t.Text().isEmpty());
+    EXPECT_EQ(editor.Document().blockCount(), 1);
+}
+
+TEST_F(Editor, WordSearchMarksEveryMatchIncludingOverlaps)
+{
+    editor.OpenDocument(env.write(QStringLiteral("c.txt"), "ababa aba"));
+    auto& t = editor.EditorText();
+    long last = 0;
+    QList<long> found;
+    for (;;) {
+        const long r = t.Find(QStringLiteral("aba"), last + 1, 0);
+        if (r <= 0 || r <= last) break;
+        t.SetTextBkColor(0xFFFF);
+        found << r;
+        last = r;
+    }
+    t.SetSelLength(0);
+    t.SetSelStart(0);
+    EXPECT_EQ(found, (QList<long>{1, 3, 7}));
+    QTextBlock b = editor.Document().begin();
+    QString marked;
+    for (auto it = b.begin(); !it.atEnd(); ++it)
+        if (it.fragment().charFormat().background().color() == QColor(255, 255, 0)) marked += it.fragment().text();
+    EXPECT_EQ(marked, "ababaaba");
+    EXPECT_EQ(t.SelLength(), 0);
+}
+
+TEST_F(Editor, TemplateTargetSavesTheModifiedCopyUnderNewReport)
+{
+    const QString root = env.path(QStringLiteral("data"));
+    editor.SetTemplateSaveTarget(root, QStringLiteral("Income Tax"), QStringLiteral("Form 16"));
+    editor.SetEditModes(true, true, false);
+    editor.OpenDocument(Template(QStringLiteral("data/Reports/Income Tax/Form 16.qor")));
+    editor.EditorText().Find(QStringLiteral("Signed"), 1, 0);
+    editor.EditorText().SetSelText(QStringLiteral("Verified"));
+    ASSERT_TRUE(editor.Save());
+    const QString saved = root + QStringLiteral("/NewReport/Income Tax/Form 16.qor");
+    EXPECT_EQ(editor.SavePath(), saved);
+    QFile f(saved);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QTextDocument back;
+    ASSERT_TRUE(platform::richtext::ReadRtf(f.readAll(), back));
+    EXPECT_EQ(back.toPlainText(), editor.EditorText().Text());
+    EXPECT_FALSE(editor.Document().isModified());
+    // the shipped template stays as it was
+    EXPECT_EQ(env.read(QStringLiteral("data/Reports/Income Tax/Form 16.qor")), kTemplate);
+}
+
+TEST_F(Editor, ClientTargetSavesTheFormAndKeepsOneListLinePerForm)
+{
+    const QString data = env.path(QStringLiteral("data"));
+    editor.OpenDocument(Template(QStringLiteral("data/NewReport/Income Tax/Form 16.qor")));
+    Fill({{QStringLiteral("PAN"), QStringLiteral("ABCDE1234F")}});
+    editor.SetEditModes(true, false, false);
+    editor.SetClientSaveTarget(data, QStringLiteral("C001  "), QString::fromUtf8("Impôt"));
+    ASSERT_TRUE(editor.Save());
+    EXPECT_TRUE(QFile::exists(data + QStringLiteral("/SaveForm/C001/Form 16.qor")));
+    const QByteArray first = "Imp\xF4t,Form 16," + Today().toLatin1() + "\r\n";
+    EXPECT_EQ(env.read(QStringLiteral("data/SaveForm/C001/List.txt")), first);
+
+    // another form for the same client adds its line
+    editor.OpenDocument(Template(QStringLiteral("data/Reports/Income Tax/Form 49A.qor")));
+    editor.SetClientSaveTarget(data, QStringLiteral("C001"), QStringLiteral("PAN"));
+    ASSERT_TRUE(editor.Save());
+    const QByteArray second = "PAN,Form 49A," + Today().toLatin1() + "\r\n";
+    EXPECT_EQ(env.read(QStringLiteral("data/SaveForm/C001/List.txt")), first + second);
+
+    // saving Form 16 again updates its line instead of listing it twice
+    editor.OpenDocument(data + QStringLiteral("/SaveForm/C001/Form 16.qor"));
+    editor.SetClientSaveTarget(data, QStringLiteral("C001"), QStringLiteral("Income Tax"));
+    ASSERT_TRUE(editor.Save());
+    EXPECT_EQ(env.read(QStringLiteral("data/SaveForm/C001/List.txt")),
+              "Income Tax,Form 16," + Today().toLatin1() + "\r\n" + second);
+}
+
+TEST_F(Editor, UnpackedFormAsksForItsName)
+{
+    const QString data = env.path(QStringLiteral("data"));
+    QDir().mkpath(env.windowsFolder() + QStringLiteral("/TEMP"));
+    editor.OpenDocument(env.write(QStringLiteral("windows/TEMP/tmp.qor"), kTemplate));
+    editor.SetClientSaveTarget(data, QStringLiteral("C002"), QStringLiteral("Income Tax"));
+    EXPECT_TRUE(editor.SavePath().isEmpty());
+    dialogs.inputs = {QString()};
+    EXPECT_FALSE(editor.Save());
+    EXPECT_FALSE(QFile::exists(data + QStringLiteral("/SaveForm/C002")));
+    dialogs.inputs = {QStringLiteral("Form 26Q")};
+    ASSERT_TRUE(editor.Save());
+    EXPECT_EQ(dialogs.inputPrompts.value(0), "Enter File Name (Without Extension)");
+    EXPECT_TRUE(QFile::exists(data + QStringLiteral("/SaveForm/C002/Form 26Q.qor")));
+    EXPECT_EQ(env.read(QStringLiteral("data/SaveForm/C002/List.txt")), "Income Tax,Form 26Q," + Today().toLatin1() + "\r\n");
+    dialogs.inputs = {QStringLiteral("../escape")};
+    EXPECT_THROW(editor.Save(), Error);
+}
+
+TEST_F(Editor, UnsafeNamesAreRefusedAndNothingIsWritten)
+{
+    const QString data = env.path(QStringLiteral("data"));
+    editor.OpenDocument(Template(QStringLiteral("data/Reports/Income Tax/Form 16.qor")));
+    for (const QString& code : {QStringLiteral("../../etc"), QStringLiteral("a/b"), QStringLiteral(".."), QStringLiteral("  ")})
+        EXPECT_THROW(editor.SetClientSaveTarget(data, code, QStringLiteral("Income Tax")), Error) << code.toStdString();
+    EXPECT_FALSE(editor.HasSaveTarget());
+    EXPECT_THROW(editor.SetTemplateSaveTarget(data, QStringLiteral(".."), QStringLiteral("x")), Error);
+    EXPECT_THROW(editor.SetTemplateSaveTarget(data, QStringLiteral("Income Tax"), QStringLiteral("..\\..\\x")), Error);
+    EXPECT_FALSE(editor.HasSaveTarget());
+    editor.SetEditModes(true, true, false);
+    EXPECT_THROW(editor.Save(), Error);
+    EXPECT_FALSE(QFile::exists(data + QStringLiteral("/SaveForm")));
+    EXPECT_FALSE(QFile::exists(data + QStringLiteral("/NewReport")));
+}
+
+TEST_F(Editor, FailedSaveLeavesTheIndexAsItWas)
+{
+    const QString data = env.path(QStringLiteral("data"));
+    env.write(QStringLiteral("data/SaveForm/C001/List.txt"), "Old,Form 1,01/01/2020\r\n");
+    QDir().mkpath(data + QStringLiteral("/SaveForm/C001/Form 16.qor"));  // a folder where the file should go
+    editor.OpenDocument(Template(QStringLiteral("data/Reports/Income Tax/Form 16.qor")));
+    editor.SetClientSaveTarget(data, QStringLiteral("C001"), QStringLiteral("Income Tax"));
+    EXPECT_THROW(editor.Save(), Error);
+    EXPECT_EQ(env.read(QStringLiteral("data/SaveForm/C001/List.txt")), "Old,Form 1,01/01/2020\r\n");
+}
+
+TEST_F(Editor, SaveTargetBelongsToItsDocument)
+{
+    const QString data = env.path(QStringLiteral("data"));
+    const QString form = Template(QStringLiteral("data/Reports/Income Tax/Form 16.qor"));
+    bool flag = true;
+    // filler order: open, fill, target, show
+    editor.OpenDocument(form);
+    editor.SetClientSaveTarget(data, QStringLiteral("C001"), QStringLiteral("Income Tax"));
+    editor.ShowEditor(flag);
+    EXPECT_TRUE(editor.HasSaveTarget());
+    // the next use opens a document without a target: the client's is gone
+    editor.SetEditModes(true, true, true);
+    editor.OpenDocument(env.write(QStringLiteral("notes.txt"), "my notes"));
+    EXPECT_FALSE(editor.HasSaveTarget());
+    EXPECT_TRUE(editor.SavePath().isEmpty());
+    // modify order: target, modes, open, show
+    editor.SetTemplateSaveTarget(data, QStringLiteral("Income Tax"), QStringLiteral("Form 16"));
+    editor.OpenDocument(form);
+    editor.ShowEditor(flag);
+    EXPECT_EQ(editor.SavePath(), data + QStringLiteral("/NewReport/Income Tax/Form 16.qor"));
+    editor.Window()->close();
+}
+
+TEST_F(Editor, OpensTextInUtf8OrTheAnsiCodePage)
+{
+    editor.OpenDocument(env.write(QStringLiteral("ansi.txt"), "caf\xE9 \x80 5\r\nline"));
+    EXPECT_EQ(editor.EditorText().Text(), QString::fromUtf8("café € 5\nline"));
+    editor.OpenDocument(env.write(QStringLiteral("utf8.TXT"), "\xEF\xBB\xBF\xE2\x82\xB9 500"));
+    EXPECT_EQ(editor.EditorText().Text(), QString::fromUtf8("₹ 500"));
+    editor.OpenDocument(env.write(QStringLiteral("note.rtf"), "{\\rtf1 {\\b rich}\\par}"));
+    EXPECT_EQ(editor.EditorText().Text(), "rich");
+    EXPECT_EQ(editor.DocumentPath(), env.path(QStringLiteral("note.rtf")));
+}
+
+TEST_F(Editor, UnreadableFilesGiveAClearErrorAndKeepTheDocument)
+{
+    editor.OpenDocument(env.write(QStringLiteral("keep.txt"), "kept"));
+    EXPECT_THROW(editor.OpenDocument(env.path(QStringLiteral("missing.qor"))), Error);
+    try {
+        editor.OpenDocument(env.write(QStringLiteral("form.pdf"), QByteArray("%PDF-1.4\n\0\x01\x02", 12)));
+        ADD_FAILURE() << "a PDF file opened";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.description().contains("form.pdf")) << e.description().toStdString();
+    }
+    EXPECT_EQ(editor.EditorText().Text(), "kept");
+    EXPECT_EQ(editor.DocumentPath(), env.path(QStringLiteral("keep.txt")));
+}
+
+// Fake converters on a PATH of their own: the ".doc" road runs programs by
+// argument list, so a name with blanks and shell characters reaches them intact.
+class WordImport : public Editor {
+protected:
+    QByteArray savedPath = qgetenv("PATH");
+    QString bin = env.path(QStringLiteral("bin"));
+    void SetUp() override
+    {
+        QDir().mkpath(bin);
+        qputenv("PATH", bin.toLocal8Bit());
+    }
+    void TearDown() override { qputenv("PATH", savedPath); }
+    void Tool(const QString& name, const QByteArray& script)
+    {
+        const QString p = env.write(QStringLiteral("bin/") + name, "#!/bin/sh\n" + script);
+        QFile::setPermissions(p, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    QString Doc() { return env.write(QStringLiteral("IT/FORM NO._16; $(x).doc"), QByteArray("\xD0\xCF\x11\xE0 word", 9)); }
+};
+
+TEST_F(WordImport, LibreOfficeConvertsToRichText)
+{
+    Tool(QStringLiteral("libreoffice"),
+         "out=\"\"; last=\"\"\n"
+         "for a in \"$@\"; do printf '%s\\n' \"$a\" >> \"" + env.path(QStringLiteral("args.log")).toLocal8Bit() + "\"; "
+         "if [ \"$prev\" = \"--outdir\" ]; then out=\"$a\"; fi; prev=\"$a\"; last=\"$a\"; done\n"
+         "name=${last##*/}; name=${name%.doc}\n"
+         "printf '{\\\\rtf1 From {\\\\b Word}\\\\par}' > \"$out/$name.rtf\"\n");
+    Tool(QStringLiteral("antiword"), "exit 3\n");
+    const QString doc = Doc();
+    editor.OpenDocument(doc);
+    EXPECT_EQ(editor.EditorText().Text(), "From Word");
+    const QStringList args = QString::fromLocal8Bit(env.read(QStringLiteral("args.log"))).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(args.size(), 7);
+    EXPECT_TRUE(args[0].startsWith("-env:UserInstallation=file://"));
+    EXPECT_EQ(args.mid(1, 3), (QStringList{"--headless", "--convert-to", "rtf"}));
+    EXPECT_EQ(args[4], "--outdir");
+    EXPECT_EQ(args[6], doc);
+}
+
+TEST_F(WordImport, AntiwordTextWhenLibreOfficeIsMissing)
+{
+    Tool(QStringLiteral("antiword"), "while [ $# -gt 1 ]; do shift; done\nprintf 'Text of %s\\n' \"${1##*/}\"\n");
+    editor.OpenDocument(Doc());
+    EXPECT_EQ(editor.EditorText().Text(), "Text of FORM NO._16; $(x).doc\n");
+}
+
+TEST_F(WordImport, NeitherConverterIsAClearError)
+{
+    editor.OpenDocument(env.write(QStringLiteral("keep.txt"), "kept"));
+    try {
+        editor.OpenDocument(Doc());
+        ADD_FAILURE() << "opened without a converter";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.description().contains("neither LibreOffice nor antiword is installed")) << e.description().toStdString();
+    }
+    Tool(QStringLiteral("antiword"), "echo 'not a Word document' >&2\nexit 1\n");
+    try {
+        editor.OpenDocument(Doc());
+        ADD_FAILURE() << "opened a broken document";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.description().contains("not a Word document")) << e.description().toStdString();
+    }
+    EXPECT_EQ(editor.EditorText().Text(), "kept");
+}
+
+TEST_F(WordImport, RichTextSavedAsDocNeedsNoConverter)
+{
+    editor.OpenDocument(env.write(QStringLiteral("old.doc"), "{\\rtf1 saved by a word processor\\par}"));
+    EXPECT_EQ(editor.EditorText().Text(), "saved by a word processor");
+}
+
+TEST_F(Editor, NewDocumentPagesAndPrinting)
+{
+    int value = 0;
+    editor.NewDocument(QStringLiteral("1"), value);
+    EXPECT_EQ(value, 10000);
+    editor.NewDocument(QStringLiteral("2"), value);
+    EXPECT_EQ(value, 15398);
+    editor.EditorText().SetText(QStringLiteral("Grid printout"));
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(env.path(QStringLiteral("out.pdf")));
+    editor.PrintTo(printer);
+    EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
+    EXPECT_NEAR(printer.pageLayout().margins(QPageLayout::Point).left(), 36, 0.5);
+    EXPECT_TRUE(env.read(QStringLiteral("out.pdf")).startsWith("%PDF"));
+}
+
+template <typename T>
+T* Find(QWidget* w, const char* name)
+{
+    T* c = w->findChild<T*>(QLatin1String(name));
+    EXPECT_NE(c, nullptr) << name;
+    return c;
+}
+
+TEST_F(Editor, WindowShowsAtOnceUnderTheHostTitleWithTheModesApplied)
+{
+    editor.SetHostInfo(QStringLiteral("Form Manager"), QIcon(), QStringLiteral("Form Manager"));
+    editor.OpenDocument(Template(QStringLiteral("Reports/Income Tax/Form 16.qor")));
+    editor.SetEditModes(true, false, false);
+    bool flag = true;
+    editor.ShowEditor(flag);
+    QWidget* w = editor.Window();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(w->isWindow());
+    EXPECT_EQ(w->objectName(), "DocumentEditor");
+    EXPECT_EQ(w->windowTitle(), "Qor Word Editor - Form 16 - Form Manager");
+    editor.SetBrandingFlagA(true);
+    EXPECT_EQ(w->windowTitle(), "Form Manager - Form 16");
+
+    auto* text = Find<QTextEdit>(w, "txtDocument");
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->document(), &editor.Document());
+    EXPECT_FALSE(text->isReadOnly());
+    EXPECT_FALSE(Find<QAction>(w, "actSaveAs")->isEnabled());
+
+    editor.SetEditModes(false, true, true);
+    EXPECT_TRUE(text->isReadOnly());
+    EXPECT_FALSE(Find<QAction>(w, "actBold")->isEnabled());
+    EXPECT_TRUE(Find<QAction>(w, "actSaveAs")->isEnabled());
+    editor.SetBrandingFlagB(true);
+    EXPECT_FALSE(Find<QAction>(w, "actAbout")->isVisible());
+    w->close();
+}
+
+TEST_F(Editor, RightClickMenuInsertsFieldMarkersWhenFieldsAreAllowed)
+{
+    editor.OpenDocument(env.write(QStringLiteral("blank.txt"), "Name: "));
+    editor.SetEditModes(true, true, true);
+    auto* w = static_cast<platform::EditorWindow*>(editor.Window());
+    QTextCursor end(&editor.Document());
+    end.movePosition(QTextCursor::End);
+    w->Edit()->setTextCursor(end);
+
+    std::unique_ptr<QMenu> menu(w->CreateContextMenu());
+    auto* fields = menu->findChild<QMenu*>(QStringLiteral("mnuInsertInformation"));
+    ASSERT_NE(fields, nullptr);
+    EXPECT_EQ(fields->title(), "Insert Information");
+    EXPECT_TRUE(fields->isEnabled());
+    QStringList labels;
+    for (QAction* a : fields->actions()) labels << a->text();
+    EXPECT_EQ(labels, DocumentEditor::FieldLabels());
+    EXPECT_EQ(labels.size(), 46);  // the filler's 49 entries, three of them twice
+    EXPECT_EQ(labels.count(QStringLiteral("Sex")), 1);
+    fields->actions().at(labels.indexOf(QStringLiteral("Full Name")))->trigger();
+    EXPECT_EQ(editor.EditorText().Text(), "Name: #Full Name#");
+
+    // after filling, no more markers
+    editor.SetEditModes(true, false, false);
+    menu.reset(w->CreateContextMenu());
+    EXPECT_FALSE(menu->findChild<QMenu*>(QStringLiteral("mnuInsertInformation"))->isEnabled());
+    editor.InsertField(QStringLiteral("PAN"));
+    EXPECT_EQ(editor.EditorText().Text(), "Name: #Full Name#");
+}
+
+TEST_F(Editor, ClosingAsksToSaveChanges)
+{
+    const QString data = env.path(QStringLiteral("data"));
+    editor.OpenDocument(Template(QStringLiteral("data/Reports/Income Tax/Form 16.qor")));
+    editor.SetClientSaveTarget(data, QStringLiteral("C009"), QStringLiteral("Income Tax"));
+    bool flag = true;
+    editor.ShowEditor(flag);
+    editor.EditorText().SetSelText(QStringLiteral("changed "));
+    QWidget* w = editor.Window();
+
+    dialogs.answers = {platform::vbCancel};
+    w->close();
+    EXPECT_TRUE(w->isVisible());
+    dialogs.answers = {platform::vbNo};
+    w->close();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_FALSE(QFile::exists(data + QStringLiteral("/SaveForm/C009/Form 16.qor")));
+
+    editor.ShowEditor(flag);
+    dialogs.answers = {platform::vbYes};
+    w->close();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(QFile::exists(data + QStringLiteral("/SaveForm/C009/Form 16.qor")));
+    EXPECT_EQ(dialogs.boxes.size(), 3u);
+    EXPECT_EQ(dialogs.boxes[0].prompt, "Do you want to save the changes to the document?");
+}
+
+}  // namespace
