@@ -214,11 +214,14 @@ void TextObject::SetSelLength(long length)
 
 void TextObject::SetTextBkColor(uint32_t oleColor)
 {
+    // marking found text is a view aid, not a change the user has to save
+    const bool modified = d_.doc->isModified();
     QTextCursor c = cursor();
     QTextCharFormat f;
     f.setBackground(OleColor(oleColor));
     c.mergeCharFormat(f);
     setCursor(c);
+    d_.doc->setModified(modified);
 }
 
 QString TextObject::Text() const { return d_.doc->toPlainText(); }

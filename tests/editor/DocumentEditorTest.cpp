@@ -127,6 +127,7 @@ TEST_F(Editor, WordSearchMarksEveryMatchIncludingOverlaps)
         if (it.fragment().charFormat().background().color() == QColor(255, 255, 0)) marked += it.fragment().text();
     EXPECT_EQ(marked, "ababaaba");
     EXPECT_EQ(t.SelLength(), 0);
+    EXPECT_FALSE(editor.Document().isModified());
 }
 
 TEST_F(Editor, TemplateTargetSavesTheModifiedCopyUnderNewReport)

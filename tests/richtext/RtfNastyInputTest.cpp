@@ -40,6 +40,11 @@ const Nasty kNasty[] = {
     {"font table abuse", "{\\rtf1{\\fonttbl{\\f-1 ;}{\\f99999999999 " + Repeat("n", 10000) + ";}\\f3 bare}{\\f3 t}\\par}", "t"},
     {"many tabs", "{\\rtf1" + Repeat("\\tx100", 10000) + " t\\par}", "t"},
     {"nul bytes", QByteArray("{\\rtf1 a\0b\\par}", 15), "ab"},
+    {"cell boundaries on top of each other",
+     "{\\rtf1\\trowd\\cellx3000\\cellx3000\\cellx1000\\intbl a\\cell b\\cell c\\cell\\row\\trowd\\cellx9638\\cellx9638"
+     "\\intbl d\\cell\\cell\\row after\\par}",
+     "after"},
+    {"structure characters as unicode", "{\\rtf1 a\\u10?b\\u8233?c\\u-560?\\u-559?\\u1?d\\par}", "abcd"},
     {"control word too long", "{\\rtf1 \\" + Repeat("a", 5000) + " ok\\par}", "ok"},
 };
 

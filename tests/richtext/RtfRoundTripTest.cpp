@@ -231,4 +231,12 @@ TEST(RtfReader, RefusesWhatIsNotRtf)
     EXPECT_FALSE(IsRtf("{\\rt"));
 }
 
+TEST(RtfReader, StructureCharactersNeverEnterAsText)
+{
+    QTextDocument doc;
+    ASSERT_TRUE(ReadRtf("{\\rtf1 a\\u10?b\\u8233?c\\u-560?\\u-559?\\u1?d\\u-4?\\par}", doc));
+    EXPECT_EQ(doc.toPlainText(), "abcd");
+    EXPECT_EQ(doc.blockCount(), 1);
+}
+
 }  // namespace
