@@ -12,6 +12,7 @@
 // folder inside DATADIR and moved into place at the end, so a failed run
 // leaves no half data set.
 
+#include "circulars/FixedRows.h"
 #include "forms/CatalogueData.h"
 #include "platform/Error.h"
 #include "platform/os/Paths.h"
@@ -359,6 +360,14 @@ void writeForms(Writer& w, const platform::container::Packer& packer, Counts& n)
     }
 }
 
+// The program's own fixed rows of a kind, whose documents come with the set.
+void fixedRows(QChar kind, std::vector<IndexRow>& fixed)
+{
+    for (const FixedCircularRow& f : FixedCircularRows())
+        if (f.kind == kind)
+            fixed.push_back({f.id, f.heading, f.frmPath, QDate::fromString(f.date, QStringLiteral("dd/MM/yyyy")), kind});
+}
+
 // Index rows of one kind: the index file's rows, then the fixed rows that
 // the program adds itself (their documents are delivered too).
 std::vector<IndexRow> indexRows(QChar kind, QRandomGenerator& rng, std::vector<IndexRow>& fixed)
@@ -372,10 +381,7 @@ std::vector<IndexRow> indexRows(QChar kind, QRandomGenerator& rng, std::vector<I
             r.heading = heading(kind, r.id, r.date, rng);
             rows.push_back(r);
         }
-        for (int id = 9186; id <= 9254; ++id)
-            fixed.push_back({id, {}, QStringLiteral("C-%1").arg(id - 456),
-                             spread(QDate(2015, 10, 6), QDate(2017, 4, 11), id - 9186, 69, rng), u'C'});
-        for (IndexRow& r : fixed) r.heading = heading(kind, r.id, r.date, rng);
+        fixedRows(kind, fixed);
     } else {
         const int n = 9123, first = 27;  // N-A1 to N-A11, then N-1 to N-9112
         for (int i = 0; i < n; ++i) {
@@ -385,10 +391,7 @@ std::vector<IndexRow> indexRows(QChar kind, QRandomGenerator& rng, std::vector<I
             r.heading = heading(kind, r.id, r.date, rng);
             rows.push_back(r);
         }
-        for (int id = 9150; id <= 9335; ++id)
-            fixed.push_back({id, {}, QStringLiteral("N-%1").arg(id - 37),
-                             spread(QDate(2015, 10, 29), QDate(2017, 4, 5), id - 9150, 186, rng), u'N'});
-        for (IndexRow& r : fixed) r.heading = heading(kind, r.id, r.date, rng);
+        fixedRows(kind, fixed);
     }
     return rows;
 }
