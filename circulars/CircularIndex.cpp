@@ -1,4 +1,75 @@
 #include "circulars/CircularIndex.h"
 
-// The index loading comes with the circulars browser; until then nothing is loaded.
-void LoadCircularIndexes() {}
+#include "circulars/FixedRows.h"
+#include "platform/os/Paths.h"
+#include "shell/Globals.h"
+
+#include <QVariantList>
+
+namespace {
+
+// The template tree lies one level deeper in suite mode.
+QString dataRoot() { return SuiteMode ? DataPath + QStringLiteral("\\Yav Form") : DataPath; }
+
+// Sends fixed rows of a kind as one insert, in ascending id order.
+void sendFixedRows(QChar kind, bool byLoader)
+{
+    QString sql = QStringLiteral("insert into FM_circ values");
+    QVariantList params;
+    for (const FixedCircularRow& r : FixedCircularRows()) {
+        if (r.kind != kind || r.byLoader != byLoader) continue;
+        sql += params.isEmpty() ? QStringLiteral("(?,?,?,?,?)") : QStringLiteral(",(?,?,?,?,?)");
+        params << QString::number(r.id) << r.heading << r.frmPath << r.date << QString(kind);
+    }
+    if (!params.isEmpty()) ObjConnection().execute(sql, params);
+}
+
+void loadKind(QChar kind, int total, void (*addNew)())
+{
+    const QString file = CircularIndexFile(kind);
+    if (!platform::FileExists(file)) return;
+    const QString k = QString(kind);
+    auto& c = ObjConnection();
+    const long long count =
+        c.execute(QStringLiteral("SELECT COUNT(*) FROM FM_circ where DocType='") + k + u'\'').field(0).toLongLong();
+    if (count == total) return;
+    c.execute(QStringLiteral("DELETE FROM FM_circ where DocType='") + k + u'\'');
+    QString path = platform::NativePath(file);
+    // Inside the quoted file name a backslash escapes, and a quote would end it.
+    path.replace(QStringLiteral("\\"), QStringLiteral("\\\\")).replace(QStringLiteral("'"), QStringLiteral("\\'"));
+    c.execute(QStringLiteral("LOAD DATA local INFILE '") + path +
+              QStringLiteral("' INTO TABLE FM_circ FIELDS TERMINATED BY '|'"));
+    sendFixedRows(kind, true);
+    addNew();
+}
+
+}  // namespace
+
+QString CircularIndexFile(QChar kind)
+{
+    return dataRoot() + (kind == u'C' ? QStringLiteral("\\Reports\\Circular\\IndexCirc.txt")
+                                      : QStringLiteral("\\Reports\\Notification\\IndexNotif.txt"));
+}
+
+void LoadCircularIndexes()
+{
+    loadKind(u'C', kCircularTotal, AddNewCirculars);
+    loadKind(u'N', kNotificationTotal, AddNewNotifications);
+}
+
+void AddNewCirculars() { sendFixedRows(u'C', false); }
+void AddNewNotifications() { sendFixedRows(u'N', false); }
+
+void AddCircular(const QString& heading, const QString& kind, const QString& frmPath, const QString& date)
+{
+    auto& c = ObjConnection();
+    if (c.execute(QStringLiteral("select COUNT(*) from FM_circ WHERE DocType=? and Cirname=?"), {kind, heading})
+            .field(0)
+            .toLongLong() > 0)
+        return;
+    auto rs = c.execute(QStringLiteral("select MAX(id) from FM_circ"));
+    double max = rs.eof() || rs.field(0).isNull() ? 0 : rs.field(0).toDouble();
+    const double id = max == 0 ? 1 : max + 1;
+    c.execute(QStringLiteral("insert into `FM_circ` (`id`,`Cirname`,`FrmPath`,`CirDate`,`DocType`) values (?,?,?,?,?)"),
+              {id, heading, frmPath, date, kind});
+}

@@ -6,5 +6,18 @@ inline const QString kCreateCircularTable = QStringLiteral(
     "Create Table if not exists FM_circ(id double ,Cirname varchar (200) NOT NULL,FrmPath varchar (255) NOT NULL,"
     "CirDate varchar (255) NOT NULL,DocType varchar(1) NOT NULL)");
 
-// Loads the circular and notification index files into FM_circ when the counts differ.
+// The rows each kind holds when its index is loaded: index file plus fixed rows.
+constexpr int kCircularTotal = 1107;
+constexpr int kNotificationTotal = 9309;
+
+// Loads each kind's index file into FM_circ, with its fixed rows, when the
+// kind's row count differs from its total. A failing statement is thrown.
 void LoadCircularIndexes();
+// The fixed rows that follow the index files, each kind in ascending id order.
+void AddNewCirculars();
+void AddNewNotifications();
+// Adds one row unless a row of that kind and heading exists.
+void AddCircular(const QString& heading, const QString& kind, const QString& frmPath, const QString& date);
+
+// The index file of a kind ('C' or 'N') under the data root.
+QString CircularIndexFile(QChar kind);

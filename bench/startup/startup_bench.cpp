@@ -1,5 +1,6 @@
 // Start-up time: from process start to the main window shown, on an empty
-// database (first start) and on a loaded one (every later start), against the
+// database (first start) and on a loaded one (every later start), with the
+// sample data set (its circular index is loaded at the first start), against the
 // time the server alone needs for the same statements sent by the mariadb client.
 //
 //   bench_startup --port PORT [--host 127.0.0.1] [--runs N]
@@ -128,7 +129,7 @@ double runClient(const Options& o, const QString& db, const QStringList& stateme
     p.setStandardOutputFile(QProcess::nullDevice());
     QElapsedTimer t;
     t.start();
-    p.start("mariadb", {"--no-defaults", "-h" + o.host, "-P" + o.port, "-uroot", "--force", db});
+    p.start("mariadb", {"--no-defaults", "--local-infile=1", "-h" + o.host, "-P" + o.port, "-uroot", "--force", db});
     p.waitForFinished(120000);
     return t.nsecsElapsed() / 1e6;
 }
@@ -156,13 +157,22 @@ int main(int argc, char** argv)
 
     QTemporaryDir tmp;
     const QString self = QCoreApplication::applicationFilePath();
+    // The full sample data set, so the first start loads the circular index too.
+    const QString sample = tmp.path() + "/sample";
+    {
+        QProcess gen;
+        gen.start(QCoreApplication::applicationDirPath() + "/../../bin/yavsample", {sample});
+        if (!gen.waitForFinished(120000) || gen.exitCode() != 0) {
+            std::fprintf(stderr, "cannot make the sample data set\n");
+            return 1;
+        }
+    }
     auto world = [&](const QString& name, const QString& db) {
         const QString w = tmp.path() + "/" + name;
         QDir().mkpath(w + "/app");
-        QDir().mkpath(w + "/data");
         QFile lan(w + "/config.lan");
         lan.open(QIODevice::WriteOnly);
-        lan.write(QString("YavForm,%1,qor,%2,%3,1,,%4\r\n").arg(db, o.host, w + "/data", o.port).toUtf8());
+        lan.write(QString("YavForm,%1,qor,%2,%3,1,,%4\r\n").arg(db, o.host, sample, o.port).toUtf8());
         return w;
     };
 

@@ -1,0 +1,111 @@
+#include "support/TestEnv.h"
+#include "circulars/CircularIndex.h"
+#include "circulars/FixedRows.h"
+#include "shell/Globals.h"
+
+#include <QDir>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+class CircularIndex : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        DataPath = env->path("data");
+        QDir().mkpath(DataPath + "/Reports/Circular");
+        QDir().mkpath(DataPath + "/Reports/Notification");
+        ObjConnection().execute(kCreateCircularTable);
+    }
+    QString count(const char* kind)
+    {
+        return Scalar(QString("select count(*) from FM_circ where DocType='%1'").arg(kind));
+    }
+    void index(const char* kind, const QByteArray& lines)
+    {
+        env->write(kind[0] == 'C' ? "data/Reports/Circular/IndexCirc.txt" : "data/Reports/Notification/IndexNotif.txt",
+                   lines);
+    }
+};
+
+TEST_F(CircularIndex, TheSampleSetLoadsBothKindsToTheirTotals)
+{
+    QProcess gen;
+    const QString data = env->path("sample");
+    gen.start(QStringLiteral(YAV_BUILD_DIR) + "/bin/yavsample", {data});
+    ASSERT_TRUE(gen.waitForFinished(60000));
+    ASSERT_EQ(gen.exitCode(), 0) << gen.readAllStandardError().toStdString();
+    DataPath = data;
+    LoadCircularIndexes();
+    EXPECT_EQ(count("C"), "1107");
+    EXPECT_EQ(count("N"), "9309");
+    // Fixed rows as published: a trailing space, a typographic apostrophe, a long heading cut to 200.
+    EXPECT_EQ(Scalar("select concat('[', Cirname, ']') from FM_circ where id = 9150 and DocType = 'N'"),
+              "[Notification No. 86/2015 [F. No. 500/1/2014-APA-II] ]");
+    EXPECT_TRUE(Scalar("select Cirname from FM_circ where id = 9192 and DocType = 'C'").contains(QString::fromUtf8("employer’s")));
+    EXPECT_EQ(Scalar("select max(char_length(Cirname)) from FM_circ"), "200");
+    EXPECT_EQ(Scalar("select concat_ws('|', FrmPath, CirDate) from FM_circ where id = 9252 and DocType = 'C'"),
+              "C-8796|24/03/2017");
+    // A later start finds both totals and changes nothing.
+    ObjConnection().execute("update FM_circ set Cirname = 'marked' where id = 9186 and DocType = 'C'");
+    LoadCircularIndexes();
+    EXPECT_EQ(Scalar("select Cirname from FM_circ where id = 9186 and DocType = 'C'"), "marked");
+    // A row deleted by hand makes the kind reload.
+    ObjConnection().execute("delete from FM_circ where id = 9335 and DocType = 'N'");
+    LoadCircularIndexes();
+    EXPECT_EQ(count("N"), "9309");
+    EXPECT_EQ(Scalar("select Cirname from FM_circ where id = 9186 and DocType = 'C'"), "marked");
+}
+
+TEST_F(CircularIndex, AKindWithoutIndexFileIsLeftAlone)
+{
+    index("C", "1|First circular|C-1|01/04/1961|C\n");
+    ObjConnection().execute("insert into FM_circ values (5, 'kept', 'N-5', '01/01/2000', 'N')");
+    LoadCircularIndexes();
+    EXPECT_EQ(count("N"), "1");
+    EXPECT_EQ(count("C"), QString::number(1 + 4 + 65));
+}
+
+TEST_F(CircularIndex, AShortIndexReloadsAtEveryStart)
+{
+    // A line of the other kind sits in the circular index: both kinds miss their totals.
+    index("C", "1|One|C-1|01/04/1961|C\n2|Two – dash|C-2|02/04/1961|C\n3|Other kind|N-3|03/04/1961|N\n");
+    index("N", "4|Four|N-4|04/04/1961|N\n");
+    for (int start = 0; start < 2; ++start) {
+        ObjConnection().execute("update FM_circ set Cirname = 'stale'");
+        LoadCircularIndexes();
+        EXPECT_EQ(count("C"), QString::number(2 + 69));
+        EXPECT_EQ(count("N"), QString::number(1 + 186));
+        EXPECT_EQ(Scalar("select count(*) from FM_circ where Cirname = 'stale'"), "0");
+    }
+    EXPECT_EQ(Scalar("select Cirname from FM_circ where FrmPath = 'C-2'"), QString::fromUtf8("Two – dash"));
+}
+
+TEST_F(CircularIndex, SuiteModeLooksOneLevelDeeperAndPathsMayHoldQuotes)
+{
+    DataPath = env->path("it's data");
+    SuiteMode = true;
+    env->write("it's data/Yav Form/Reports/Notification/IndexNotif.txt", "7|Seven|N-7|07/07/2007|N\n");
+    EXPECT_EQ(CircularIndexFile(u'N'), DataPath + "\\Yav Form\\Reports\\Notification\\IndexNotif.txt");
+    LoadCircularIndexes();
+    EXPECT_EQ(count("N"), QString::number(1 + 186));
+    EXPECT_EQ(count("C"), "0");
+}
+
+TEST_F(CircularIndex, AddCircularNumbersAndRefusesARepeatedHeading)
+{
+    AddCircular("New heading", "C", "C-1", "01/01/2020");
+    EXPECT_EQ(Scalar("select concat_ws('|', id, Cirname, FrmPath, CirDate, DocType) from FM_circ"),
+              "1|New heading|C-1|01/01/2020|C");
+    AddCircular("New heading", "C", "C-9", "02/02/2020");
+    EXPECT_EQ(Scalar("select count(*) from FM_circ"), "1");
+    AddCircular("New heading", "N", "N-2", "03/03/2020");
+    EXPECT_EQ(Scalar("select max(id) from FM_circ"), "2");
+}
+
+TEST_F(CircularIndex, AFailingBulkLoadIsThrown)
+{
+    ObjConnection().execute("drop table FM_circ");
+    index("C", "1|One|C-1|01/04/1961|C\n");
+    EXPECT_THROW(LoadCircularIndexes(), platform::db::DbError);
+}
