@@ -1,5 +1,6 @@
 #include "shell/MDIMain.h"
 
+#include "controls/cmd.h"
 #include "platform/client/QorClientData.h"
 #include "platform/menu/SmartMenu.h"
 #include "platform/os/Launcher.h"
@@ -32,7 +33,6 @@
 #include <QPainterPath>
 #include <QStatusBar>
 #include <QToolBar>
-#include <QToolButton>
 #include <memory>
 
 using platform::MsgBox;
@@ -280,6 +280,14 @@ const ToolbarButton kToolbar[] = {
 
 QString ls(const char* s) { return s ? QString::fromUtf8(s) : QString(); }
 
+// The forms window's buttons are the system's own: their Enabled property is
+// their own setter, which a plain QWidget call would pass by.
+void setControlEnabled(QWidget* control, bool enabled)
+{
+    if (auto* button = qobject_cast<controls::cmd*>(control)) button->setEnabled(enabled);
+    else if (control) control->setEnabled(enabled);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- instance
@@ -385,20 +393,21 @@ void MDIMain::buildToolbar()
     label1_->setCursor(Qt::PointingHandCursor);
     label1_->installEventFilter(this);
     row->addWidget(label1_);
+    // The system's own buttons, without caption, each with its picture.
     auto socialButton = [&](const char* name, bool facebook) {
-        auto* b = new QToolButton(imgsocial_);
+        auto* b = new controls::cmd(imgsocial_);
         b->setObjectName(QString::fromLatin1(name));
-        b->setIcon(drawSocialIcon(facebook));
-        b->setIconSize(QSize(20, 20));
-        b->setAutoRaise(true);
+        b->setCaption(QString());
+        b->setPictureNormal(controls::Picture::FromIcon(drawSocialIcon(facebook).pixmap(20, 20).toImage()));
+        b->setFixedSize(26, 26);
         b->setAccessibleName(facebook ? QStringLiteral("Facebook") : QStringLiteral("Twitter"));
         row->addWidget(b);
         return b;
     };
     cmdfacebook_ = socialButton("cmdfacebook", true);
     cmdtwitter_ = socialButton("cmdtwitter", false);
-    connect(cmdfacebook_, &QToolButton::clicked, this, [this] { cmdfacebook_Click(); });
-    connect(cmdtwitter_, &QToolButton::clicked, this, [this] { cmdtwitter_Click(); });
+    connect(cmdfacebook_, &controls::cmd::Click, this, [this] { cmdfacebook_Click(); });
+    connect(cmdtwitter_, &controls::cmd::Click, this, [this] { cmdtwitter_Click(); });
     toolbar_->addWidget(imgsocial_);
 
     picture1_ = new QWidget(toolbar_);
@@ -517,8 +526,8 @@ void MDIMain::showEditOriginalForms(const QString* caption)
     auto* modify = w->findChild<QWidget*>(QStringLiteral("mnumodf"));
     auto* wd = w->findChild<QWidget*>(QStringLiteral("cmdwd"));
     auto* blank = w->findChild<QWidget*>(QStringLiteral("cmdblank"));
-    if (modify) modify->setEnabled(true);
-    if (wd) wd->setEnabled(false);
+    setControlEnabled(modify, true);
+    setControlEnabled(wd, false);
     if (wd && blank) blank->move(wd->x(), blank->y());
     if (caption) w->setWindowTitle(*caption);
 }
@@ -896,6 +905,11 @@ void MDIMain::closeEvent(QCloseEvent* event)
         return;
     }
     UnloadAllChildForms(mdiArea_);
+    // A child window that refuses to close keeps the program open, unasked.
+    if (!mdiArea_->subWindowList().isEmpty()) {
+        event->ignore();
+        return;
+    }
     bool cancel = false;
     MDIForm_Unload(cancel);
     if (cancel) {

@@ -9,11 +9,13 @@ class QMdiArea;
 class QMdiSubWindow;
 class QStatusBar;
 class QToolBar;
-class QToolButton;
 
 namespace platform::menu {
 class SmartMenu;
 class MenuTool;
+}
+namespace controls {
+class cmd;
 }
 namespace platform::client {
 class QorClientData;
@@ -105,8 +107,8 @@ private:
     QVector<QIcon> images_;
     QWidget* imgsocial_ = nullptr;
     QLabel* label1_ = nullptr;
-    QToolButton* cmdfacebook_ = nullptr;
-    QToolButton* cmdtwitter_ = nullptr;
+    controls::cmd* cmdfacebook_ = nullptr;
+    controls::cmd* cmdtwitter_ = nullptr;
     QWidget* picture1_ = nullptr;
     QWidget* picture2_ = nullptr;
     QLabel* pic1_ = nullptr;

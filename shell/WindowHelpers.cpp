@@ -1,5 +1,6 @@
 #include "shell/WindowHelpers.h"
 
+#include "controls/cmd.h"
 #include "platform/grid/FlexGrid.h"
 #include "platform/menu/SmartMenu.h"
 #include "platform/ui/Colors.h"
@@ -70,16 +71,28 @@ QList<QWidget*> formControls(QWidget* form)
     return out;
 }
 
-bool isPlainFrame(const QWidget* w)
-{
-    return qobject_cast<const QGroupBox*>(w) || w->metaObject() == &QFrame::staticMetaObject;
-}
-
 bool isLine(const QWidget* w)
 {
     if (w->metaObject() != &QFrame::staticMetaObject) return false;
     const auto shape = static_cast<const QFrame*>(w)->frameShape();
     return shape == QFrame::HLine || shape == QFrame::VLine;
+}
+
+// A frame holds controls; a line drawn with a QFrame is no frame.
+bool isPlainFrame(const QWidget* w)
+{
+    return qobject_cast<const QGroupBox*>(w) || (w->metaObject() == &QFrame::staticMetaObject && !isLine(w));
+}
+
+// A class of the system's own, found by its name with or without its namespace.
+bool isClass(const QWidget* w, const char* name)
+{
+    const QByteArray suffix = QByteArray("::") + name;
+    for (const QMetaObject* mo = w->metaObject(); mo; mo = mo->superClass()) {
+        const QByteArray cls(mo->className());
+        if (cls == name || cls.endsWith(suffix)) return true;
+    }
+    return false;
 }
 
 bool isListView(const QWidget* w)
@@ -94,7 +107,7 @@ QString typeName(const QWidget* w)
     if (isLine(w)) return QStringLiteral("Line");
     if (qobject_cast<const QMenuBar*>(w)) return platform::menu::SmartMenu::TypeName();
     if (qobject_cast<const FlexGrid*>(w)) return FlexGrid::TypeName();
-    if (w->inherits("QorGrid")) return QStringLiteral("QorGrid");
+    if (isClass(w, "QorGrid")) return QStringLiteral("QorGrid");
     if (isPlainFrame(w)) return QStringLiteral("Frame");
     if (qobject_cast<const QListWidget*>(w)) return QStringLiteral("ListBox");
     if (isListView(w)) return QStringLiteral("ListView");
@@ -156,6 +169,14 @@ bool parseColour(const QString& text, unsigned& colour)
     return true;
 }
 
+// Whether a row of the common look applies to the control.
+bool styledControl(const QWidget* w)
+{
+    return qobject_cast<const QLabel*>(w) || qobject_cast<const controls::cmd*>(w) ||
+           qobject_cast<const QRadioButton*>(w) || isPlainFrame(w) || qobject_cast<const FlexGrid*>(w) ||
+           qobject_cast<const QCheckBox*>(w) || qobject_cast<const QListWidget*>(w) || isListView(w);
+}
+
 }  // namespace
 
 bool FormStyleColour(unsigned& colour)
@@ -186,21 +207,34 @@ void ApplyFormStyle(QWidget* form)
     const QColor style = platform::OleColor(ole);
     const QColor black = platform::OleColor(0);
 
+    const QList<QWidget*> controls = formControls(form);
+    // Qt hands a container's font and colours down to what it holds; a control
+    // that no row styles keeps its own, so it is pinned before anything changes.
+    for (QWidget* w : controls) {
+        if (styledControl(w)) continue;
+        QFont f = w->font();
+        f.setResolveMask(QFont::AllPropertiesResolved);
+        w->setFont(f);
+        QPalette p = w->palette();
+        for (auto role : {QPalette::Window, QPalette::Button, QPalette::WindowText, QPalette::ButtonText})
+            p.setColor(role, p.color(role));
+        w->setPalette(p);
+    }
+
     if (MDIMain* main = CurrentMainWindow()) form->setWindowIcon(main->windowIcon());
     if (haveColour) {
         setColour(form, {QPalette::Window}, style);
         form->setAutoFillBackground(true);
     }
 
-    for (QWidget* w : formControls(form)) {
+    for (QWidget* w : controls) {
         if (qobject_cast<QLabel*>(w)) {
             setFontFamily(w, QStringLiteral("Verdana"));
             if (haveColour) setColour(w, {QPalette::Window}, style);
-        } else if (w->inherits("cmd")) {
-            QFont f = w->font();
-            f.setFamily(QStringLiteral("verdana"));
-            f.setPointSize(8);
-            w->setFont(f);
+        } else if (auto* button = qobject_cast<controls::cmd*>(w)) {
+            // The button draws with its own font property.
+            button->setFontName(QStringLiteral("verdana"));
+            button->setFontSize(8);
         } else if (qobject_cast<QRadioButton*>(w) || isPlainFrame(w) || qobject_cast<QCheckBox*>(w)) {
             if (haveColour) setColour(w, {QPalette::Window, QPalette::Button}, style);
             setFontFamily(w, QStringLiteral("verdana"));
@@ -239,13 +273,26 @@ void ScaleFormToScreen(QWidget* form)
     if (sub) window->resize(window->width(), platform::TwipsToPixelsY(7350));
 
     const double f = (screen.width() / 800.0 + screen.height() / 600.0) / 2.0;
-    auto scaled = [f](int v) { return static_cast<int>(std::lround(v * f)); };
+    auto scaled = [f](double v) { return static_cast<int>(std::lround(v * f)); };
 
     for (QWidget* w : formControls(form)) {
         const QString type = typeName(w);
         QRect g = w->geometry();
         if (type == u"Line") {
-            w->setGeometry(scaled(g.x()), scaled(g.y()), scaled(g.width()), scaled(g.height()));
+            // The end points move; the line keeps its thickness.
+            const bool horizontal = static_cast<QFrame*>(w)->frameShape() == QFrame::HLine;
+            const double x1 = horizontal ? g.x() : g.x() + g.width() / 2.0;
+            const double y1 = horizontal ? g.y() + g.height() / 2.0 : g.y();
+            const double x2 = horizontal ? g.x() + g.width() : x1;
+            const double y2 = horizontal ? y1 : g.y() + g.height();
+            const int thick = horizontal ? g.height() : g.width();
+            if (horizontal) {
+                const int left = scaled(x1);
+                w->setGeometry(left, int(std::lround(y1 * f - thick / 2.0)), scaled(x2) - left, thick);
+            } else {
+                const int top = scaled(y1);
+                w->setGeometry(int(std::lround(x1 * f - thick / 2.0)), top, thick, scaled(y2) - top);
+            }
             continue;
         }
         if (type == u"SmartUI") {
@@ -307,18 +354,20 @@ void UnloadAllChildForms(QMdiArea* area)
     }
 }
 
-void SetBold(QWidget* control)
+namespace {
+void setFontBold(QWidget* control, bool bold)
 {
     if (!control) return;
+    // The system's button draws with its own font property.
+    if (auto* button = qobject_cast<controls::cmd*>(control)) {
+        button->setFontBold(bold);
+        return;
+    }
     QFont f = control->font();
-    f.setBold(true);
+    f.setBold(bold);
     control->setFont(f);
 }
+}  // namespace
 
-void ClearBold(QWidget* control)
-{
-    if (!control) return;
-    QFont f = control->font();
-    f.setBold(false);
-    control->setFont(f);
-}
+void SetBold(QWidget* control) { setFontBold(control, true); }
+void ClearBold(QWidget* control) { setFontBold(control, false); }

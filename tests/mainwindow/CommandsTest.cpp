@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
-#include <QToolButton>
 #include <optional>
 
 using platform::vbCritical;
@@ -86,16 +85,22 @@ TEST_F(MainWindowTest, WindowCommandsCloseChildrenSetFlagsAndOpenTheirWindow)
             const bool edit = (c.menuKey && QString::fromLatin1(c.menuKey) == u"mnuedit") || c.button == 4;
             const bool blank = (c.menuKey && QString::fromLatin1(c.menuKey) == u"mnublank") || c.button == 2;
             if (edit || blank) {
-                auto* wd = o.window->findChild<QWidget*>(QStringLiteral("cmdwd"));
-                auto* cmdblank = o.window->findChild<QWidget*>(QStringLiteral("cmdblank"));
+                auto* wd = o.window->findChild<controls::cmd*>(QStringLiteral("cmdwd"));
+                auto* cmdblank = o.window->findChild<controls::cmd*>(QStringLiteral("cmdblank"));
+                auto* modify = o.window->findChild<controls::cmd*>(QStringLiteral("mnumodf"));
+                ASSERT_TRUE(wd && cmdblank && modify);
                 EXPECT_EQ(cmdblank->x(), wd->x());
                 if (edit) {
-                    EXPECT_TRUE(o.window->findChild<QWidget*>(QStringLiteral("mnumodf"))->isEnabled());
+                    // The buttons' own Enabled property, which their drawing and clicks follow.
+                    EXPECT_TRUE(modify->Enabled());
+                    EXPECT_TRUE(modify->isEnabled());
+                    EXPECT_FALSE(wd->Enabled());
                     EXPECT_FALSE(wd->isEnabled());
                     EXPECT_FALSE(wd->isHidden());
                     EXPECT_TRUE(o.directMode);
                 } else {
                     EXPECT_TRUE(wd->isHidden());
+                    EXPECT_FALSE(modify->Enabled()) << "the blank command leaves Modify as the window has it";
                     // The blank command sets DirectMode once the window shows.
                     EXPECT_EQ(o.directMode, initial);
                 }
@@ -340,10 +345,19 @@ TEST_F(MainWindowTest, MakerPagesComeFromTheSettingsWithDefaults)
 TEST_F(MainWindowTest, SocialLinksOpenTheMakersOrTheEditionsPages)
 {
     auto* label = w->findChild<QWidget*>(QStringLiteral("Label1"));
-    auto* twitter = w->findChild<QToolButton*>(QStringLiteral("cmdtwitter"));
-    auto* facebook = w->findChild<QToolButton*>(QStringLiteral("cmdfacebook"));
+    auto* twitter = w->findChild<controls::cmd*>(QStringLiteral("cmdtwitter"));
+    auto* facebook = w->findChild<controls::cmd*>(QStringLiteral("cmdfacebook"));
     ASSERT_TRUE(label && twitter && facebook);
     EXPECT_EQ(static_cast<QLabel*>(label)->text(), QStringLiteral("Follow us on"));
+    auto* social = w->findChild<QWidget*>(QStringLiteral("imgsocial"));
+    for (controls::cmd* b : {twitter, facebook}) {
+        SCOPED_TRACE(b->objectName().toStdString());
+        EXPECT_EQ(b->parentWidget(), social);
+        EXPECT_TRUE(b->Caption().isEmpty());
+        EXPECT_FALSE(b->PictureNormal().isNull());
+        EXPECT_FALSE(b->accessibleName().isEmpty());
+    }
+    EXPECT_NE(twitter->PictureNormal().image, facebook->PictureNormal().image);
     for (bool white : {false, true}) {
         SCOPED_TRACE(white ? "white-label" : "own edition");
         EditionCode = white ? QStringLiteral("QORPRODUCT130") : QString();

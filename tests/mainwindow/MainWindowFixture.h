@@ -1,4 +1,5 @@
 #pragma once
+#include "controls/cmd.h"
 #include "shell/Globals.h"
 #include "shell/MDIMain.h"
 #include "shell/MainCommands.h"
@@ -73,15 +74,17 @@ inline QWidget* MakeStandInWindow(const QString& name)
     w->setWindowTitle(name + QStringLiteral(" own caption"));
     w->resize(500, 300);
     if (name == u"frmform") {
-        auto* modify = new QPushButton(QStringLiteral("Modify"), w);
-        modify->setObjectName(QStringLiteral("mnumodf"));
-        modify->setEnabled(false);
-        auto* wd = new QPushButton(QStringLiteral("With Data"), w);
-        wd->setObjectName(QStringLiteral("cmdwd"));
-        wd->setGeometry(40, 200, 80, 24);
-        auto* blank = new QPushButton(QStringLiteral("Blank"), w);
-        blank->setObjectName(QStringLiteral("cmdblank"));
-        blank->setGeometry(140, 200, 80, 24);
+        // The forms window's buttons are the system's own.
+        auto button = [w](const char* objectName, const char* caption, const QRect& geometry) {
+            auto* b = new controls::cmd(w);
+            b->setObjectName(QString::fromLatin1(objectName));
+            b->setCaption(QString::fromLatin1(caption));
+            b->setGeometry(geometry);
+            return b;
+        };
+        button("mnumodf", "&Modify", QRect(40, 160, 80, 24))->setEnabled(false);
+        button("cmdwd", "&With Data", QRect(40, 200, 80, 24));
+        button("cmdblank", "&Blank", QRect(140, 200, 80, 24));
     }
     if (name == u"frmCirculars") {
         auto* kind = new QComboBox(w);

@@ -439,6 +439,40 @@ TEST_F(MainWindowDbTest, ExitNoLeavesAnEmptyWorkingWindow)
     EXPECT_EQ(openings[0].name, QStringLiteral("FrmClientApp"));
 }
 
+namespace {
+struct RefusingChild : QWidget {
+    bool refuse = true;
+    void closeEvent(QCloseEvent* e) override
+    {
+        if (refuse) e->ignore();
+        else e->accept();
+    }
+};
+}  // namespace
+
+TEST_F(MainWindowTest, AChildThatRefusesToCloseKeepsTheProgramOpenUnasked)
+{
+    auto* child = new RefusingChild;
+    QPointer<QMdiSubWindow> sub = w->AddChildWindow(child);
+    for (int via = 0; via < 3; ++via) {
+        SCOPED_TRACE(via);
+        if (via == 0) MenuAction(QStringLiteral("EXIT"))->trigger();
+        else if (via == 1) ClickToolbar(10);
+        else w->close();
+        EXPECT_TRUE(dialogs.boxes.empty()) << "no exit question while a child stays open";
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_TRUE(IsOpen(sub));
+    }
+    // Once it lets go, the exit asks as always.
+    child->refuse = false;
+    dialogs.answers = {platform::vbNo};
+    w->close();
+    EXPECT_FALSE(IsOpen(sub));
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0].prompt, QStringLiteral("Are you sure you want to exit from Form Manager"));
+    EXPECT_TRUE(w->isVisible());
+}
+
 TEST_F(MainWindowTest, ExitFromAMinimisedWindowShowsItMaximisedFirst)
 {
     w->showMinimized();

@@ -1,3 +1,4 @@
+#include "controls/cmd.h"
 #include "platform/grid/FlexGrid.h"
 #include "platform/ui/Colors.h"
 #include "shell/Globals.h"
@@ -16,9 +17,19 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+
+// The full grid control as the grids library names it: a class in a namespace.
+namespace grids {
+class QorGrid : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+};
+}  // namespace grids
 
 using platform::OleColor;
 using platform::grid::FlexGrid;
@@ -57,6 +68,12 @@ struct StyledForm {
     FlexGrid* emptyGrid;
     QLineEdit* text;
     QComboBox* combo;
+    controls::cmd* button;
+    controls::cmd* buttonInFrame;
+    QFrame* line;
+    QLineEdit* textInFrame;
+    QComboBox* comboInFrame;
+    QPushButton* pushInFrame;
     StyledForm()
     {
         label = new QLabel(QStringLiteral("Name"), &form);
@@ -76,6 +93,19 @@ struct StyledForm {
         emptyGrid->SetRows(0);
         text = new QLineEdit(&form);
         combo = new QComboBox(&form);
+        button = new controls::cmd(&form);
+        button->setCaption(QStringLiteral("&OK"));
+        button->setFontName(QStringLiteral("DejaVu Sans"));
+        button->setFontSize(12);
+        buttonInFrame = new controls::cmd(frame);
+        line = new QFrame(&form);
+        line->setFrameShape(QFrame::HLine);
+        QPalette lp = line->palette();
+        lp.setColor(QPalette::WindowText, Qt::darkGray);
+        line->setPalette(lp);
+        textInFrame = new QLineEdit(frame);
+        comboInFrame = new QComboBox(frame);
+        pushInFrame = new QPushButton(QStringLiteral("Go"), frame);
     }
 };
 
@@ -113,6 +143,14 @@ TEST_F(WindowHelpersTest, ApplyFormStyleGivesTheCommonLook)
     EXPECT_EQ(f.text->palette().color(QPalette::Text), textFore);
     EXPECT_NE(f.combo->font().family(), QStringLiteral("verdana"));
 
+    // The system's own button: its font only, through its own properties.
+    for (controls::cmd* b : {f.button, f.buttonInFrame}) {
+        SCOPED_TRACE(b == f.button ? "button" : "button in frame");
+        EXPECT_EQ(b->FontName(), QStringLiteral("verdana"));
+        EXPECT_EQ(b->FontSize(), 8);
+    }
+    EXPECT_EQ(f.button->Caption(), QStringLiteral("&OK"));
+
     // The grid look.
     FlexGrid* g = f.grid;
     EXPECT_EQ(g->BackColorSel(), 0x00FFC0C0u);
@@ -135,6 +173,41 @@ TEST_F(WindowHelpersTest, ApplyFormStyleGivesTheCommonLook)
     // A grid without rows gets the look without the bold row.
     EXPECT_EQ(f.emptyGrid->BackColorFixed(), 0x00E0E0E0u);
     EXPECT_EQ(f.emptyGrid->SelectionMode(), 1);
+}
+
+TEST_F(WindowHelpersTest, ControlsNoRowStylesKeepTheirLookInsideStyledContainers)
+{
+    StyledForm f;
+    const uint32_t buttonBack = f.button->BackColor();
+    struct Look {
+        QWidget* control;
+        QFont font;
+        QColor window, button, windowText, buttonText;
+    };
+    std::vector<Look> before;
+    for (QWidget* w : {static_cast<QWidget*>(f.textInFrame), static_cast<QWidget*>(f.comboInFrame),
+                       static_cast<QWidget*>(f.pushInFrame), static_cast<QWidget*>(f.text),
+                       static_cast<QWidget*>(f.combo), static_cast<QWidget*>(f.line)}) {
+        const QPalette p = w->palette();
+        before.push_back({w, w->font(), p.color(QPalette::Window), p.color(QPalette::Button),
+                          p.color(QPalette::WindowText), p.color(QPalette::ButtonText)});
+    }
+    ApplyFormStyle(&f.form);
+    for (const Look& l : before) {
+        SCOPED_TRACE(l.control->metaObject()->className());
+        const QPalette p = l.control->palette();
+        EXPECT_EQ(l.control->font().family().toStdString(), l.font.family().toStdString());
+        EXPECT_EQ(l.control->font().pointSizeF(), l.font.pointSizeF());
+        EXPECT_EQ(p.color(QPalette::Window), l.window);
+        EXPECT_EQ(p.color(QPalette::Button), l.button);
+        EXPECT_EQ(p.color(QPalette::WindowText), l.windowText);
+        EXPECT_EQ(p.color(QPalette::ButtonText), l.buttonText);
+    }
+    // A line is no frame: it keeps its colour.
+    EXPECT_EQ(f.line->palette().color(QPalette::WindowText), QColor(Qt::darkGray));
+    EXPECT_EQ(f.button->BackColor(), buttonBack);
+    // The frame itself was styled.
+    EXPECT_EQ(f.frame->font().family(), QStringLiteral("verdana"));
 }
 
 TEST_F(WindowHelpersTest, ApplyFormStyleTakesTheMainWindowsIcon)
@@ -202,6 +275,13 @@ TEST_F(WindowHelpersTest, ScaleFormToScreenScalesByTheScreensFactor)
     auto* line = new QFrame(&form);
     line->setFrameShape(QFrame::HLine);
     line->setGeometry(0, 300, 250, 3);
+    auto* vline = new QFrame(&form);
+    vline->setFrameShape(QFrame::VLine);
+    vline->setGeometry(99, 100, 3, 200);
+    auto* button = new controls::cmd(&form);
+    button->setGeometry(300, 350, 90, 25);
+    auto* qorGrid = new grids::QorGrid(&form);
+    qorGrid->setGeometry(20, 250, 100, 50);
     auto* grid = new FlexGrid(&form);
     grid->setGeometry(10, 10, 300, 100);
     grid->SetCols(4);
@@ -217,7 +297,11 @@ TEST_F(WindowHelpersTest, ScaleFormToScreenScalesByTheScreensFactor)
     EXPECT_EQ(list->geometry(), QRect(0, 0, 128, 128));
     EXPECT_EQ(frame->geometry(), QRect(256, 256, 128, 64));
     EXPECT_EQ(inFrame->geometry(), QRect(13, 13, 64, 20));
-    EXPECT_EQ(line->geometry(), QRect(0, 384, 320, 4));
+    // Lines: the end points scale, the thickness stays.
+    EXPECT_EQ(line->geometry(), QRect(0, 384, 320, 3));
+    EXPECT_EQ(vline->geometry(), QRect(127, 128, 3, 256));
+    EXPECT_EQ(button->geometry(), QRect(384, 448, 115, 25)) << "buttons keep their height";
+    EXPECT_EQ(qorGrid->geometry(), QRect(26, 320, 128, 64));
     EXPECT_EQ(grid->geometry(), QRect(13, 13, 384, 128));
     EXPECT_EQ(grid->ColWidth(0), 1920);
     EXPECT_EQ(grid->ColWidth(1), 0);
@@ -292,4 +376,12 @@ TEST_F(WindowHelpersTest, SetBoldAndClearBold)
     ClearBold(&box);
     EXPECT_FALSE(box.font().bold());
     SetBold(nullptr);
+
+    controls::cmd button;
+    SetBold(&button);
+    EXPECT_TRUE(button.FontBold());
+    ClearBold(&button);
+    EXPECT_FALSE(button.FontBold());
 }
+
+#include "WindowHelpersTest.moc"
