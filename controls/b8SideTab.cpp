@@ -341,6 +341,7 @@ void b8SideTab::animate(bool processDuringWait)
     int step = roundEven(double(maxHeight_ - heightTwips_) / tpp * 2);
     if (step < 1) step = 1;  // a tiny distance still ends
     while (maxHeight_ > heightTwips_) {
+        const int before = heightTwips_;
         setHeight(heightTwips_ + step);
         uint32_t start;
         if (processDuringWait) {
@@ -352,6 +353,8 @@ void b8SideTab::animate(bool processDuringWait)
             while (platform::GetTickCount() - start < 4) {
             }
         }
+        // A host or layout that holds the bar back (it did not grow) ends the animation.
+        if (heightTwips_ <= before) break;
     }
 }
 
@@ -487,10 +490,8 @@ void b8SideTab::ReadProperties(const PropertyBag& bag)
     borderColor_ = bag.ReadColor("BorderColor", 0x80000008);
     static_cast<BorderShape*>(shpBorder_)->color = platform::OleColor(borderColor_);
     autoExpand_ = bag.ReadBool("AutoExpand", true);
-    const bool enabled = bag.ReadBool("Enabled", true);
-    for (QWidget* w : ContainedControls())
-        QMetaObject::invokeMethod(w, "setEnabled", Qt::DirectConnection, Q_ARG(bool, enabled));
-    enabled_ = enabled;
+    // Only the flag: the contained controls keep their own stored state.
+    enabled_ = bag.ReadBool("Enabled", true);
     contractedForeColor_ = bag.ReadColor("ContractedForeColor", 0xC25418);
     expandedForeColor_ = bag.ReadColor("ExpandedForeColor", 0xFFFFFF);
     backColor_ = bag.ReadColor("BackColor", 0xFFFFFF);

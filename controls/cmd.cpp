@@ -133,11 +133,9 @@ void cmd::setMaskColor(uint32_t v)
 void cmd::setButtonType(int v)
 {
     buttonType_ = v;
-    if (!AmbientUserMode(this)) {
-        if (v == 5) setFontBold(true);
-    } else if (v == 11 && isShown_) {
-        CaptureBackground();
-    }
+    // Bold is a designer's choice for style 5; style 11 takes its background wherever it is shown.
+    if (!AmbientUserMode(this) && v == 5) setFontBold(true);
+    else if (v == 11 && isShown_) CaptureBackground();
     // Style 3 blue-scales its theme colour.
     SetColors();
     resizeStep();

@@ -313,6 +313,8 @@ void cmd::DrawButton(int state, bool force)
     lastState_ = state;
     lastCaption_ = caption_;
     if (surface_.size() != QSize(W, H)) surface_ = QImage(W, H, QImage::Format_RGB32);
+    // A button without width has no pixels to draw on.
+    if (surface_.isNull()) return;
     surface_.fill(0);
     const bool hover2 = colorScheme_ == 2 && isOver_;
     if (hover2) setColorsFrom(backOver_);

@@ -1,7 +1,9 @@
 #include "Helpers.h"
+#include "controls/Ambient.h"
 #include "controls/cmd.h"
 
 #include <QPainter>
+#include <map>
 #include <memory>
 
 using controls::cmd;
@@ -226,6 +228,90 @@ TEST(ButtonLooks, SchemeTwoHoverDerivesFromBackOverThenGoesBack)
     EXPECT_EQ(b.Colors().Highlight, 0xEFEFEFu);
     ParkCursor();
 }
+
+// ---- whole looks, pixel by pixel --------------------------------------------
+
+enum class Look { Normal, Hover, Pressed, Disabled };
+
+struct LookCase {
+    int type;
+    Look look;
+    std::vector<const char*> rows;                 // 10 x 8; '?' is not checked
+    std::vector<std::pair<char, uint32_t>> more;  // colours beyond F, S, L, H and D
+};
+
+void PrintTo(const LookCase& c, std::ostream* os)
+{
+    const char* names[] = {"normal", "hover", "pressed", "disabled"};
+    *os << "type " << c.type << " " << names[int(c.look)];
+}
+
+class WholeLook : public ::testing::TestWithParam<LookCase> {};
+
+// Each picture was worked out from the drawing steps of the style: frames,
+// bevel paths with their end points left out, gradients rounded to even.
+TEST_P(WholeLook, MatchesTheWorkedPicture)
+{
+    const LookCase& c = GetParam();
+    std::map<char, uint32_t> legend = {{'F', Face}, {'S', Sh}, {'L', Light}, {'H', Hi}, {'D', Dk}};
+    for (auto [k, v] : c.more) legend[k] = v;
+    auto b = Grey(c.type, 10, 8);
+    if (c.look == Look::Disabled) b->setEnabled(false);
+    else b->PreviewLook(c.look == Look::Pressed ? 2 : 0, c.look == Look::Hover);
+    ASSERT_EQ(c.rows.size(), 8u);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 10; ++x) {
+            const char k = c.rows[size_t(y)][x];
+            if (k == '?') continue;
+            ASSERT_TRUE(legend.count(k)) << k;
+            EXPECT_EQ(Ole(b->Surface(), x, y), legend[k]) << "at (" << x << ", " << y << ")";
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, WholeLook, ::testing::ValuesIn(std::vector<LookCase>{
+    {1, Look::Pressed, {"DDDDDDDDDD", "DSSSSSSSHD", "DSSSSSSHHD", "DSSFFFFHHD", "DSSFFFFHHD", "DSHHHHHHHD", "DHHHHHHHHD", "DDDDDDDDDD"},
+     {}},
+    {1, Look::Disabled, {"DDDDDDDDDD", "DHHHHHHHSD", "DHHHHHHSSD", "DHHFFFFSSD", "DHHFFFFSSD", "DHSSSSSSSD", "DSSSSSSSSD", "DDDDDDDDDD"},
+     {}},
+    {2, Look::Disabled, {"HHHHHHHHHD", "HLLLLLLLSD", "HLFFFFFFSD", "HLFFFFFFSD", "HLFFFFFFSD", "HLFFFFFFSD", "HSSSSSSSSD", "DDDDDDDDDD"},
+     {}},
+    {3, Look::Hover, {"aaaaaaaaaa", "abccccccba", "adddddddda", "aefggggfea", "aefhhhhfea", "aeeeeeeeea", "abiiiiiiba", "aaaaaaaaaa"},
+     {{'a', 0x733C00}, {'b', 0x7B4D10}, {'c', 0xCEF3FF}, {'d', 0x8CDBFF}, {'e', 0x31B2FF}, {'f', 0x6BCBFF}, {'g', 0xE5E7E7}, {'h', 0xE1E4E4}, {'i', 0x0096E7}}},
+    {3, Look::Pressed, {"aaaaaaaaaa", "abccccccba", "acdeeeeefa", "acdgggghfa", "acdiiiihfa", "acdjjjjjfa", "abkkkkkkba", "aaaaaaaaaa"},
+     {{'a', 0x733C00}, {'b', 0x7B4D10}, {'c', 0xA7B0B0}, {'d', 0xB2BABA}, {'e', 0xAFB8B8}, {'f', 0xCDD5D5}, {'g', 0xB8C0C0}, {'h', 0xF0F0F0}, {'i', 0xBCC4C4}, {'j', 0xD2DADA}, {'k', 0xD8E0E0}}},
+    {4, Look::Normal, {"DDDDDDDDDD", "D??LLLLFDD", "DFHHHHHFSD", "DLHHLLLFSD", "DLHLLLFFSD", "DFFFFFFSSD", "DDSSSSSSDD", "DDDDDDDDDD"},
+     {}},
+    {4, Look::Pressed, {"DDDDDDDDDD", "DDaaaaaSDD", "DaabbbbSbD", "DabbcccScD", "DabcccSScD", "DSSSSSSSbD", "DDbccccbDD", "DDDDDDDDDD"},
+     {{'a', 0x404040}, {'b', 0x606060}, {'c', 0x707070}}},
+    {4, Look::Disabled, {"DDDDDDDDDD", "D??LLLLFDD", "DFHHHHHFSD", "DLHHLLLFSD", "DLHLLLFFSD", "DFFFFFFSSD", "DDSSSSSSDD", "DDDDDDDDDD"},
+     {}},
+    {5, Look::Normal, {"aaaaaaaaaF", "aHHHHHHHbH", "aHccccccaH", "aHccccccaH", "aHccccccaH", "aHccccccaH", "abaaaaaaaH", "FHHHHHHHHH"},
+     {{'a', 0x666666}, {'b', 0x9A9A9A}, {'c', 0xCCCCCC}}},
+    {5, Look::Pressed, {"aaaaaaaaaF", "abbbbbbbaH", "abbbbbbbaH", "abbbbbbbaH", "abbbbbbbaH", "abbbbbbbaH", "aaaaaaaaaH", "FHHHHHHHHH"},
+     {{'a', 0x666666}, {'b', 0x909090}}},
+    {5, Look::Disabled, {"SSSSSSSSSS", "SFFFFFFFFS", "SFFFFFFFFS", "SFFFFFFFFS", "SFFFFFFFFS", "SFFFFFFFFS", "SFFFFFFFFS", "SSSSSSSSSS"},
+     {}},
+    {6, Look::Pressed, {"SSSSSSSSSa", "SSSSSSSSaa", "SSFFFFFFaa", "SSFFFFFFaa", "SSFFFFFFaa", "SSFFFFFFaa", "Saaaaaaaaa", "aaaaaaaaaa"},
+     {{'a', 0xE7E7E7}}},
+    {6, Look::Disabled, {"aaaaaaaaaS", "aaaaaaaaSS", "aaFFFFFFSS", "aaFFFFFFSS", "aaFFFFFFSS", "aaFFFFFFSS", "aSSSSSSSSS", "SSSSSSSSSS"},
+     {{'a', 0xE7E7E7}}},
+    {7, Look::Pressed, {"SSSSSSSSSH", "SFFFFFFFFH", "SFFFFFFFFH", "SFFFFFFFFH", "SFFFFFFFFH", "SFFFFFFFFH", "SFFFFFFFFH", "HHHHHHHHHH"},
+     {}},
+    {7, Look::Disabled, {"HHHHHHHHHS", "HFFFFFFFFS", "HFFFFFFFFS", "HFFFFFFFFS", "HFFFFFFFFS", "HFFFFFFFFS", "HFFFFFFFFS", "SSSSSSSSSS"},
+     {}},
+    {8, Look::Pressed, {"SSSSSSSSSH", "SFFFFFFFFH", "SFFFFFFFFH", "SFFFFFFFFH", "SFFFFFFFFH", "SFFFFFFFFH", "SFFFFFFFFH", "HHHHHHHHHH"},
+     {}},
+    {12, Look::Hover, {"HHHHHHHHHD", "HLLLLLLLSD", "HLFFFFFFSD", "HLFFFFFFSD", "HLFFFFFFSD", "HLFFFFFFSD", "HSSSSSSSSD", "DDDDDDDDDD"},
+     {}},
+    {12, Look::Pressed, {"DDDDDDDDDH", "DSSSSSSSLH", "DSFFFFFFLH", "DSFFFFFFLH", "DSFFFFFFLH", "DSFFFFFFLH", "DLLLLLLLLH", "HHHHHHHHHH"},
+     {}},
+    {14, Look::Pressed, {"aaaaaaaaaa", "abbbbbbbba", "abbbbbbbHa", "abbbbbbbHa", "abbbbbbbHa", "abbbbbbbHa", "abHHHHHHHa", "aaaaaaaaaa"},
+     {{'a', 0x505050}, {'b', 0xB7B7B7}}},
+    {14, Look::Disabled, {"aaaaaaaaaa", "abbbbbbbba", "abHHHHHHba", "abHHHHHHba", "abHHccccba", "abHHddddba", "abbbbbbbba", "aaaaaaaaaa"},
+     {{'a', 0x4E4E4E}, {'b', 0xB7B7B7}, {'c', 0xE2E2E2}, {'d', 0xDBDBDB}}},
+    {9, Look::Pressed, {"aaaaaaaaaa", "aFFFFFFFFa", "aFFFFFFFFa", "aFFFFFFFFa", "aFFFFFFFFa", "aFFFFFFFFa", "aFFFFFFFFa", "aaaaaaaaaa"},
+     {{'a', 0x800000}}}
+}));
 
 // ---- focus rectangle --------------------------------------------------------
 
@@ -488,6 +574,50 @@ TEST(ButtonDrawing, StyleElevenTakesTheParentsPixelsAndKeepsThemUntilRefresh)
 }  // namespace
 
 namespace {
+
+TEST(ButtonDrawing, InADesignerStyleElevenStillTakesTheParentsPixelsAndStyleFiveTurnsBold)
+{
+    ActiveWindow w;
+    controls::SetUserMode(&w.window, false);
+    QWidget panel(&w.window);
+    panel.setGeometry(0, 0, 200, 100);
+    panel.setAutoFillBackground(true);
+    QPalette pal = panel.palette();
+    pal.setColor(QPalette::Window, QColor(0, 0, 160));
+    panel.setPalette(pal);
+    cmd b(&panel);
+    b.setCaption(QString());
+    b.setColorScheme(3);
+    b.setGeometry(10, 10, 40, 20);
+    w.show();
+    b.setButtonType(11);
+    EXPECT_EQ(Ole(b.Surface(), 20, 10), 0xA00000u);
+    EXPECT_FALSE(b.FontBold());
+    b.setButtonType(5);
+    EXPECT_TRUE(b.FontBold());
+    controls::SetUserMode(&w.window, true);
+    b.setFontBold(false);
+    b.setButtonType(5);
+    EXPECT_FALSE(b.FontBold()) << "bold only in a designer";
+}
+
+TEST(ButtonDrawing, AButtonWithoutWidthDrawsWithoutComplaint)
+{
+    static QStringList messages;
+    messages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& m) { messages << m; });
+    {
+        auto b = Grey(2, 0, 20);
+        b->setCaption("&Go");
+        b->setPictureNormal(Picture::FromBitmap(QImage(4, 4, QImage::Format_RGB32)));
+        b->setEnabled(false);
+        b->resize(30, 20);
+        EXPECT_EQ(Ole(b->Surface(), 0, 10), Hi) << "drawn once it has a width";
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+}
 
 TEST(ButtonCaption, StyleFourteenShownAsDefaultDrawsItsCaptionBold)
 {

@@ -206,4 +206,19 @@ TEST(SideTabStore, LoadingSetsTheFlagButNotTheLookOrHeight)
     EXPECT_EQ(bar.ForeColor(), 0x00FF00u);
 }
 
+TEST(SideTabStore, StoredEnabledIsTheBarsFlagOnly)
+{
+    QWidget host;
+    b8SideTab bar(&host);
+    QWidget inside(&bar);
+    PropertyBag bag;
+    bag.Write("Enabled", false);
+    bar.ReadProperties(bag);
+    EXPECT_FALSE(bar.Enabled());
+    EXPECT_TRUE(inside.isEnabled()) << "contained controls keep their own state";
+    bar.setEnabled(true);
+    bar.setEnabled(false);
+    EXPECT_FALSE(inside.isEnabled()) << "the let passes it on";
+}
+
 }  // namespace

@@ -246,6 +246,23 @@ TEST_F(SideTab, ATinyDistanceStillEnds)
     EXPECT_EQ(events->expands, 1);
 }
 
+TEST_F(SideTab, AHostHoldingTheBarBackEndsTheAnimation)
+{
+    SteppingClock clock;
+    bar->setMaxHeight(945);
+    int pins = 0;
+    // A host that keeps the bar at the strip for a long while.
+    QObject::connect(bar, &b8SideTab::Resize, &events->context, [&] {
+        if (bar->Height() != 345 && pins < 200) {
+            ++pins;
+            bar->setHeight(345);
+        }
+    });
+    bar->setExpanded(true);
+    EXPECT_LE(pins, 2) << "the bar stops trying once it does not grow";
+    EXPECT_EQ(events->expands, 1);
+}
+
 TEST_F(SideTab, StripPicturesAreOnePixelWideGradients)
 {
     const QImage expanded = b8SideTab::ExpandedGradient(), contracted = b8SideTab::ContractedGradient();
