@@ -15,6 +15,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QPixmap>
+#include <QSaveFile>
 
 bool ActivatePreviousInstance()
 {
@@ -30,13 +31,16 @@ void WriteVersionIni(const QString& key)
 {
     const QString path = platform::NativePath(platform::Locations::ProgramFolder() + u'\\' + key + QStringLiteral(".ini"));
     QFile file(path);
-    if (file.exists() && !file.remove())
-        throw platform::Error(QStringLiteral("Permission denied: ") + path, 70);
-    if (!file.open(QIODevice::WriteOnly))
-        throw platform::Error(QStringLiteral("Path/File access error: ") + path, 75);
+    if (file.exists()) {
+        // A read-only file (no write bit at all) is not forced, whoever runs us.
+        const auto writable = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+        if (!(file.permissions() & writable) || !file.remove())
+            throw platform::Error(QStringLiteral("Permission denied: ") + path, 70);
+    }
     const QByteArray text = (QStringLiteral("[Product]\r\n") + key + QStringLiteral("\r\n[Version]\r\n") +
                              RunningVersion() + QStringLiteral("\r\n")).toLatin1();
-    if (file.write(text) != text.size())
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size() || !out.commit())
         throw platform::Error(QStringLiteral("Path/File access error: ") + path, 75);
 }
 

@@ -43,7 +43,7 @@ QString scrub(QString text)
 
 void writeLanErrorLog(const LanFailure& f)
 {
-    QString time = QLocale::system().toString(QTime::currentTime(), QStringLiteral("h:mm:ss AP"));
+    QString time = QLocale::system().toString(QTime::currentTime(), LogTimeFormat());
     QString text = QStringLiteral("LAN SETTING\r\n") + scrub(f.description) + QStringLiteral("\r\n") +
                    QStringLiteral("DATABASE :") + DatabaseName + QStringLiteral(" SERVER :") + ServerName + time +
                    QStringLiteral("\r\n") + scrub(f.source) + QStringLiteral("\r\n");
@@ -82,6 +82,17 @@ QString ReadSetting(const QString& key)
     return result;
 }
 
+QString LogTimeFormat()
+{
+    // The system's long time format without its time zone: the time of day as
+    // the system writes it.
+    static const QRegularExpression zone(QStringLiteral("\\s*\\bt+\\b\\s*"));
+    QString format = QLocale::system().timeFormat(QLocale::LongFormat);
+    format.replace(zone, QStringLiteral(" "));
+    format = format.trimmed();
+    return format.isEmpty() ? QStringLiteral("HH:mm:ss") : format;
+}
+
 QString LanSettingFile()
 {
     const QString folder = platform::ParentFolderOf(platform::Locations::ProgramFolder());
@@ -111,12 +122,13 @@ QStringList takeLanLine(const QString& productKey)
     QFile file(path);
     if (!file.exists()) {
         QSaveFile out(path);
-        if (!out.open(QIODevice::WriteOnly)) fail(QStringLiteral("Path/File access error: ") + path);
-        out.write(platform::ToAnsi(DefaultLanLine(productKey) + QStringLiteral("\r\n")));
-        if (!out.commit()) fail(QStringLiteral("Path/File access error: ") + path);
+        const QByteArray line = platform::ToAnsi(DefaultLanLine(productKey) + QStringLiteral("\r\n"));
+        if (!out.open(QIODevice::WriteOnly) || out.write(line) != line.size() || !out.commit())
+            fail(QStringLiteral("Path/File access error: ") + path + QStringLiteral(" (") + out.errorString() + u')');
         return DefaultLanLine(productKey).split(u',');
     }
-    if (!file.open(QIODevice::ReadOnly)) fail(QStringLiteral("Permission denied: ") + path);
+    if (!file.open(QIODevice::ReadOnly))
+        fail(QStringLiteral("Permission denied: ") + path + QStringLiteral(" (") + file.errorString() + u')');
     const QByteArray bytes = file.readAll();
     file.close();
 
@@ -137,11 +149,13 @@ QStringList takeLanLine(const QString& productKey)
 
     // No line of the key: append the default one on a line of its own.
     QFile append(path);
-    if (!append.open(QIODevice::Append)) fail(QStringLiteral("Permission denied: ") + path);
+    if (!append.open(QIODevice::Append))
+        fail(QStringLiteral("Permission denied: ") + path + QStringLiteral(" (") + append.errorString() + u')');
     QByteArray tail;
     if (!bytes.isEmpty() && !bytes.endsWith('\n') && !bytes.endsWith('\r')) tail = "\r\n";
     tail += platform::ToAnsi(DefaultLanLine(productKey) + QStringLiteral("\r\n"));
-    if (append.write(tail) != tail.size()) fail(QStringLiteral("Path/File access error: ") + path);
+    if (append.write(tail) != tail.size() || !append.flush())
+        fail(QStringLiteral("Path/File access error: ") + path + QStringLiteral(" (") + append.errorString() + u')');
     return DefaultLanLine(productKey).split(u',');
 }
 

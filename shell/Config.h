@@ -12,6 +12,8 @@ void ReadLanSetting(const QString& productKey);
 QString LanSettingFile();
 // The line appended or written when config.lan has none for the key.
 QString DefaultLanLine(const QString& productKey);
+// The time of day in the error log, in the system's time format.
+QString LogTimeFormat();
 // True for a name that may go into CREATE DATABASE as a quoted identifier.
 bool IsPlainIdentifier(const QString& name);
 

@@ -1,5 +1,6 @@
 #include "shell/UpdateCheck.h"
 
+#include "platform/Error.h"
 #include "platform/os/FileVersion.h"
 #include "platform/os/Launcher.h"
 #include "platform/os/Locations.h"
@@ -36,7 +37,9 @@ long leadingNumber(const QString& text)
 QString serverVersionLine(const QString& path, const QString& key)
 {
     QFile f(platform::NativePath(path));
-    if (!f.open(QIODevice::ReadOnly)) return {};
+    // The file exists (the caller checked): one that cannot be read is an error.
+    if (!f.open(QIODevice::ReadOnly))
+        throw platform::Error(QStringLiteral("Permission denied: ") + path + QStringLiteral(" (") + f.errorString() + u')', 70);
     QString text = platform::FromAnsi(f.readAll());
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     const QStringList lines = text.split(u'\n');
@@ -95,8 +98,10 @@ bool CheckForUpdate(const QString& key)
             old.setPermissions(old.permissions() | QFileDevice::WriteOwner);
             old.remove();
         }
-        QFile::rename(platform::NativePath(updateTmp), platform::NativePath(updateExe));
-        QFile::remove(platform::NativePath(updateTmp + QStringLiteral(".sig")));
+        // The signature goes with the installed file; a failed rename keeps both
+        // for the next start.
+        if (QFile::rename(platform::NativePath(updateTmp), platform::NativePath(updateExe)))
+            QFile::remove(platform::NativePath(updateTmp + QStringLiteral(".sig")));
     }
 
     // 2. and 3. The server's newer version on a network installation.

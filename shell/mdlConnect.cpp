@@ -20,6 +20,7 @@
 #include <QCollator>
 #include <QDir>
 #include <QListWidget>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -33,7 +34,8 @@ bool truthValue(const QString& field)
     if (field.compare(QStringLiteral("false"), Qt::CaseInsensitive) == 0) return false;
     bool ok = false;
     const double v = field.toDouble(&ok);
-    if (!ok) throw platform::Error(kTypeMismatch, 13);
+    // "inf" and "nan" read as numbers here, but are no truth values.
+    if (!ok || !std::isfinite(v)) throw platform::Error(kTypeMismatch, 13);
     return v != 0;
 }
 
@@ -43,12 +45,14 @@ std::unique_ptr<platform::SingleInstance>& instance()
     return i;
 }
 
-// Restores and raises this copy's main window for a copy started after it.
-bool activateMainWindow()
+}  // namespace
+
+bool RestoreMainWindow()
 {
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (w->objectName() != QStringLiteral("MDIMain") || !w->isVisible()) continue;
-        if (w->isMinimized()) w->showMaximized();
+        // Restoring goes back to the state before minimising (maximised or not).
+        if (w->isMinimized()) w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
         for (int i = 0; i < 2; ++i) {
             w->raise();
             w->activateWindow();
@@ -57,8 +61,6 @@ bool activateMainWindow()
     }
     return false;
 }
-
-}  // namespace
 
 void ReadCommandLine(const QString& text)
 {
@@ -149,7 +151,7 @@ bool StartUp(const QString& argumentText)
         platform::SetAppTitle(ProductTitle);
 
         if (platform::SingleInstance::OtherRunning(kProductKey) && ActivatePreviousInstance()) return false;
-        if (!instance()) instance() = std::make_unique<platform::SingleInstance>(kProductKey, activateMainWindow);
+        if (!instance()) instance() = std::make_unique<platform::SingleInstance>(kProductKey, RestoreMainWindow);
 
         if (!argumentText.isEmpty()) ReadCommandLine(argumentText);
         std::unique_ptr<Frm_Splash> splash;
@@ -164,10 +166,12 @@ bool StartUp(const QString& argumentText)
             CheckFormsDatabase();
         }
         ShowMainWindow();
-        // The splash goes when the main window takes the focus.
+        // The splash goes when the main window takes the focus; once closed it
+        // deletes itself.
         if (splash) {
-            if (splash->isVisible()) splash->Form_Deactivate();
-            splash.release()->setAttribute(Qt::WA_DeleteOnClose);
+            splash->setAttribute(Qt::WA_DeleteOnClose);
+            Frm_Splash* s = splash.release();
+            if (s->isVisible()) s->Form_Deactivate();
         }
         return true;
     } catch (const ProgramEnd&) {

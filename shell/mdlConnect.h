@@ -19,5 +19,9 @@ void RegisterComponents();
 QString FindDotNetFolder();
 void EnsureReminderPadTable();
 
+// Restores this copy's main window when minimised and brings it to the front,
+// for a copy started after it; false when no main window shows.
+bool RestoreMainWindow();
+
 // Shows the main window maximised and gives it the focus.
 QWidget* ShowMainWindow();

@@ -1,10 +1,15 @@
 #include "support/FakeDialogs.h"
 #include "support/TestEnv.h"
+#include "startup/OrdinaryUser.h"
+#include "platform/Error.h"
+#include "platform/os/Locations.h"
 #include "platform/os/Registry.h"
 #include "shell/Config.h"
 #include "shell/Globals.h"
 
 #include <QDir>
+#include <QLocale>
+#include <QTime>
 #include <gtest/gtest.h>
 
 // --- settings file --------------------------------------------------------
@@ -47,6 +52,16 @@ TEST_F(SettingsFile, IsReadAfreshAtEveryCallAndMayBeMissing)
     EXPECT_EQ(ReadSetting("ProductName"), "First");
     file("ProductName=Second\r\n");
     EXPECT_EQ(ReadSetting("ProductName"), "Second");
+}
+
+TEST_F(SettingsFile, AFileThatCannotBeReadPassesItsFailureOn)
+{
+    file("ProductName=Acme\r\n");
+    SetMode(env.root(), 0755);
+    SetMode(env.path("qorsetting"), 0755);
+    SetMode(env.path("qorsetting/qor.dat"), 0);
+    AsOrdinaryUser user;
+    EXPECT_THROW(ReadSetting("ProductName"), platform::Error);
 }
 
 // --- LAN settings file ----------------------------------------------------
@@ -195,6 +210,83 @@ TEST_F(LanSettings, AnUnsafeDatabaseNameIsRefusedIntoTheLog)
     EXPECT_TRUE(dialogs.boxes.empty());
     const QString log = QString::fromLatin1(env.read("vx.log"));
     EXPECT_TRUE(log.contains("Invalid database name")) << log.toStdString();
+}
+
+TEST_F(LanSettings, TheLogLineEndsWithTheTimeInTheSystemsFormat)
+{
+    write("a,b\r\n");
+    DatabaseName = "D";
+    ServerName = "S";
+    const QTime before = QTime::currentTime();
+    ReadLanSetting("YavForm");
+    const QTime after = QTime::currentTime();
+    const QStringList lines = QString::fromLatin1(env.read("vx.log")).split("\r\n");
+    ASSERT_GE(lines.size(), 3);
+    ASSERT_TRUE(lines[2].startsWith("DATABASE :D SERVER :S")) << lines[2].toStdString();
+    const QString time = lines[2].mid(QString("DATABASE :D SERVER :S").size());
+    // The system's long format, whose time zone (when it has one) is left out.
+    bool matches = false;
+    for (const QTime& t : {before, after}) {
+        const QString full = QLocale::system().toString(t, QLocale::LongFormat);
+        matches = matches || (!time.isEmpty() && full.startsWith(time) &&
+                              (full.size() == time.size() || full[time.size()] == u' '));
+    }
+    EXPECT_TRUE(matches) << time.toStdString();
+}
+
+// Files and folders that the step cannot read or write: the failure goes to the
+// log, the file is left as it was, and nothing is shown.
+TEST_F(LanSettings, UnreadableOrUnwritableFilesAreLoggedAndLeftAlone)
+{
+    struct Case {
+        const char* name;
+        const char* contents;  // nullptr: no config.lan
+        mode_t fileMode, folderMode;
+        const char* logged;    // nullptr: no file failure
+        const char* database;
+    } cases[] = {
+        {"no file in a read-only folder", nullptr, 0, 0555, "Path/File access error", ""},
+        {"unreadable file", "YavForm,A,qor,localhost,%1,1\r\n", 0, 0755, "Permission denied", ""},
+        {"read-only file without the key", "Other,A,qor,localhost,%1,1\r\n", 0444, 0755, "Permission denied", ""},
+        {"writable file in a read-only folder", "Other,A,qor,localhost,%1,1\r\n", 0666, 0555, nullptr, "VANTORIX"},
+    };
+    for (const auto& c : cases) {
+        ResetGlobals();
+        QFile::remove(lan());
+        const QString logFolder = env.path("log");
+        QDir().mkpath(logFolder);
+        SetMode(logFolder, 0777);
+        QFile::remove(logFolder + "/vx.log");
+        platform::Locations::SetErrorLogPath(logFolder + "/vx.log");
+        const QString before = c.contents ? QString(c.contents).arg(data) : QString();
+        if (c.contents) {
+            write(before);
+            SetMode(lan(), c.fileMode);
+        }
+        SetMode(env.root(), c.folderMode);
+        SetMode(env.programFolder(), 0755);
+        SetMode(data, 0755);
+        FakeDialogs dialogs;
+        {
+            AsOrdinaryUser user;
+            ReadLanSetting("YavForm");
+        }
+        SetMode(env.root(), 0755);
+        EXPECT_TRUE(dialogs.boxes.empty()) << c.name;
+        EXPECT_EQ(DatabaseName.toStdString(), c.database) << c.name;
+        const QString log = QString::fromLatin1(env.read("log/vx.log"));
+        if (c.logged) {
+            EXPECT_TRUE(log.startsWith("LAN SETTING\r\n")) << c.name;
+            EXPECT_TRUE(log.contains(c.logged)) << c.name << ": " << log.toStdString();
+            EXPECT_EQ(QFile::exists(lan()), c.contents != nullptr) << c.name;
+            if (c.contents) {
+                SetMode(lan(), 0644);
+                EXPECT_EQ(read().toStdString(), before.toStdString()) << c.name;
+            }
+        } else {
+            EXPECT_EQ(read().toStdString(), (before + DefaultLanLine("YavForm") + "\r\n").toStdString()) << c.name;
+        }
+    }
 }
 
 class LanSettingsOnServer : public DbTest {};

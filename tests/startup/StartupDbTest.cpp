@@ -2,11 +2,16 @@
 #include "support/FakeLauncher.h"
 #include "support/TestEnv.h"
 #include "shell/ActiveOldApplication.h"
+#include "shell/Database.h"
 #include "shell/Globals.h"
 #include "shell/mdlConnect.h"
 #include "shell/mdlVantorixLib.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <atomic>
+#include <thread>
 #include <QDir>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -97,6 +102,76 @@ TEST_F(StartUpOnServer, AClosedLocalConnectionEndsAtTheVersionGuard)
     ASSERT_EQ(dialogs.boxes.size(), 2u);
     EXPECT_EQ(dialogs.boxes[1].style, platform::vbOKOnly);
     EXPECT_EQ(topLevel("MDIMain"), nullptr);
+}
+
+TEST_F(StartUpOnServer, AServerThatDropsMidStartEndsItWithTheErrorsDescription)
+{
+    lanFile();
+    // The guard's first read waits on the server, which drops the connection meanwhile.
+    Admin(QString("create view `%1`.dbversion as select 'Yav Form' as Prj_Name, 12 as Major, 5 as Minor, 3 as Revision "
+                  "from (select sleep(20) as s) as w")
+              .arg(database));
+    std::atomic<bool> killed{false};
+    std::thread server([&] {
+        platform::db::Connection c;
+        c.open(TestServer::ConnectionString("mysql"));
+        for (int i = 0; i < 400 && !killed; ++i) {
+            auto rs = c.execute(QString("select id from information_schema.processlist where db = '%1' and info like "
+                                        "'select * from dbversion%'")
+                                    .arg(database));
+            if (!rs.eof()) {
+                c.execute("kill connection " + rs.field(0).text());
+                killed = true;
+            } else {
+                QThread::msleep(25);
+            }
+        }
+    });
+    FakeDialogs dialogs;
+    QElapsedTimer clock;
+    clock.start();
+    const bool shown = StartUp("");
+    server.join();
+    ASSERT_TRUE(killed);
+    EXPECT_FALSE(shown);
+    EXPECT_LT(clock.elapsed(), 15000);
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_FALSE(dialogs.boxes[0].prompt.isEmpty());
+    EXPECT_EQ(dialogs.boxes[0].style, platform::vbOKOnly);
+    EXPECT_EQ(topLevel("MDIMain"), nullptr);
+    // What runs on the dead connection afterwards fails quietly or with an error, never hangs.
+    FlushDatabase();
+    EXPECT_THROW(TableExists("DBVersion"), platform::db::DbError);
+    EXPECT_EQ(dialogs.boxes.size(), 1u);
+}
+
+TEST_F(StartUpOnServer, TablesFromBeforeTheFlagAndKindColumnsAreUpgraded)
+{
+    ObjConnection().open(BuildConnectionString(database));
+    auto& c = ObjConnection();
+    c.execute("create table FM_Category (cat_id int(3) Primary Key, catname char(50))");
+    c.execute("create table FM_Forms (frmname text, frmid int(5), frmpath varchar(255), cat_id int(3))");
+    c.execute("create table FM_circ (id double, Cirname varchar(200) NOT NULL, FrmPath varchar(255) NOT NULL, "
+              "CirDate varchar(255) NOT NULL)");
+    c.execute("insert into FM_circ values (1, 'Old circular', 'a.hex', '01/04/2001'), (2, 'Another', 'b.hex', '02/04/2001')");
+    DataPath = data;
+    FakeDialogs dialogs;
+    CheckFormsDatabase();
+    EXPECT_TRUE(dialogs.boxes.empty()) << dialogs.boxes[0].prompt.toStdString();
+    EXPECT_EQ(Scalar("select group_concat(DocType order by id separator '') from FM_circ"), "CC");
+    EXPECT_EQ(Scalar("select count(*) from FM_Category where IsMasterRec = 1"), "33");
+    EXPECT_EQ(Scalar("select count(*) from FM_Forms where IsMasterRec = 1"), "995");
+    EXPECT_EQ(Scalar("select count(*) from information_schema.columns where table_schema = database() and "
+                     "column_name in ('IsMasterRec', 'DocType') and is_nullable = 'NO'"),
+              "3");
+}
+
+TEST_F(StartUpOnServer, TheCatalogueCheckEndsAtItsFirstFailingStatement)
+{
+    // The connection failed to open: the first CREATE fails and nothing is shown.
+    FakeDialogs dialogs;
+    EXPECT_THROW(CheckFormsDatabase(), platform::db::DbError);
+    EXPECT_TRUE(dialogs.boxes.empty());
 }
 
 class VersionGuard : public DbTest {

@@ -55,7 +55,7 @@ TEST(CommandLine, SuiteFlagTruthValues)
 {
     struct Case { const char* flag; bool suite; bool error; } cases[] = {
         {"true", true, false}, {"False", false, false}, {"0", false, false}, {"-1", true, false},
-        {"2", true, false}, {"yes", false, true}, {"", false, true}};
+        {"2", true, false}, {"yes", false, true}, {"", false, true}, {"inf", false, true}, {"nan", false, true}};
     for (const auto& c : cases) {
         TestEnv env;
         const QString line = QString("a,d,s,u,%1,p,6,7,8,9,10").arg(c.flag);
@@ -105,6 +105,51 @@ TEST(VersionFile, AnUnwritableProgramFolderEndsTheStartUp)
     EXPECT_TRUE(dialogs.boxes[0].prompt.contains("YavForm.ini")) << dialogs.boxes[0].prompt.toStdString();
     EXPECT_EQ(dialogs.boxes[0].icon(), 0);
     EXPECT_EQ(topLevel("Frm_Splash"), nullptr);
+}
+
+TEST(VersionFile, OneThatCannotBeDeletedEndsTheStartUpUnchanged)
+{
+    struct Case { const char* name; bool folder; } cases[] = {{"read-only file", false}, {"folder in its place", true}};
+    for (const auto& c : cases) {
+        TestEnv env;
+        const QString ini = env.path("app/YavForm.ini");
+        if (c.folder) {
+            env.write("app/YavForm.ini/inside", "x");
+        } else {
+            env.write("app/YavForm.ini", "[Product]\r\nYavForm\r\n[Version]\r\n1.0.0\r\n");
+            QFile::setPermissions(ini, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        }
+        FakeDialogs dialogs;
+        EXPECT_FALSE(StartUp("")) << c.name;
+        ASSERT_EQ(dialogs.boxes.size(), 1u) << c.name;
+        EXPECT_TRUE(dialogs.boxes[0].prompt.startsWith("Permission denied")) << dialogs.boxes[0].prompt.toStdString();
+        EXPECT_EQ(dialogs.boxes[0].style, platform::vbOKOnly) << c.name;
+        EXPECT_EQ(topLevel("Frm_Splash"), nullptr);
+        if (!c.folder) {
+            EXPECT_EQ(env.read("app/YavForm.ini"), "[Product]\r\nYavForm\r\n[Version]\r\n1.0.0\r\n");
+            QFile::setPermissions(ini, QFile::ReadOwner | QFile::WriteOwner);
+        }
+        // The program folder holds no half-written file beside it.
+        const QStringList files = c.folder ? QStringList{} : QStringList{"YavForm.ini"};
+        EXPECT_EQ(QDir(env.programFolder()).entryList(QDir::Files | QDir::Hidden), files) << c.name;
+    }
+}
+
+TEST(Handover, TheRunningCopyRestoresItsMinimisedMainWindow)
+{
+    struct Case { Qt::WindowState before; } cases[] = {{Qt::WindowNoState}, {Qt::WindowMaximized}};
+    for (const auto& c : cases) {
+        QWidget main;
+        main.setObjectName("MDIMain");
+        main.setWindowState(c.before);
+        main.show();
+        main.setWindowState(main.windowState() | Qt::WindowMinimized);
+        ASSERT_TRUE(main.isMinimized());
+        EXPECT_TRUE(RestoreMainWindow());
+        EXPECT_FALSE(main.isMinimized());
+        EXPECT_EQ(main.windowState() & Qt::WindowMaximized, c.before & Qt::WindowMaximized);
+    }
+    EXPECT_FALSE(RestoreMainWindow());  // none shows
 }
 
 TEST(Handover, ASecondCopyActivatesTheFirstAndEnds)

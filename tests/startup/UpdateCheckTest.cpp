@@ -1,6 +1,8 @@
 #include "support/FakeDialogs.h"
 #include "support/FakeLauncher.h"
 #include "support/TestEnv.h"
+#include "OrdinaryUser.h"
+#include "platform/Error.h"
 #include "platform/os/FileVersion.h"
 #include "platform/os/Paths.h"
 #include "platform/ui/Dialogs.h"
@@ -115,6 +117,26 @@ TEST_F(UpdateCheck, OnlyASignedPendingUpdaterReplacesTheOldOne)
     }
 }
 
+TEST_F(UpdateCheck, APendingUpdaterThatCannotBeInstalledKeepsItsSignature)
+{
+    SigningKey maker;
+    platform::SaveSetting("YavForm", "Update", "PublicKey", maker.publicKey());
+    SuiteMode = true;
+    // A folder in the place of update.exe: neither deleted nor replaced.
+    env.write("Qor Support/update.exe/inside", "x");
+    env.write("Qor Support/update.TMP", "new");
+    env.write("Qor Support/update.TMP.sig", maker.sign("new"));
+    EXPECT_FALSE(CheckForUpdate("YavForm"));
+    EXPECT_EQ(env.read("Qor Support/update.TMP"), "new");
+    EXPECT_TRUE(QFile::exists(support + "/update.TMP.sig"));
+    // Once the obstacle has gone, the next start installs it.
+    QDir(support + "/update.exe").removeRecursively();
+    EXPECT_FALSE(CheckForUpdate("YavForm"));
+    EXPECT_EQ(env.read("Qor Support/update.exe"), "new");
+    EXPECT_FALSE(QFile::exists(support + "/update.TMP"));
+    EXPECT_FALSE(QFile::exists(support + "/update.TMP.sig"));
+}
+
 TEST_F(UpdateCheck, WithoutAKeyNoPendingUpdaterIsInstalled)
 {
     SigningKey maker;
@@ -227,6 +249,21 @@ TEST_F(ServerUpdate, ALocalDataPathOrAWrongFileOffersNothing)
     network("YavForm\r\n[Version]\r\n99.0.0\r\n");
     EXPECT_FALSE(CheckForUpdate("YavForm"));
     EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+TEST_F(ServerUpdate, AServerVersionFileThatCannotBeReadIsAnError)
+{
+    network("[Product]\r\nYavForm\r\n[Version]\r\n12.5.4\r\n");
+    SetMode(env.root(), 0755);
+    SetMode(env.path("data"), 0755);
+    SetMode(env.path("Qor Support"), 0755);
+    SetMode(env.path("data/YavForm.ini"), 0);
+    {
+        AsOrdinaryUser user;
+        EXPECT_THROW(CheckForUpdate("YavForm"), platform::Error);
+    }
+    EXPECT_TRUE(dialogs.boxes.empty());
+    EXPECT_TRUE(launcher.starts.empty());
 }
 
 TEST(HelpTexts, VersionHistoryHeadingsAndItems)
