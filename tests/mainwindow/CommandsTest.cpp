@@ -77,6 +77,9 @@ TEST_F(MainWindowTest, WindowCommandsCloseChildrenSetFlagsAndOpenTheirWindow)
             EXPECT_EQ(edform, expected.edform);
             EXPECT_EQ(ClientMode, expected.clientMode);
             EXPECT_EQ(DirectMode, expected.directMode);
+            // The window reads the flags as it loads: they are set before it opens.
+            EXPECT_EQ(o.edform, expected.edform);
+            EXPECT_EQ(o.clientMode, expected.clientMode);
             ASSERT_TRUE(o.window);
             const QString ownCaption = QString::fromLatin1(c.window) + QStringLiteral(" own caption");
             EXPECT_EQ(o.window->windowTitle(), c.caption ? QString::fromLatin1(c.caption) : ownCaption);
@@ -84,6 +87,9 @@ TEST_F(MainWindowTest, WindowCommandsCloseChildrenSetFlagsAndOpenTheirWindow)
             const QString window = QString::fromLatin1(c.window);
             const bool edit = (c.menuKey && QString::fromLatin1(c.menuKey) == u"mnuedit") || c.button == 4;
             const bool blank = (c.menuKey && QString::fromLatin1(c.menuKey) == u"mnublank") || c.button == 2;
+            if (!blank) {
+                EXPECT_EQ(o.directMode, expected.directMode);
+            }
             if (edit || blank) {
                 auto* wd = o.window->findChild<controls::cmd*>(QStringLiteral("cmdwd"));
                 auto* cmdblank = o.window->findChild<controls::cmd*>(QStringLiteral("cmdblank"));
