@@ -9,6 +9,8 @@ class QMdiArea;
 // The common look of a window and its controls; runs the server flush first.
 void ApplyFormStyle(QWidget* form);
 // Rescales a window laid out for an 800 x 600 screen to the screen in use.
+// A window counts as an MDI child once it is in the main window's area
+// (MDIMain::AddChildWindow): scale it after that, so it gets the child height.
 void ScaleFormToScreen(QWidget* form);
 // Closes every child window of the main window, one by one.
 void UnloadAllChildForms();
