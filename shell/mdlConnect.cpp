@@ -49,17 +49,24 @@ std::unique_ptr<platform::SingleInstance>& instance()
 
 bool RestoreMainWindow()
 {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->objectName() != QStringLiteral("MDIMain") || !w->isVisible()) continue;
+    // The window in front of this copy's own: its main window, or while the
+    // start-up still runs, the splash or a box of a step.
+    QWidget* target = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QStringLiteral("MDIMain") && w->isVisible()) target = w;
+    if (!target)
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible()) { target = w; break; }
+    if (target) {
         // Restoring goes back to the state before minimising (maximised or not).
-        if (w->isMinimized()) w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+        if (target->isMinimized()) target->setWindowState(target->windowState() & ~Qt::WindowMinimized);
         for (int i = 0; i < 2; ++i) {
-            w->raise();
-            w->activateWindow();
+            target->raise();
+            target->activateWindow();
         }
-        return true;
     }
-    return false;
+    // This copy runs from its first step on: the later copy has found it.
+    return true;
 }
 
 void ReadCommandLine(const QString& text)

@@ -19,8 +19,9 @@ void RegisterComponents();
 QString FindDotNetFolder();
 void EnsureReminderPadTable();
 
-// Restores this copy's main window when minimised and brings it to the front,
-// for a copy started after it; false when no main window shows.
+// Asked by a copy started after this one: restores this copy's main window
+// (during the start-up, the splash) when minimised and brings it to the
+// front. True: this copy runs, so the later one ends.
 bool RestoreMainWindow();
 
 // Shows the main window maximised and gives it the focus.

@@ -16,6 +16,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMainWindow>
+#include <QMdiArea>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -149,7 +151,14 @@ TEST(Handover, TheRunningCopyRestoresItsMinimisedMainWindow)
         EXPECT_FALSE(main.isMinimized());
         EXPECT_EQ(main.windowState() & Qt::WindowMaximized, c.before & Qt::WindowMaximized);
     }
-    EXPECT_FALSE(RestoreMainWindow());  // none shows
+    // While the start-up runs there is no main window yet: the splash comes to
+    // the front, and the later copy still ends.
+    TestEnv env;
+    Frm_Splash splash;
+    splash.show();
+    splash.setWindowState(Qt::WindowMinimized);
+    EXPECT_TRUE(RestoreMainWindow());
+    EXPECT_FALSE(splash.isMinimized());
 }
 
 TEST(Handover, ASecondCopyActivatesTheFirstAndEnds)
@@ -250,6 +259,29 @@ TEST(Branding, OnlyTheWhiteLabelEditionLoadsPictures)
     EXPECT_TRUE(other.pixmap().isNull());
     env.write("qorsetting/FMWALLPAPER.jpg", "not a picture");
     EXPECT_THROW(LoadBrandingPicture("WALLPAPER", &other), platform::Error);
+}
+
+TEST(Branding, TheWallpaperAndTheIconGoToTheMainWindow)
+{
+    TestEnv env;
+    SettingsFolder = env.path("qorsetting");
+    QDir().mkpath(SettingsFolder);
+    EditionCode = "QORPRODUCT130";
+    QImage img(16, 16, QImage::Format_RGB32);
+    img.fill(Qt::green);
+    ASSERT_TRUE(img.save(SettingsFolder + "/fmwallpaper.JPG", "JPG"));  // names ignore case
+    ASSERT_TRUE(img.save(SettingsFolder + "/icon.ico", "ICO"));
+    QMainWindow main;
+    auto* area = new QMdiArea;
+    main.setCentralWidget(area);
+    LoadBrandingPicture("WALLPAPER", &main);
+    EXPECT_EQ(area->background().textureImage().size(), QSize(16, 16));
+    EXPECT_TRUE(main.windowIcon().isNull());
+    LoadBrandingPicture("ICON", &main);
+    EXPECT_FALSE(main.windowIcon().isNull());
+    EXPECT_FALSE(main.windowIcon().pixmap(16, 16).isNull());
+    env.write("qorsetting/icon.ico", "not an icon");
+    EXPECT_THROW(LoadBrandingPicture("ICON", &main), platform::Error);
 }
 
 TEST(Components, RegistrationStartsEachPresentFileInOrder)
