@@ -483,6 +483,152 @@ TEST(ButtonPictures, BlankCaptionCentresThePicture)
     EXPECT_EQ(b->PicturePlace().x(), b->TextRect().left() - 10 - 4);
 }
 
+// A 6 x 6 red picture (green as the hover picture) centred on a 40 x 20 button
+// without caption: each case names pixels relative to (PictureLeft, PictureTop).
+struct PictureLookCase {
+    const char* what;
+    int type;
+    Look look;
+    int effect;
+    bool over;  // with a PictureOver
+    std::vector<Px> pixels;
+};
+
+void PrintTo(const PictureLookCase& c, std::ostream* os) { *os << c.what; }
+
+class PictureLook : public ::testing::TestWithParam<PictureLookCase> {};
+
+constexpr uint32_t Red = 0x0000FF, Green = 0x00FF00;
+constexpr uint32_t Darker = 0x989898, Lighter = 0xE8E8E8;  // S(Face, -40), S(Face, 40)
+
+TEST_P(PictureLook, DrawsThePicturesAndTheirEffects)
+{
+    const PictureLookCase& c = GetParam();
+    auto b = Grey(c.type, 40, 20);
+    b->setSpecialEffect(c.effect);
+    b->setPictureNormal(Picture::FromBitmap(Solid(6, 6, QColor(255, 0, 0))));
+    if (c.over) b->setPictureOver(Picture::FromBitmap(Solid(6, 6, QColor(0, 255, 0))));
+    ASSERT_EQ(b->PicturePlace(), QPoint(17, 7));
+    if (c.look == Look::Disabled) b->setEnabled(false);
+    else b->PreviewLook(c.look == Look::Pressed ? 2 : 0, c.look == Look::Hover);
+    for (const Px& p : c.pixels)
+        EXPECT_EQ(Ole(b->Surface(), 17 + p.x, 7 + p.y), p.color) << c.what << " at (" << p.x << ", " << p.y << ")";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Effects, PictureLook,
+    ::testing::ValuesIn(std::vector<PictureLookCase>{
+        {"shadow below and right", 2, Look::Normal, 3, false, {{6, 3, Darker}, {3, 6, Darker}, {3, 3, Red}, {-1, 3, Face}, {-1, -1, Face}}},
+        {"raised adds the light pass up and left", 2, Look::Normal, 1, false, {{6, 3, Darker}, {-1, 2, Lighter}, {2, -1, Lighter}, {3, 3, Red}}},
+        {"sunken swaps the passes", 2, Look::Normal, 2, false, {{6, 3, Lighter}, {-1, 2, Darker}, {3, 3, Red}}},
+        {"pressed moves picture and effect by one", 2, Look::Pressed, 3, false,
+         {{0, 3, Face}, {1, 1, Red}, {6, 6, Red}, {7, 4, Darker}, {4, 7, Darker}, {1, 7, Face}}},
+        {"style 9 hover: lifted picture, shadow and effect on the selection fill", 9, Look::Hover, 3, false,
+         {{-1, -1, Red}, {4, 4, Red}, {5, 0, 0xA98585}, {0, 5, 0xA98585}, {6, 3, Sh}, {7, 3, 0xD1ADAD}}},
+        {"style 5 pressed stays in place", 5, Look::Pressed, 3, false, {{0, 0, Red}, {6, 3, Darker}, {-1, 3, 0x909090}}},
+        {"hover picture in hover", 2, Look::Hover, 0, true, {{0, 0, Green}, {5, 5, Green}}},
+        {"hover picture pressed, without effect", 2, Look::Pressed, 3, true, {{1, 1, Green}, {6, 6, Green}, {7, 4, Face}, {0, 0, Face}}},
+        {"style 5 hover picture pressed stays in place", 5, Look::Pressed, 0, true, {{0, 0, Green}, {6, 6, 0x909090}}},
+        {"style 9 pressed keeps the normal picture", 9, Look::Pressed, 0, true, {{0, 0, Red}}},
+        {"style 3 disabled: grey, halves to even (76.5 gives 76)", 3, Look::Disabled, 0, false, {{1, 1, 0x4C4C4C}, {0, 0, 0xD2D8D8}}},
+        {"style 9 disabled: dark-only silhouette", 9, Look::Disabled, 0, false, {{0, 0, 0x8D8D8D}, {6, 6, Face}}},
+        {"style 6 disabled: shadow silhouette", 6, Look::Disabled, 0, false, {{0, 0, Sh}, {5, 5, Sh}, {6, 6, Face}}},
+    }));
+
+// The caption rectangle and the picture place by PicturePosition, on an 80 x 40
+// button with a 16 x 12 picture, from the measured caption size.
+TEST(ButtonGeometry, CaptionAndPicturePlacesFollowThePosition)
+{
+    const int W = 80, H = 40, pw = 16, ph = 12;
+    for (int pos = 0; pos <= 4; ++pos) {
+        auto b = Grey(2, W, H);
+        b->setCaption("Go");
+        b->setPicturePosition(pos);
+        b->setPictureNormal(Picture::FromBitmap(Solid(pw, ph, Qt::blue)));
+        const QRect t = b->TextRect();
+        const int cw = t.width(), chh = t.height();
+        ASSERT_GT(cw, 0);
+        // The measuring rectangle's corner, then the centring shift of its right and bottom edges.
+        const QPoint corner[] = {{pw + 1, 1}, {1, 1}, {1, ph + 1}, {1, 1}, {1, 1}};
+        const int R = corner[pos].x() + cw, B = corner[pos].y() + chh;
+        const int dx = pos == 1 ? (W - R - pw - 4) / 2 : (W - R) / 2;
+        const int dy = pos == 3 ? (H - B - ph - 4) / 2 : (H - B) / 2;
+        EXPECT_EQ(t.topLeft(), corner[pos] + QPoint(dx, dy)) << "position " << pos;
+        const QPoint place[] = {{t.left() - pw - 4, (H - ph) / 2},
+                                {t.left() + cw + 4, (H - ph) / 2},
+                                {(W - pw) / 2, t.top() - ph - 2},
+                                {(W - pw) / 2, t.top() + chh + 2},
+                                {(W - pw) / 2, (H - ph) / 2}};
+        EXPECT_EQ(b->PicturePlace(), place[pos]) << "position " << pos;
+    }
+}
+
+// Where the caption's passes fall: the centre of the pixels of one exact colour
+// around the caption, and how many there are.
+struct Pass {
+    int count = 0;
+    double x = 0, y = 0;
+};
+
+Pass PassOf(const cmd& b, uint32_t color)
+{
+    Pass p;
+    const QRect r = b.TextRect().adjusted(-3, -3, 3, 3);
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (Ole(b.Surface(), x, y) == color) ++p.count, p.x += x, p.y += y;
+    if (p.count) p.x /= p.count, p.y /= p.count;
+    return p;
+}
+
+struct CaptionEffectCase {
+    int type;
+    Look look;
+    uint32_t darker, lighter;  // S(base, -40) and S(base, 40)
+};
+
+void PrintTo(const CaptionEffectCase& c, std::ostream* os) { *os << "type " << c.type; }
+
+class CaptionEffect : public ::testing::TestWithParam<CaptionEffectCase> {};
+
+TEST_P(CaptionEffect, PassesLieOnePixelEachSideInTheBaseShifts)
+{
+    const CaptionEffectCase& c = GetParam();
+    for (int fx : {1, 2, 3}) {
+        auto b = Grey(c.type, 140, 44);
+        QFont f = b->Font();
+        f.setPixelSize(22);
+        f.setBold(true);
+        f.setStyleStrategy(QFont::NoAntialias);  // every pass in its exact colour
+        b->setFont(f);
+        b->setCaption("WMW");
+        b->setSpecialEffect(fx);
+        b->PreviewLook(0, c.look == Look::Hover);
+        const Pass text = PassOf(*b, 0), dark = PassOf(*b, c.darker), light = PassOf(*b, c.lighter);
+        ASSERT_GT(text.count, 20);
+        ASSERT_GT(dark.count, 5) << "effect " << fx;
+        if (fx == 3) {
+            EXPECT_EQ(light.count, 0) << "a drop shadow has one pass";
+            EXPECT_GT(dark.x, text.x);
+            EXPECT_GT(dark.y, text.y);
+            continue;
+        }
+        ASSERT_GT(light.count, 5) << "effect " << fx;
+        // Raised: dark below right, light above left; sunken the other way round.
+        const Pass& lowerRight = fx == 1 ? dark : light;
+        const Pass& upperLeft = fx == 1 ? light : dark;
+        EXPECT_GT(lowerRight.x, text.x) << "effect " << fx;
+        EXPECT_GT(lowerRight.y, text.y) << "effect " << fx;
+        EXPECT_LT(upperLeft.x, text.x) << "effect " << fx;
+        EXPECT_LT(upperLeft.y, text.y) << "effect " << fx;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bases, CaptionEffect,
+                         ::testing::Values(CaptionEffectCase{2, Look::Normal, 0x989898, 0xE8E8E8},  // the face
+                                           CaptionEffectCase{3, Look::Normal, 0xC8C8C8, 0xFFFFFF},  // the theme colour
+                                           CaptionEffectCase{9, Look::Hover, 0xA98585, 0xF9D5D5}));  // the selection fill
+
 bool HasDarkPixel(const QImage& img, const QRect& r)
 {
     for (int y = r.top(); y <= r.bottom(); ++y)

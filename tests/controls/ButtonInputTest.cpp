@@ -145,6 +145,21 @@ TEST_F(ButtonInput, DoubleClickSecondPressIsAMouseDownAtTheOrigin)
     EXPECT_EQ(rec->clicks, 1);
 }
 
+TEST_F(ButtonInput, ARealDoubleClickRaisesItsEventsInOrder)
+{
+    // Through the window system, as a user's double click arrives.
+    std::vector<QString> log;
+    QObject::connect(b, &cmd::MouseDown, &rec->context, [&](short& bt, short& s, float& x, float& y) {
+        log.push_back(QStringLiteral("down %1 %2 %3 %4").arg(bt).arg(s).arg(x).arg(y));
+    });
+    QObject::connect(b, &cmd::MouseUp, &rec->context, [&](short& bt, short&, float&, float&) { log.push_back(QStringLiteral("up %1").arg(bt)); });
+    QObject::connect(b, &cmd::Click, &rec->context, [&] { log.push_back(QStringLiteral("click")); });
+    QTest::mouseDClick(w.window.windowHandle(), Qt::LeftButton, Qt::ShiftModifier, b->geometry().topLeft() + QPoint(10, 5));
+    EXPECT_EQ(log, (std::vector<QString>{"down 1 1 10 5", "up 1", "click", "down 1 0 0 0", "up 1"}));
+    EXPECT_EQ(b->LastState(), 0);
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+}
+
 TEST_F(ButtonInput, HostChangingButtonInMouseDownChangesWhatTheButtonDoes)
 {
     QObject::connect(b, &cmd::MouseDown, [](short& button, short&, float&, float&) { button = 2; });

@@ -263,6 +263,61 @@ TEST_F(SideTab, AHostHoldingTheBarBackEndsTheAnimation)
     EXPECT_EQ(events->expands, 1);
 }
 
+// Every branch of an expand request, from a contracted bar (345 twips, the
+// contracted look) whose caption colour was then set to &H777777.
+struct ExpandCase {
+    const char* what;
+    bool hideExpand;  // HideExpand, else Expanded := True
+    bool animated;
+    int16_t maxHeight;
+    int height;
+    bool expanded, expandedLook;
+    uint32_t color;
+    int expands;
+    bool notified;  // "Expanded" reported to the host
+};
+
+void PrintTo(const ExpandCase& c, std::ostream* os) { *os << c.what; }
+
+class ExpandRequest : public SideTab, public ::testing::WithParamInterface<ExpandCase> {};
+
+constexpr uint32_t kContracted = 0x112233, kExpanded = 0x445566, kSet = 0x777777;
+
+TEST_P(ExpandRequest, FollowsItsBranch)
+{
+    const ExpandCase& c = GetParam();
+    SteppingClock clock;
+    bar->setContractedForeColor(kContracted);
+    bar->setExpandedForeColor(kExpanded);
+    bar->setExpanded(false);
+    ASSERT_FALSE(bar->ShowsExpandedLook());
+    bar->setForeColor(kSet);
+    bar->setResizeAni(c.animated);
+    bar->setMaxHeight(c.maxHeight);
+    events = std::make_unique<BarEvents>(*bar);
+    QStringList changes;
+    QObject::connect(bar, &b8SideTab::PropertyChanged, &events->context, [&](const QString& k) { changes << k; });
+    if (c.hideExpand) bar->HideExpand();
+    else bar->setExpanded(true);
+    EXPECT_EQ(bar->Height(), c.height);
+    EXPECT_EQ(bar->Expanded(), c.expanded);
+    EXPECT_EQ(bar->ShowsExpandedLook(), c.expandedLook);
+    EXPECT_EQ(bar->ForeColor(), c.color);
+    EXPECT_EQ(events->expands, c.expands);
+    EXPECT_EQ(events->contracts, 0);
+    EXPECT_EQ(changes.contains("Expanded"), c.notified);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Branches, ExpandRequest,
+    ::testing::Values(
+        ExpandCase{"let, animated", false, true, 945, 985, true, true, kExpanded, 1, true},
+        ExpandCase{"let, animated, nowhere to grow", false, true, 300, 345, false, true, kSet, 0, true},
+        ExpandCase{"let, not animated", false, false, 945, 945, true, true, kExpanded, 1, true},
+        ExpandCase{"HideExpand, animated", true, true, 945, 985, true, true, kExpanded, 1, false},
+        ExpandCase{"HideExpand, animated, nowhere to grow", true, true, 300, 345, false, false, kContracted, 0, false},
+        ExpandCase{"HideExpand, not animated: pictures stay", true, false, 945, 945, true, false, kExpanded, 1, false}));
+
 TEST_F(SideTab, StripPicturesAreOnePixelWideGradients)
 {
     const QImage expanded = b8SideTab::ExpandedGradient(), contracted = b8SideTab::ContractedGradient();
