@@ -23,10 +23,11 @@ int firstDigit(const QString& text)
     return !text.isEmpty() && text[0].isDigit() ? text[0].digitValue() : 0;
 }
 
-// The leading number of a text, as Val reads it ("12abc" -> 12, "x" -> 0).
-long leadingNumber(const QString& text)
+// The leading number of a text, as Val reads it ("12abc" -> 12, "x" -> 0);
+// a run of digits of any length stays a (large) number.
+double leadingNumber(const QString& text)
 {
-    long v = 0;
+    double v = 0;
     for (QChar c : text.trimmed()) {
         if (!c.isDigit()) break;
         v = v * 10 + c.digitValue();
@@ -41,7 +42,7 @@ QString serverVersionLine(const QString& path, const QString& key)
     if (!f.open(QIODevice::ReadOnly))
         throw platform::Error(QStringLiteral("Permission denied: ") + path + QStringLiteral(" (") + f.errorString() + u')', 70);
     QString text = platform::FromAnsi(f.readAll());
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
     const QStringList lines = text.split(u'\n');
     for (int i = 0; i + 3 < lines.size(); ++i) {
         if (lines[i] == QStringLiteral("[Product]") && lines[i + 1].compare(key, Qt::CaseInsensitive) == 0 &&
@@ -55,7 +56,7 @@ bool isNewer(const QString& versionLine)
 {
     if (versionLine.count(u'.') != 2) return false;
     const QStringList p = versionLine.split(u'.');
-    const long ma = leadingNumber(p[0]), mi = leadingNumber(p[1]), re = leadingNumber(p[2]);
+    const double ma = leadingNumber(p[0]), mi = leadingNumber(p[1]), re = leadingNumber(p[2]);
     if (ma != kVersionMajor) return ma > kVersionMajor;
     if (mi != kVersionMinor) return mi > kVersionMinor;
     return re > kVersionRevision;

@@ -214,7 +214,8 @@ TEST_F(ServerUpdate, ANewerServerVersionIsOffered)
 {
     struct Case { const char* version; bool offered; } cases[] = {
         {"12.5.4", true}, {"12.6.0", true}, {"13.0.0", true}, {"12.5.3", false}, {"12.5.2", false},
-        {"12.5", false}, {"12.5.4.1", false}};
+        {"12.5", false}, {"12.5.4.1", false}, {"12.5.99999999999999999999", true}, {"99999999999999999999.0.0", true},
+        {"12.5.3x", false}, {" 12.5.4", true}};
     for (const auto& c : cases) {
         dialogs.boxes.clear();
         network(QString("[Product]\r\nyavform\r\n[Version]\r\n%1\r\n").arg(c.version));
