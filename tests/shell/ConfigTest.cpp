@@ -4,6 +4,7 @@
 #include "platform/Error.h"
 #include "platform/os/Locations.h"
 #include "platform/os/Registry.h"
+#include "platform/ui/Dialogs.h"
 #include "shell/Config.h"
 #include "shell/Globals.h"
 
@@ -180,6 +181,7 @@ TEST_F(LanSettings, MissingValuesEndTheProgramWithTheFirstMissingName)
         {"YavForm,,qor,s," + data + ",1", "Database Not Found. Please Check LAN Setting"},
         {"YavForm,d,qor,s,,1", "Data Path Not Found. Please Check LAN Setting"},
     };
+    platform::SetAppTitle("Yav Form");
     for (const auto& c : cases) {
         write(c.text + "\r\n");
         FakeDialogs dialogs;
@@ -187,6 +189,7 @@ TEST_F(LanSettings, MissingValuesEndTheProgramWithTheFirstMissingName)
         ASSERT_EQ(dialogs.boxes.size(), 1u);
         EXPECT_EQ(dialogs.boxes[0].prompt, c.message);
         EXPECT_EQ(dialogs.boxes[0].style, platform::vbCritical);
+        EXPECT_EQ(dialogs.boxes[0].title, "Yav Form");
         EXPECT_FALSE(QFile::exists(env.errorLog()));
     }
 }

@@ -51,10 +51,13 @@ TEST_F(SharedConnection, FailedLocalOpeningShowsTheErrorAndGoesOn)
     ServerName = "localhost";
     DatabaseUser = "no_such_user";
     DatabasePassword = "TopSecret9";
+    platform::SetAppTitle("Yav Form");
     OpenConnection();
     EXPECT_FALSE(ObjConnection().isOpen());
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_EQ(dialogs.boxes[0].style, platform::vbOKOnly);
+    EXPECT_EQ(dialogs.boxes[0].title, "Yav Form");
+    EXPECT_TRUE(dialogs.boxes[0].prompt.contains("no_such_user")) << dialogs.boxes[0].prompt.toStdString();
     EXPECT_FALSE(dialogs.boxes[0].prompt.contains("TopSecret9"));
     EXPECT_TRUE(launcher.starts.empty());
     // Statements on the closed connection fail; the flush stays silent.
