@@ -376,29 +376,20 @@ bool DocumentEditor::Save()
         const QString folder = d->clientFolder();
         WriteFileSafely(JoinPath({folder, form + QStringLiteral(".qor")}), richtext::WriteRtf(*d->doc));
 
-        // List.txt: one line per saved form; saving a form again updates its line.
+        // List.txt gets the form's line appended; the lines already there stay byte for byte.
         const QString listPath = JoinPath({folder, QStringLiteral("List.txt")});
-        QStringList lines;
+        QByteArray bytes;
         QFile list(listPath);
         if (list.exists()) {
             if (!list.open(QIODevice::ReadOnly))
                 throw Error(QStringLiteral("Cannot read ") + listPath + QStringLiteral(": ") + list.errorString());
-            lines = FromAnsi(list.readAll()).split(QStringLiteral("\r\n"));
+            bytes = list.readAll();
             list.close();
-            if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
         }
-        const QString line = d->targetCategory + u',' + form + u',' +
-                             QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
-        bool replaced = false;
-        for (QString& l : lines) {
-            if (l.section(u',', 1, 1).compare(form, Qt::CaseInsensitive) == 0) {
-                l = line;
-                replaced = true;
-                break;
-            }
-        }
-        if (!replaced) lines << line;
-        WriteFileSafely(listPath, ToAnsi(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+        if (!bytes.isEmpty() && !bytes.endsWith('\n') && !bytes.endsWith('\r')) bytes += "\r\n";
+        bytes += ToAnsi(d->targetCategory + u',' + form + u',' +
+                        QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("\r\n"));
+        WriteFileSafely(listPath, bytes);
         d->doc->setModified(false);
         return true;
     }

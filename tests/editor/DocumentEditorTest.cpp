@@ -151,7 +151,7 @@ TEST_F(Editor, TemplateTargetSavesTheModifiedCopyUnderNewReport)
     EXPECT_EQ(env.read(QStringLiteral("data/Reports/Income Tax/Form 16.qor")), kTemplate);
 }
 
-TEST_F(Editor, ClientTargetSavesTheFormAndKeepsOneListLinePerForm)
+TEST_F(Editor, ClientTargetSavesTheFormAndAppendsItsListLine)
 {
     const QString data = env.path(QStringLiteral("data"));
     editor.OpenDocument(Template(QStringLiteral("data/NewReport/Income Tax/Form 16.qor")));
@@ -170,12 +170,17 @@ TEST_F(Editor, ClientTargetSavesTheFormAndKeepsOneListLinePerForm)
     const QByteArray second = "PAN,Form 49A," + Today().toLatin1() + "\r\n";
     EXPECT_EQ(env.read(QStringLiteral("data/SaveForm/C001/List.txt")), first + second);
 
-    // saving Form 16 again updates its line instead of listing it twice
+    // saving Form 16 again appends another line, as every save does
     editor.OpenDocument(data + QStringLiteral("/SaveForm/C001/Form 16.qor"));
     editor.SetClientSaveTarget(data, QStringLiteral("C001"), QStringLiteral("Income Tax"));
     ASSERT_TRUE(editor.Save());
-    EXPECT_EQ(env.read(QStringLiteral("data/SaveForm/C001/List.txt")),
-              "Income Tax,Form 16," + Today().toLatin1() + "\r\n" + second);
+    const QByteArray third = "Income Tax,Form 16," + Today().toLatin1() + "\r\n";
+    EXPECT_EQ(env.read(QStringLiteral("data/SaveForm/C001/List.txt")), first + second + third);
+
+    // a last line without its line end gets one before the new line
+    env.write(QStringLiteral("data/SaveForm/C001/List.txt"), "Old,Form 1,01/01/2020");
+    ASSERT_TRUE(editor.Save());
+    EXPECT_EQ(env.read(QStringLiteral("data/SaveForm/C001/List.txt")), "Old,Form 1,01/01/2020\r\n" + third);
 }
 
 TEST_F(Editor, UnpackedFormAsksForItsName)
