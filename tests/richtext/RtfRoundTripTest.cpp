@@ -219,6 +219,40 @@ TEST(RtfReader, LibreOfficeDocumentLoadsWithTextListsTableAndPage)
     EXPECT_EQ(d.count("list#1"), 2);
 }
 
+// Written by LibreOffice Writer 7.4 itself (soffice --headless --convert-to rtf of a small HTML page).
+TEST(RtfReader, LibreOfficeWriterOutputLoadsWithItsTextAndFormatting)
+{
+    auto doc = Read(Fixture("libreoffice-writer.rtf"));
+    const QString text = doc->toPlainText();
+    for (const char* part : {"Deed of Partnership", "partner’s heirs – as stated below.", "₹ 5,00,000", "Profit share: 50%",
+                             "A. K. Shah", "Signed"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part << "\nin:\n" << text.toStdString();
+    const QString d = DescribeDocument(*doc);
+    for (const char* part : {"\"Mumbai\" {", "T 2x2"})
+        EXPECT_TRUE(d.contains(QString::fromUtf8(part))) << part << "\nin:\n" << d.toStdString();
+    bool bold = false, italic = false, underline = false, red = false, centred = false, right = false, listed = false;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        const auto align = b.blockFormat().alignment() & Qt::AlignHorizontal_Mask;
+        if (b.text().contains("Deed of Partnership")) centred = align == Qt::AlignHCenter;
+        if (b.text().contains("Signed")) right = align == Qt::AlignRight;
+        if (b.text().contains("Capital")) listed = b.textList() != nullptr;
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            if (f.text().contains("Mumbai")) bold = f.charFormat().fontWeight() >= QFont::Bold;
+            if (f.text().contains("first")) italic = f.charFormat().fontItalic();
+            if (f.text().contains("Anil Kumar Shah")) underline = f.charFormat().fontUnderline();
+            if (f.text().contains("Signed")) red = f.charFormat().foreground().color() == QColor(0xc0, 0, 0);
+        }
+    }
+    EXPECT_TRUE(bold);
+    EXPECT_TRUE(italic);
+    EXPECT_TRUE(underline);
+    EXPECT_TRUE(red);
+    EXPECT_TRUE(centred);
+    EXPECT_TRUE(right);
+    EXPECT_TRUE(listed);
+}
+
 TEST(RtfReader, RefusesWhatIsNotRtf)
 {
     QTextDocument doc;
