@@ -24,5 +24,7 @@ void EnsureReminderPadTable();
 // front. True: this copy runs, so the later one ends.
 bool RestoreMainWindow();
 
+// Registers the openers of every window the commands reach.
+void RegisterAllWindows();
 // Shows the main window maximised and gives it the focus.
 QWidget* ShowMainWindow();

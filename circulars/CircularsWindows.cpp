@@ -1,0 +1,5 @@
+#include "circulars/CircularsWindows.h"
+
+#include "shell/MainCommands.h"
+
+void RegisterCircularsWindows() {}

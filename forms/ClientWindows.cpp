@@ -1,0 +1,5 @@
+#include "forms/ClientWindows.h"
+
+#include "shell/MainCommands.h"
+
+void RegisterClientWindows() {}

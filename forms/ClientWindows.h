@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers how the main window's commands open the client list, the saved-forms window and the client-master window.
+void RegisterClientWindows();

@@ -1,0 +1,5 @@
+#include "forms/FormsWindows.h"
+
+#include "shell/MainCommands.h"
+
+void RegisterFormsWindows() {}

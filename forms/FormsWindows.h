@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers how the main window's commands open the forms window and the category and form dialogs.
+void RegisterFormsWindows();

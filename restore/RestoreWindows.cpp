@@ -1,0 +1,5 @@
+#include "restore/RestoreWindows.h"
+
+#include "shell/MainCommands.h"
+
+void RegisterRestoreWindows() {}
