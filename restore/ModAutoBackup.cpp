@@ -1,4 +1,123 @@
 #include "restore/ModAutoBackup.h"
 
-// Restore points come with their own module; until then none is taken.
-void CreateRestorePoint(bool) {}
+#include "platform/db/TableBackup.h"
+#include "platform/os/Locations.h"
+#include "platform/os/Paths.h"
+#include "platform/os/Settings.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Events.h"
+#include "platform/zip/ZipArchiver.h"
+#include "restore/FrmDataRestore.h"
+#include "shell/Database.h"
+#include "shell/Globals.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QPointer>
+#include <filesystem>
+
+namespace {
+
+std::function<QString(const QString&, QWidget*)>& chooser()
+{
+    static std::function<QString(const QString&, QWidget*)> c;
+    return c;
+}
+
+QString stamp() { return QDateTime::currentDateTime().toString(QStringLiteral("yyMMddHHmmss")); }
+
+bool serverIsLocal()
+{
+    const QString cs = BuildConnectionString(DatabaseName).toUpper();
+    if (cs.contains(QStringLiteral("SERVER=LOCALHOST"))) return true;
+    const QString computer = platform::Locations::ComputerName();
+    return !computer.isEmpty() && cs.contains(computer);
+}
+
+// The backup folder goes whatever way the step ends.
+struct FolderRemover {
+    QString path;
+    ~FolderRemover() { QDir(path).removeRecursively(); }
+};
+
+}  // namespace
+
+QString RestorePointSetting()
+{
+    return platform::GetSetting(QStringLiteral("qor"), QStringLiteral("Restore"), QStringLiteral("Turn"),
+                                QStringLiteral("ON"));
+}
+
+void CreateRestorePoint(bool force)
+{
+    if (!serverIsLocal()) return;
+    if (RestorePointPrompt) {
+        const QString offer = RestorePointSetting() == u"ON" ? QStringLiteral("OFF") : QStringLiteral("ON");
+        const int answer = platform::MsgBox(QStringLiteral("\r\nDo you want Turn ") + offer +
+                                                QStringLiteral(" 'Creation Restore Point' \r\n\r\n\r\n"),
+                                            platform::vbQuestion | platform::vbYesNoCancel,
+                                            QStringLiteral("Setting Creation Restore Point"));
+        if (answer == platform::vbYes)
+            platform::SaveSetting(QStringLiteral("qor"), QStringLiteral("Restore"), QStringLiteral("Turn"),
+                                  RestorePointSetting() == u"ON" ? QStringLiteral("OFF") : QStringLiteral("ON"));
+        platform::DoEvents();
+    }
+    if (RestorePointSetting() == u"OFF") return;
+
+    // The scan runs on a hidden restore window, which unloads itself.
+    QPointer<FrmDataRestore> scanner = new FrmDataRestore();
+    const bool due = scanner->ScanFile();
+    delete scanner.data();
+    if (!due && !force) return;
+
+    const QString windows = platform::Locations::WindowsFolder();
+    const QString folder = windows + QStringLiteral("/tmp") + stamp();
+    // A folder of that name can only be left over from an interrupted step.
+    QDir(folder).removeRecursively();
+    if (!QDir().mkpath(folder))
+        throw platform::Error(QStringLiteral("Cannot create the restore point folder ") + folder);
+    FolderRemover remover{folder};
+
+    platform::db::Connection& c = ObjConnection();
+    auto tables = c.execute(QStringLiteral("show tables"));
+    for (; !tables.eof(); tables.moveNext()) {
+        const QString table = tables.field(0).text();
+        if (TableExists(table)) platform::db::BackupTable(c, table, folder);
+    }
+
+    if (ZipFolder(folder)) {
+        const QString zip = platform::NativePath(folder + QStringLiteral(".zip"));
+        const QString kbu = windows + QStringLiteral("/tmp") + stamp() + QStringLiteral(".kbu");
+        std::error_code ec;
+        std::filesystem::rename(QFile::encodeName(zip).constData(), QFile::encodeName(kbu).constData(), ec);
+        if (ec) QFile::remove(zip);
+    }
+}
+
+bool ZipFolder(const QString& folder)
+{
+    QString f = folder;
+    f.replace(u'\\', u'/');
+    while (f.size() > 1 && f.endsWith(u'/')) f.chop(1);
+    platform::zip::ZipArchiver archiver;
+    archiver.SetArchiveName(platform::ParentFolderOf(f) + u'/' + platform::FileNameOf(f) + QStringLiteral(".ZIP"));
+    archiver.SetArchiveFlagA(true);
+    archiver.SetArchiveFlagB(true);
+    archiver.SetArchiveLevel(0);
+    long added = 0;
+    archiver.AddFiles(f + QStringLiteral("/*.*"), added);
+    return archiver.CreateArchive() == 0;
+}
+
+void SetFolderChooser(std::function<QString(const QString&, QWidget*)> c) { chooser() = std::move(c); }
+
+QString BrowseForFolder(const QString& title, const QString& defaultPath, QWidget* owner)
+{
+    QString chosen = chooser() ? chooser()(title, owner)
+                               : QFileDialog::getExistingDirectory(owner, title, QString(), QFileDialog::ShowDirsOnly);
+    if (chosen.isEmpty()) return defaultPath;
+    if (!chosen.endsWith(u'\\')) chosen += u'\\';
+    return chosen;
+}

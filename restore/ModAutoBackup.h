@@ -1,5 +1,25 @@
 #pragma once
+#include <QString>
+#include <functional>
+
+class QWidget;
 
 // Takes a restore point of the data database when one is due (or always with
 // `force`), provided the server is local and restore points are switched on.
+// A failing statement or backup throws to the caller; a failed archive makes
+// no restore point and says nothing.
 void CreateRestorePoint(bool force);
+
+// Archives every file of `folder` into the folder's parent + "/" + its name +
+// ".ZIP"; true when the archive was written.
+bool ZipFolder(const QString& folder);
+
+// The user's choice of a folder, with "\" appended when it does not end in one;
+// `defaultPath` when he cancels.
+QString BrowseForFolder(const QString& title, const QString& defaultPath, QWidget* owner);
+// Replaces the folder browser (tests); an empty function goes back to the real one.
+// The chooser returns the chosen folder, or an empty text when cancelled.
+void SetFolderChooser(std::function<QString(const QString& title, QWidget* owner)> chooser);
+
+// The per-user setting "qor" \ "Restore" \ "Turn".
+QString RestorePointSetting();

@@ -1,0 +1,417 @@
+#include "restore/FrmDataRestore.h"
+
+#include "controls/cmd.h"
+#include "platform/db/Connection.h"
+#include "platform/db/TableBackup.h"
+#include "platform/os/Locations.h"
+#include "platform/os/Paths.h"
+#include "platform/ui/Colors.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Events.h"
+#include "platform/zip/ZipArchiver.h"
+#include "shell/Database.h"
+#include "shell/Globals.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLocale>
+#include <QProgressBar>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTimer>
+
+namespace {
+
+int px(int twips) { return platform::TwipsToPixelsX(twips); }
+int py(int twips) { return platform::TwipsToPixelsY(twips); }
+
+void setColour(QWidget* w, uint32_t ole)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, platform::OleColor(ole));
+    w->setPalette(p);
+}
+
+QLabel* makeLabel(QWidget* parent, const char* name, uint32_t colour)
+{
+    auto* l = new QLabel(parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setAttribute(Qt::WA_TranslucentBackground);
+    l->setTextFormat(Qt::PlainText);
+    setColour(l, colour);
+    return l;
+}
+
+// A database name made of the date and time texts: it is written between
+// backquotes and becomes a folder name, so it must stay a plain name.
+bool plainIdentifier(const QString& name)
+{
+    if (name.isEmpty() || name.size() > 64 || name == u"." || name == u"..") return false;
+    for (QChar ch : name)
+        if (!ch.isLetterOrNumber() && ch != u'-' && ch != u'_' && ch != u'.') return false;
+    return platform::IsSafeName(name);
+}
+
+QString quoted(const QString& name) { return platform::db::QuoteIdentifier(name); }
+
+struct Hourglass {
+    Hourglass() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~Hourglass() { QGuiApplication::restoreOverrideCursor(); }
+};
+
+// The two-digit years of the archive names, read as the system reads them.
+int fullYear(int yy) { return yy < 30 ? 2000 + yy : 1900 + yy; }
+
+// The archive's date and time from its name (tmpYYMMDDHHMMSS.kbu).
+bool archiveStamp(const QString& fileName, QDateTime& when)
+{
+    if (fileName.size() < 15) return false;
+    auto part = [&](int from) {
+        bool ok = false;
+        const QString s = fileName.mid(from - 1, 2);
+        const int v = s.toInt(&ok);
+        return ok && s[0].isDigit() && s[1].isDigit() ? v : -1;
+    };
+    const int yy = part(4), mo = part(6), dd = part(8), hh = part(10), mi = part(12), ss = part(14);
+    if (yy < 0 || mo < 0 || dd < 0 || hh < 0 || mi < 0 || ss < 0) return false;
+    const QDate date(fullYear(yy), mo, dd);
+    const QTime time(hh, mi, ss);
+    if (!date.isValid() || !time.isValid()) return false;
+    when = QDateTime(date, time);
+    return true;
+}
+
+}  // namespace
+
+void FileListBox::Refresh()
+{
+    clear();
+    if (Path.isEmpty()) return;
+    QDir dir(platform::NativePath(Path));
+    const QString pattern = Pattern == u"*.*" ? QStringLiteral("*") : Pattern;
+    // Windows matches file patterns without regard to case.
+    const QStringList all = dir.entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(pattern),
+                                QRegularExpression::CaseInsensitiveOption);
+    for (const QString& name : all)
+        if (re.match(name).hasMatch()) addItem(name);
+}
+
+FrmDataRestore::FrmDataRestore(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("FrmDataRestore"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Database Restore"));
+    setFixedSize(px(7140), py(3795));
+
+    Shape1 = new QFrame(this);
+    Shape1->setObjectName(QStringLiteral("Shape1"));
+    Shape1->setGeometry(0, 0, width(), height());
+    Shape1->setAutoFillBackground(true);
+    QPalette white = Shape1->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    Shape1->setPalette(white);
+    Shape1->setFrameShape(QFrame::Box);
+
+    Label1 = makeLabel(this, "Label1", 0x00800000u);
+    Label1->setFont(QFont(QStringLiteral("Arial"), 12, QFont::Bold));
+    Label1->setGeometry(px(240), py(120), px(6600), py(400));
+    Label1->setText(QStringLiteral("Welcome to Database Recover"));
+    Label2 = makeLabel(this, "Label2", 0x00800000u);
+    Label2->setGeometry(px(240), py(600), px(6600), py(255));
+    Label3 = makeLabel(this, "Label3", 0x000000FFu);
+    Label3->setGeometry(px(240), py(900), px(6600), py(480));
+    Label3->setWordWrap(true);
+
+    List1 = new QListWidget(this);
+    List1->setObjectName(QStringLiteral("List1"));
+    List1->setFont(QFont(QStringLiteral("Courier New"), 8));
+    List1->setGeometry(px(240), py(1440), px(6600), py(1600));
+    List1->hide();
+
+    pgs = new QProgressBar(this);
+    pgs->setObjectName(QStringLiteral("pgs"));
+    pgs->setGeometry(px(240), py(2000), px(6600), py(255));
+    pgs->setTextVisible(false);
+    pgs->hide();
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(50);
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+
+    File1 = new FileListBox(this);
+    File1->setObjectName(QStringLiteral("File1"));
+    File1->Pattern = QStringLiteral("*.kbu");
+    File1->hide();
+
+    Line1 = new QFrame(this);
+    Line1->setObjectName(QStringLiteral("Line1"));
+    Line1->setGeometry(0, py(3160), width(), 1);
+    Line1->setAutoFillBackground(true);
+    Line1->setPalette(white);
+    Line2 = new QFrame(this);
+    Line2->setObjectName(QStringLiteral("Line2"));
+    Line2->setGeometry(0, py(3150), width(), 1);
+    Line2->setFrameShape(QFrame::HLine);
+
+    cmd1 = new controls::cmd(this);
+    cmd1->setObjectName(QStringLiteral("cmd1"));
+    cmd1->setCaption(QStringLiteral("&Next"));
+    cmd1->setGeometry(px(4200), py(3300), px(1215), py(375));
+    cmd2 = new controls::cmd(this);
+    cmd2->setObjectName(QStringLiteral("cmd2"));
+    cmd2->setCaption(QStringLiteral("&Cancel"));
+    cmd2->setGeometry(px(5640), py(3300), px(1215), py(375));
+    connect(cmd1, &controls::cmd::Click, this, [this] { cmd1_Click(); });
+    connect(cmd2, &controls::cmd::Click, this, [this] { cmd2_Click(); });
+
+    Form_Load();
+}
+
+FrmDataRestore::~FrmDataRestore() = default;
+
+void FrmDataRestore::Form_Load()
+{
+    // Loaded for the scan alone, the window stays out of sight.
+    if (!RestoreWindowShown) hide();
+}
+
+void FrmDataRestore::unload()
+{
+    Timer1->stop();
+    close();
+}
+
+void FrmDataRestore::ShowMe()
+{
+    RestoreWindowShown = true;
+    ScanFile();
+    Label1->setText(QStringLiteral("Welcome to Database Recover"));
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.center() - QPoint(width() / 2, height() / 2));
+    }
+    setModal(true);
+    exec();  // may delete the window (it deletes itself on close)
+}
+
+QString FrmDataRestore::RowText(const QDateTime& when)
+{
+    const QLocale locale = QLocale::system();
+    // The locale's long time format without its time zone.
+    QString timeFormat = locale.timeFormat(QLocale::LongFormat);
+    static const QRegularExpression zone(QStringLiteral("\\s*t+\\s*"));
+    timeFormat.replace(zone, QStringLiteral(" "));
+    const QString time = locale.toString(when.time(), timeFormat.trimmed());
+    const QString date = locale.toString(when.date(), QLocale::ShortFormat);
+    return date + u'\t' + (time.size() <= 10 ? QStringLiteral("0") : QString()) + time;
+}
+
+QString FrmDataRestore::RestoredDatabaseName(const QString& rowText)
+{
+    QString name = rowText;
+    name.remove(u' ');
+    for (QChar ch : {QChar(u'\t'), QChar(u'/'), QChar(u':')}) name.replace(ch, u'-');
+    return name;
+}
+
+bool FrmDataRestore::ScanFile()
+{
+    List1->clear();
+    RecoverPointFiles.clear();
+    bool due = false;
+    {
+        Hourglass wait;
+        const QString windows = platform::Locations::WindowsFolder();
+        File1->Path = windows;
+        File1->Pattern = QStringLiteral("*.Kbu");
+        File1->Refresh();
+        const int count = File1->count();
+        if (count == 0) due = true;
+        // Seven newest stay; a file that cannot be deleted stays too.
+        for (int i = 0; i < count - 7; ++i) QFile::remove(windows + u'/' + File1->item(i)->text());
+        File1->Refresh();
+        const QDate limit = QDate::currentDate().addDays(-5);
+        bool anyRead = false;
+        for (int i = 0; i < File1->count(); ++i) {
+            const QString name = File1->item(i)->text();
+            QDateTime when;
+            if (!archiveStamp(name, when)) continue;  // a name that carries no date is no restore point
+            anyRead = true;
+            if (i == File1->count() - 1 && when.date() < limit) due = true;
+            List1->addItem(RowText(when));
+            RecoverPointFiles.append(windows + u'/' + name);
+        }
+        if (count > 0 && !anyRead) due = true;
+    }
+    if (!RestoreWindowShown) unload();
+    return due;
+}
+
+void FrmDataRestore::cmd1_Click()
+{
+    const QString caption = cmd1->Caption();
+    if (caption == u"&Next") {
+        cmd1->setEnabled(false);
+        Label2->setText(QStringLiteral("Searching recover point[please wait] .."));
+        Timer1->start();
+        pgs->setMaximum(100);
+        pgs->setValue(0);
+        pgs->show();
+    } else if (caption == u"&Recover") {
+        Recover();
+    } else if (caption == u"&Finish") {
+        unload();
+    }
+}
+
+void FrmDataRestore::cmd2_Click() { unload(); }
+
+void FrmDataRestore::Timer1_Timer()
+{
+    pgs->setValue(counter_);
+    if (counter_ >= 100) {
+        cmd1->setCaption(QStringLiteral("&Recover"));
+        cmd1->setEnabled(true);
+        Label3->setText(QStringLiteral("The following list displays all of the dates that have recover points available."));
+        Label2->setText(QStringLiteral("Select a Recover Point"));
+        List1->show();
+        Timer1->stop();
+        pgs->hide();
+        pgs->setValue(0);
+        counter_ = 0;
+    }
+    ++counter_;
+}
+
+void FrmDataRestore::Recover()
+{
+    const int n = List1->currentRow();
+    if (n < 0 || !List1->currentItem() || !List1->currentItem()->isSelected()) {
+        platform::MsgBox(QStringLiteral("Please Select Recover point"), platform::vbCritical);
+        return;
+    }
+    QString windows = platform::Locations::WindowsFolder();
+    if (windows.isEmpty()) return;
+    if (windows.endsWith(u'\\') || windows.endsWith(u'/')) windows.chop(1);
+    platform::zip::ZipExtractor extractor;
+    extractor.SetExtractOption(0);
+    Label3->setText(QStringLiteral("Database recover may take a moment to collect information about the selected "
+                                   "recover point before start recover"));
+    Label2->setText(QStringLiteral("Result Summary :"));
+    Label1->setText(QStringLiteral("Recovering on Progress"));
+    pgs->move(List1->x(), cmd1->y());
+    pgs->setValue(0);
+    cmd1->setEnabled(false);
+    const QString name = RestoredDatabaseName(List1->item(n)->text());
+    List1->clear();
+    platform::DoEvents();
+
+    const QString folder = windows + u'/' + name;
+    auto failed = [&] {
+        List1->addItem(QStringLiteral("Error in recover process!"));
+        if (plainIdentifier(name)) QDir(folder).removeRecursively();
+        cmd1->setCaption(QStringLiteral("&Finish"));
+        cmd1->setEnabled(true);
+    };
+    // The name becomes a database and a folder: only a plain name, and never
+    // the working database.
+    if (!plainIdentifier(name) || name.compare(DatabaseName, Qt::CaseInsensitive) == 0 ||
+        n >= RecoverPointFiles.size()) {
+        failed();
+        return;
+    }
+    QDir(folder).removeRecursively();  // nothing of an earlier attempt may join in
+    long result = 0;
+    if (extractor.ExtractArchive(RecoverPointFiles[n], folder, QString(), result) != 0) {
+        failed();
+        return;
+    }
+    try {
+        platform::db::Connection& c = ObjConnection();
+        c.execute(QStringLiteral("Drop database if exists ") + quoted(name));
+        c.execute(QStringLiteral("Create database if not exists ") + quoted(name));
+    } catch (const platform::db::DbError&) {
+        failed();
+        return;
+    }
+    RecoverStart(folder, QStringLiteral("*.frm"), name);
+    QDir(folder).removeRecursively();
+    Label1->setText(QStringLiteral("Recoveration Complete"));
+    Label3->setText(QStringLiteral("Your Database has been successfully restored to : '") + name + u'\'');
+    cmd1->setCaption(QStringLiteral("&Finish"));
+    cmd1->setEnabled(true);
+}
+
+QString FrmDataRestore::RecoverStart(const QString& cPath, const QString& cPattern, const QString& cPrifix)
+{
+    platform::db::Connection restore;
+    try {
+        restore.open(BuildConnectionString(cPrifix));
+    } catch (const platform::db::DbError&) {
+        // Every statement then fails and is skipped; the lines show nothing.
+    }
+    QString last;
+    {
+        Hourglass wait;
+        File1->Path = cPath;
+        File1->Pattern = cPattern;
+        File1->Refresh();
+        List1->setFont(QFont(QStringLiteral("Courier New"), 8));
+        const int count = File1->count();
+        pgs->setMaximum(std::max(0, count - 1));
+        pgs->show();
+        const QString ext = cPattern.right(4);
+        const QString prefix = cPrifix.toUpper() + u'.';
+        for (int i = 0; i < count; ++i) {
+            const QString file = File1->item(i)->text();
+            const QString table = file.right(4).compare(ext, Qt::CaseInsensitive) == 0 ? file.left(file.size() - 4) : file;
+            last = quoted(table);
+            platform::db::Recordset rs;
+            bool answered = false;
+            try {
+                if (restore.isOpen()) {
+                    rs = platform::db::RestoreTable(restore, table, platform::NativePath(cPath));
+                    answered = !rs.eof();
+                }
+            } catch (const platform::db::DbError&) {
+            }
+            if (i == 0 && answered) {
+                QString header;
+                for (int f = 0; f < rs.fieldCount(); ++f)
+                    header += rs.fieldName(f).leftJustified(f == 0 ? 30 : 10, u' ', false);
+                List1->addItem(header);
+                List1->addItem(QString(header.size(), u'-'));
+                platform::DoEvents();
+            }
+            pgs->setValue(i);
+            if (answered) {
+                QString line;
+                for (int f = 0; f < rs.fieldCount(); ++f) {
+                    QString v = rs.field(f).text().toUpper();
+                    v.remove(prefix);
+                    if (f == 0) v = v.leftJustified(30, u' ', false);
+                    else if (f < rs.fieldCount() - 1) v = v.leftJustified(10, u' ', false);
+                    line += v;
+                }
+                List1->addItem(line);
+            }
+            List1->setCurrentRow(List1->count() - 1);
+            List1->scrollToBottom();
+            platform::DoEvents();
+        }
+        pgs->hide();
+        QFont bold = Label3->font();
+        bold.setBold(true);
+        Label3->setFont(bold);
+        List1->addItem(u'\'' + QString::number(count) + QStringLiteral("' Tables Recovered"));
+        List1->addItem(QStringLiteral("process Completed!"));
+        cmd2->setEnabled(false);
+        List1->setCurrentRow(List1->count() - 1);
+    }
+    return last;
+}

@@ -1,0 +1,71 @@
+#pragma once
+#include <QDialog>
+#include <QListWidget>
+#include <QStringList>
+
+class QLabel;
+class QProgressBar;
+class QTimer;
+class QFrame;
+namespace controls { class cmd; }
+
+// A hidden list of the files of one folder that match a pattern, in name
+// order and without regard to case (the file list box).
+class FileListBox : public QListWidget {
+    Q_OBJECT
+public:
+    using QListWidget::QListWidget;
+    QString Path;
+    QString Pattern = QStringLiteral("*.*");
+    void Refresh();
+};
+
+// Lists the restore points and restores a chosen one into a new database
+// named after its date and time; the working database is never touched.
+// Also serves, loaded hidden, as the holder of the restore-point scan.
+class FrmDataRestore : public QDialog {
+    Q_OBJECT
+public:
+    explicit FrmDataRestore(QWidget* parent = nullptr);
+    ~FrmDataRestore() override;
+
+    // Sets RestoreWindowShown, scans, then shows the window modally.
+    void ShowMe();
+    // Lists the archives, keeps the seven newest; true when a restore point is due.
+    // Unloads the window at the end when it was not opened by ShowMe.
+    bool ScanFile();
+    // Restores every table file of cPath matching cPattern into database cPrifix.
+    QString RecoverStart(const QString& cPath, const QString& cPattern, const QString& cPrifix);
+
+    // The database name for a row of the list: blanks removed, tab, "/" and ":" as "-".
+    static QString RestoredDatabaseName(const QString& rowText);
+    // The row text for an archive taken at `when`, in the system's locale.
+    static QString RowText(const QDateTime& when);
+
+    bool RestoreWindowShown = false;
+    QStringList RecoverPointFiles;
+
+    // Handlers.
+    void Form_Load();
+    void cmd1_Click();
+    void cmd2_Click();
+    void Timer1_Timer();
+
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QListWidget* List1 = nullptr;
+    QProgressBar* pgs = nullptr;
+    QTimer* Timer1 = nullptr;
+    FileListBox* File1 = nullptr;
+    controls::cmd* cmd1 = nullptr;
+    controls::cmd* cmd2 = nullptr;
+
+private:
+    void Recover();
+    void unload();
+    QFrame* Shape1 = nullptr;
+    QFrame* Line1 = nullptr;
+    QFrame* Line2 = nullptr;
+    int counter_ = 0;
+};

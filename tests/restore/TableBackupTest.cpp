@@ -1,0 +1,190 @@
+#include "platform/db/TableBackup.h"
+#include "shell/Database.h"
+#include "shell/Globals.h"
+#include "support/TestEnv.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace platform::db;
+
+namespace {
+
+class TableBackupTest : public DbTest {
+protected:
+    QString target;
+    Connection other;
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        target = database + "_r";
+        Admin(QString("CREATE DATABASE `%1` CHARACTER SET utf8mb4").arg(target));
+        other.open(BuildConnectionString(target));
+        QDir().mkpath(folder());
+    }
+    void TearDown() override
+    {
+        other.close();
+        Admin(QString("DROP DATABASE IF EXISTS `%1`").arg(target));
+        DbTest::TearDown();
+    }
+    QString folder() const { return env->path("backup"); }
+    QString row(const Recordset& rs) const
+    {
+        QStringList v;
+        for (int i = 0; i < rs.fieldCount(); ++i) v << rs.field(i).text();
+        return v.join('|');
+    }
+    QString checksum(const QString& db, const QString& table)
+    {
+        auto rs = ObjConnection().execute(QString("CHECKSUM TABLE `%1`.`%2`").arg(db, table));
+        return rs.field(1).text();
+    }
+};
+
+const char* kAllTypes =
+    "CREATE TABLE listemp (id int auto_increment primary key, name varchar(40), lat varchar(20) character set latin1,"
+    " enc varbinary(40), big blob, note text, kind enum('a','b'), flags set('x','y'), bits bit(5), born date,"
+    " stamp datetime, amount decimal(12,3), ratio double, small tinyint(1) not null default 0,"
+    " twice int as (id * 2) virtual) ENGINE=MyISAM";
+
+}  // namespace
+
+TEST_F(TableBackupTest, EveryKindOfValueComesBackUnchanged)
+{
+    auto& c = ObjConnection();
+    c.execute(kAllTypes);
+    c.execute("SET SESSION sql_mode='NO_AUTO_VALUE_ON_ZERO'");
+    // Key 0, NULLs, empty texts, bytes that look like separators, non-ASCII text.
+    c.execute("INSERT INTO listemp (id,name,lat,enc,big,note,kind,flags,bits,born,stamp,amount,ratio,small) VALUES "
+              "(0,'Ravi Kumar \xc3\xa9\xe2\x82\xac',_latin1 0xE9,0x00090A0D5C4E,REPEAT(0xFF00,5000),'line1\nline2\t\\N',"
+              "'b','x,y',b'10101','1961-02-28','2025-12-26 05:40:12',-123456789.125,1.0000000000000002,1),"
+              "(7,'',NULL,'',NULL,NULL,NULL,'',b'0',NULL,NULL,0,NULL,0)");
+    c.execute("SET SESSION sql_mode='NO_ENGINE_SUBSTITUTION'");
+
+    Recordset b = BackupTable(c, "listemp", folder());
+    EXPECT_EQ(b.fieldNames(), (QStringList{"Table", "Op", "Msg_type", "Msg_text"}));
+    EXPECT_EQ(row(b), database + ".listemp|backup|status|OK");
+    EXPECT_TRUE(QFile::exists(folder() + "/listemp.frm"));
+
+    Recordset r = RestoreTable(other, "listemp", folder());
+    EXPECT_EQ(row(r), target + ".listemp|restore|status|OK");
+    EXPECT_EQ(checksum(target, "listemp"), checksum(database, "listemp"));
+    auto rs = ObjConnection().execute(QString("SELECT id, name, hex(enc), bits+0, twice FROM `%1`.listemp ORDER BY id").arg(target));
+    ASSERT_EQ(rs.recordCount(), 2);
+    EXPECT_EQ(rs.field(0).text(), "0");
+    EXPECT_EQ(rs.field(1).text(), QString::fromUtf8("Ravi Kumar \xc3\xa9\xe2\x82\xac"));
+    EXPECT_EQ(rs.field(2).text(), "00090A0D5C4E");
+    EXPECT_EQ(rs.field(3).text(), "21");
+    rs.moveNext();
+    EXPECT_EQ(rs.field(4).text(), "14");  // computed again
+    // The auto-increment counter continues where it stood.
+    other.execute("INSERT INTO listemp (name) VALUES ('next')");
+    EXPECT_EQ(other.lastInsertId(), 8);
+}
+
+TEST_F(TableBackupTest, EmptyTableAndManyRowsRoundTrip)
+{
+    auto& c = ObjConnection();
+    c.execute("CREATE TABLE e (a int)");
+    c.execute("CREATE TABLE m (a int, b varchar(200))");
+    c.execute("INSERT INTO m SELECT seq, REPEAT('x', seq % 200) FROM seq_1_to_20000");
+    BackupTable(c, "e", folder());
+    BackupTable(c, "m", folder());
+    EXPECT_EQ(row(RestoreTable(other, "e", folder())), target + ".e|restore|status|OK");
+    EXPECT_EQ(row(RestoreTable(other, "m", folder())), target + ".m|restore|status|OK");
+    EXPECT_EQ(checksum(target, "m"), checksum(database, "m"));
+    EXPECT_EQ(Scalar(QString("SELECT COUNT(*) FROM `%1`.e").arg(target)), "0");
+}
+
+TEST_F(TableBackupTest, AViewIsNoTable)
+{
+    auto& c = ObjConnection();
+    c.execute("CREATE TABLE t (a int)");
+    c.execute("CREATE VIEW v AS SELECT a FROM t");
+    Recordset b = BackupTable(c, "v", folder());
+    EXPECT_EQ(b.field("Msg_type").text(), "error");
+    EXPECT_FALSE(QFile::exists(folder() + "/v.frm"));
+}
+
+TEST_F(TableBackupTest, FailuresOfTheBackupThrowAndLeaveNoFile)
+{
+    auto& c = ObjConnection();
+    EXPECT_THROW(BackupTable(c, "missing", folder()), DbError);
+    c.execute("CREATE TABLE `a/b` (x int)");
+    EXPECT_THROW(BackupTable(c, "a/b", folder()), DbError);  // no file name outside the folder
+    c.execute("CREATE TABLE ok (x int)");
+    EXPECT_THROW(BackupTable(c, "ok", env->path("no/such/folder")), DbError);
+    EXPECT_TRUE(QDir(folder()).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(TableBackupTest, BadFilesGiveAnErrorRowAndNoTable)
+{
+    auto& c = ObjConnection();
+    c.execute("CREATE TABLE t (a int, b varchar(5))");
+    c.execute("INSERT INTO t VALUES (1,'x'),(2,'y')");
+    BackupTable(c, "t", folder());
+    const QByteArray frm = env->read("backup/t.frm");
+    const QByteArray dat = env->read("backup/t.dat");
+
+    struct Case {
+        const char* name;
+        QByteArray frm, dat;
+        const char* text;
+    } cases[] = {
+        {"no definition", {}, dat, "Failed opening .frm file"},
+        {"another statement", "DROP DATABASE mysql", dat, "Incorrect table definition in .frm file"},
+        {"another table", QByteArray(frm).replace("`t`", "`u`"), dat, "Incorrect table definition in .frm file"},
+        {"no rows file", frm, {}, "Failed opening data file"},
+        {"not hex", frm, "columns\ts61\ts62\n31\t'); DROP TABLE x; --\n", "Incorrect data file"},
+        {"short row", frm, "columns\ts61\ts62\n31\n", "Incorrect data file"},
+        {"bad header", frm, "rows\n", "Incorrect data file"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        QFile::remove(folder() + "/t.frm");
+        QFile::remove(folder() + "/t.dat");
+        if (!k.frm.isEmpty()) env->write("backup/t.frm", k.frm);
+        if (!k.dat.isEmpty()) env->write("backup/t.dat", k.dat);
+        Recordset r = RestoreTable(other, "t", folder());
+        EXPECT_EQ(r.field("Msg_type").text(), "error");
+        EXPECT_EQ(r.field("Msg_text").text(), k.text);
+        EXPECT_TRUE(other.execute("SHOW TABLES").eof());
+    }
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM mysql.user") != "", true);  // mysql is still there
+}
+
+TEST_F(TableBackupTest, AnExistingTableIsNotOverwritten)
+{
+    auto& c = ObjConnection();
+    c.execute("CREATE TABLE t (a int)");
+    c.execute("INSERT INTO t VALUES (1)");
+    BackupTable(c, "t", folder());
+    other.execute("CREATE TABLE t (a int)");
+    other.execute("INSERT INTO t VALUES (5),(6)");
+    Recordset r = RestoreTable(other, "t", folder());
+    EXPECT_EQ(r.field("Msg_text").text(), "table exists, will not overwrite on restore");
+    EXPECT_EQ(other.execute("SELECT COUNT(*) FROM t").field(0).text(), "2");
+}
+
+TEST_F(TableBackupTest, ARefusedRowDropsTheHalfRestoredTableAndKeepsTheSession)
+{
+    auto& c = ObjConnection();
+    c.execute("CREATE TABLE t (a int primary key)");
+    c.execute("INSERT INTO t VALUES (1),(2)");
+    BackupTable(c, "t", folder());
+    env->write("backup/t.dat", "columns\ts61\n31\n31\n");  // the key twice
+    other.execute("SET SESSION sql_mode='ANSI_QUOTES'");
+    Recordset r = RestoreTable(other, "t", folder());
+    EXPECT_EQ(r.field("Msg_type").text(), "error");
+    EXPECT_TRUE(r.field("Msg_text").text().contains("Duplicate"));
+    EXPECT_TRUE(other.execute("SHOW TABLES").eof());
+    EXPECT_EQ(other.execute("SELECT @@SESSION.sql_mode").field(0).text(), "ANSI_QUOTES");
+}
+
+TEST(TableBackupQuote, IdentifiersAreQuotedWithDoubledBackquotes)
+{
+    EXPECT_EQ(QuoteIdentifier("listemp"), "`listemp`");
+    EXPECT_EQ(QuoteIdentifier("a`b"), "`a``b`");
+}
