@@ -1,5 +1,6 @@
 #include "platform/grid/FlexGrid.h"
 
+#include "platform/db/Recordset.h"
 #include "platform/ui/Colors.h"
 
 #include <QApplication>
@@ -211,7 +212,7 @@ public:
             p->drawPolygon(tri);
             textRect.setRight(textRect.right() - 12);
         }
-        p->drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+        p->drawText(textRect, grid_->ColAlignmentFlags(c) | Qt::TextSingleLine,
                     option.fontMetrics.elidedText(m->Text(r, c), Qt::ElideRight, textRect.width()));
 
         p->setPen(OleColor(grid_->gridColor_));
@@ -578,6 +579,42 @@ void FlexGrid::keyboardSearch(const QString& search)
             return;
         }
     }
+}
+
+void FlexGrid::SetColAlignment(int col, int alignment)
+{
+    if (col < 0) return;
+    colAlignment_.insert(col, alignment);
+    viewport()->update();
+}
+
+Qt::Alignment FlexGrid::ColAlignmentFlags(int col) const
+{
+    const int a = ColAlignment(col);
+    if (a < 0 || a > 8) return Qt::AlignLeft | Qt::AlignVCenter;
+    const Qt::Alignment h[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
+    const Qt::Alignment v[] = {Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom};
+    return h[a / 3] | v[a % 3];
+}
+
+void FlexGrid::SetDataSource(const platform::db::Recordset& rs)
+{
+    const int fr = FixedRows(), fc = FixedCols();
+    model_->SetSize(0, fc + rs.fieldCount());  // no old cell survives
+    model_->SetSize(fr + int(rs.recordCount()), fc + rs.fieldCount());
+    if (fr > 0)
+        for (int f = 0; f < rs.fieldCount(); ++f) model_->SetText(fr - 1, fc + f, rs.fieldName(f));
+    int r = fr;
+    for (const auto& row : rs.rows()) {
+        for (int f = 0; f < int(row.size()); ++f) model_->SetText(r, fc + f, row[f].toString());
+        ++r;
+    }
+}
+
+void FlexGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (current != previous) emit RowColChange();
 }
 
 }  // namespace platform::grid

@@ -5,7 +5,17 @@
 #include <QVector>
 #include <cstdint>
 
+namespace platform::db {
+class Recordset;
+}
+
 namespace platform::grid {
+
+// Column alignments (ColAlignment): horizontal part left, centre, right; vertical top, centre, bottom.
+enum AlignmentSetting : int { flexAlignLeftTop = 0, flexAlignLeftCenter = 1, flexAlignLeftBottom = 2,
+                              flexAlignCenterTop = 3, flexAlignCenterCenter = 4, flexAlignCenterBottom = 5,
+                              flexAlignRightTop = 6, flexAlignRightCenter = 7, flexAlignRightBottom = 8,
+                              flexAlignGeneral = 9 };
 
 // Cell settings that Cell() takes (the grid's cell property numbers).
 enum CellSetting : int { flexcpText = 0, flexcpBackColor = 6, flexcpForeColor = 7, flexcpFontBold = 13 };
@@ -150,15 +160,30 @@ public:
     // Type-ahead by AutoSearch: 0 none, 1 from the top, 2 from the current row.
     void keyboardSearch(const QString& search) override;
 
+    // How a column's cells are drawn (flexAlign...); flexAlignGeneral, the
+    // default, draws text left and centred vertically.
+    int ColAlignment(int col) const { return colAlignment_.value(col, flexAlignGeneral); }
+    void SetColAlignment(int col, int alignment);
+    Qt::Alignment ColAlignmentFlags(int col) const;
+
+    // Binds the grid to a result: one row per record from the first row below
+    // the fixed rows, the fields from the first column after the fixed ones;
+    // the field names go into the last fixed row when there is one. The
+    // grid keeps no link to the result.
+    void SetDataSource(const platform::db::Recordset& rs);
+
 signals:
     void Click();
     void DblClick();
+    // The current cell moved to another row or column.
+    void RowColChange();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
     friend class FlexGridDelegate;
@@ -173,6 +198,7 @@ private:
     int explorerBar_ = 0, highLight_ = 1, focusRect_ = 1, autoSearch_ = 0, allowUserResizing_ = 0;
     int selectionMode_ = 0;
     bool allowBigSelection_ = true, allowSelection_ = true;
+    QHash<int, int> colAlignment_;
     QHash<int, int> hiddenWidths_;  // pixels, while a column is hidden
     int resizingCol_ = -1, resizingRow_ = -1, pressPos_ = 0, pressSize_ = 0;
 };

@@ -1,0 +1,267 @@
+#include "forms/FormOpening.h"
+
+#include "forms/frmform.h"
+#include "platform/Error.h"
+#include "platform/db/DbError.h"
+#include "platform/grid/FlexGrid.h"
+#include "platform/os/Launcher.h"
+#include "platform/os/Locations.h"
+#include "platform/os/Paths.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/utility/ContainerPassword.h"
+#include "shell/Components.h"
+#include "shell/Globals.h"
+
+namespace {
+
+template <typename F>
+void skip(F&& step)
+{
+    try {
+        step();
+    } catch (...) {
+    }
+}
+
+QString errorText(const std::exception& e)
+{
+    if (auto* db = dynamic_cast<const platform::db::DbError*>(&e)) return db->description();
+    if (auto* pe = dynamic_cast<const platform::Error*>(&e)) return pe->description();
+    return QString::fromLocal8Bit(e.what());
+}
+
+struct FormRow {
+    long catId = 0;
+    QString frmpath;
+};
+
+// The form's row by its name; the first row returned counts. No row fails.
+FormRow lookUpForm(const QString& name)
+{
+    auto rs = ObjConnection().execute(QStringLiteral("select cat_id, frmpath from FM_Forms where frmname=?"), {name});
+    return {static_cast<long>(rs.field(0).toLongLong()), rs.field(1).text()};
+}
+
+QString selectedFormName(const frmform& w)
+{
+    const int row = w.Grid->Row();
+    return row < 0 ? QString() : w.Grid->TextMatrix(row, 1);
+}
+
+void showEditor()
+{
+    bool show = true;
+    ObjEditor().ShowEditor(show);
+}
+
+void unpackToTemp(const QString& container)
+{
+    ObjUtility().UnpackContainer(container, kTempDocumentName, TempDocumentFolder(), platform::ContainerPassword());
+}
+
+// Category 17's Word template: "Form" in the path becomes "FORM NO._".
+QString itDocument(const QString& frmpath)
+{
+    QString name = frmpath;
+    name.replace(QStringLiteral("Form"), QStringLiteral("FORM NO._"));
+    return TreePath(QStringLiteral("Reports"), QStringLiteral("IT"), name + QStringLiteral(".doc"));
+}
+
+}  // namespace
+
+QString TempDocumentFolder() { return platform::JoinPath({platform::Locations::WindowsFolder(), QStringLiteral("TEMP")}); }
+QString TempDocumentPath() { return platform::JoinPath({TempDocumentFolder(), kTempDocumentName}); }
+
+QString TreePath(const QString& area, const QString& category, const QString& fileName)
+{
+    for (const QString& piece : {category, fileName})
+        if (!platform::IsSafeName(piece))
+            throw platform::Error(QStringLiteral("\"%1\" cannot be a file or folder name.").arg(piece));
+    return platform::JoinPath({DataRoot(), area, category, fileName});
+}
+
+bool IsUsersOwnFile(const QString& frmpath, long catId)
+{
+    return catId > 30 && !platform::ExtensionOf(frmpath).isEmpty();
+}
+
+PdfRoad PdfRoadOf(const QString& frmpath, long catId, const QString& category)
+{
+    static const QStringList years = {QStringLiteral("_0809"), QStringLiteral("_0910"), QStringLiteral("_1011"),
+                                      QStringLiteral("_1213"), QStringLiteral("_1314"), QStringLiteral("_1415"),
+                                      QStringLiteral("_1516"), QStringLiteral("_1617"), QStringLiteral("_1718")};
+    if (catId == 28 && years.contains(frmpath.right(5).toUpper())) return PdfRoad::NewItr;
+    if (catId == 31 && frmpath.right(5) == u"_1112") return PdfRoad::NewItr;
+    if (category == u"COMPANIES") return PdfRoad::Roc;
+    if (catId == 32) return PdfRoad::PdfForms;
+    return PdfRoad::None;
+}
+
+QString PdfPath(PdfRoad road, const QString& frmpath)
+{
+    switch (road) {
+    case PdfRoad::NewItr: return TreePath(QStringLiteral("Reports"), QStringLiteral("NEW ITR Form"), frmpath + QStringLiteral(".Pdf"));
+    case PdfRoad::Roc: return TreePath(QStringLiteral("Reports"), QStringLiteral("Roc"), frmpath + QStringLiteral(".pdf"));
+    case PdfRoad::PdfForms: return TreePath(QStringLiteral("Reports"), QStringLiteral("PDFforms"), frmpath + QStringLiteral(".pdf"));
+    case PdfRoad::None: break;
+    }
+    return QString();
+}
+
+// ---------------------------------------------------------------- forms window
+
+void frmform::Grid_DblClick()
+{
+    FormRow form;
+    PdfRoad road = PdfRoad::None;
+    try {
+        form = lookUpForm(selectedFormName(*this));
+        road = PdfRoadOf(form.frmpath, form.catId, SelectedCategory());
+        if (road != PdfRoad::None) {
+            // The desktop's own failure to open the file is not reported.
+            platform::Launcher::Current().Open(PdfPath(road, form.frmpath));
+            return;
+        }
+    } catch (const std::exception& e) {
+        platform::MsgBox(errorText(e), platform::vbOKOnly);
+        return;
+    }
+    if (edform) Act2(form.frmpath, form.catId);
+    else if (ClientMode) Action1();
+    else Action();
+}
+
+void frmform::Action()
+{
+    skip([&] {
+        const FormRow form = lookUpForm(selectedFormName(*this));
+        Act(form.frmpath, form.catId);
+    });
+}
+
+void frmform::Action1()
+{
+    skip([&] {
+        const FormRow form = lookUpForm(selectedFormName(*this));
+        auto rs = ObjConnection().execute(QStringLiteral("select cat_id from FM_Category where catname=?"),
+                                          {SelectedCategory()});
+        Act1(form.frmpath, static_cast<long>(rs.field(0).toLongLong()));
+    });
+}
+
+void frmform::Act(const QString& frmpath, long cat_id)
+{
+    const QString cat = SelectedCategory();
+    const QString reports = QStringLiteral("Reports"), newReport = QStringLiteral("NewReport");
+    if (IsUsersOwnFile(frmpath, cat_id)) {
+        const QString ext = platform::ExtensionOf(frmpath);
+        if (ext == u"xls" || ext == u"pdf") {
+            skip([&] {
+                const QString path = TreePath(reports, cat, frmpath);
+                if (!platform::FileExists(path)) return;
+                OBJ->CreateFromFile(path);
+                OBJ->ActivateObject();
+            });
+            return;
+        }
+        QString path;
+        skip([&] {
+            path = TreePath(newReport, cat, frmpath);
+            if (!platform::FileExists(path)) path = TreePath(reports, cat, frmpath);
+        });
+        skip([&] { ObjEditor().SetEditModes(true, true, true); });
+        skip([&] { ObjEditor().OpenDocument(path); });
+        skip([&] { showEditor(); });
+        return;
+    }
+    if (cat_id == 17) {
+        skip([&] {
+            const QString doc = itDocument(frmpath);
+            if (platform::FileExists(doc)) ObjEditor().OpenDocument(doc);
+        });
+        skip([&] { showEditor(); });
+        return;
+    }
+    QString container, shipped;
+    skip([&] { container = TreePath(reports, cat, frmpath + QStringLiteral(".hex")); });
+    skip([&] { shipped = TreePath(reports, cat, frmpath + QStringLiteral(".qor")); });
+    if (!container.isEmpty() && platform::FileExists(container)) {
+        skip([&] { ObjEditor().SetEditModes(true, true, true); });
+        skip([&] { unpackToTemp(container); });
+        skip([&] { ObjEditor().OpenDocument(TempDocumentPath()); });
+        skip([&] { showEditor(); });
+        return;
+    }
+    skip([&] {
+        if (!shipped.isEmpty() && platform::FileExists(shipped)) ObjEditor().OpenDocument(shipped);
+    });
+    skip([&] { showEditor(); });
+}
+
+void frmform::Act2(const QString& frmpath, long cat_id)
+{
+    const QString cat = SelectedCategory();
+    const QString root = DataRoot();
+    const QString reports = QStringLiteral("Reports"), newReport = QStringLiteral("NewReport");
+    if (IsUsersOwnFile(frmpath, cat_id)) {
+        if (platform::ExtensionOf(frmpath) == u"xls") {
+            skip([&] {
+                const QString path = TreePath(reports, cat, frmpath);
+                if (!platform::FileExists(path)) return;
+                OBJ->CreateFromFile(path);
+                OBJ->ActivateObject();
+            });
+            return;
+        }
+        if (!frmpath.endsWith(QStringLiteral("qor"))) {
+            skip([&] { ObjEditor().SetEditModes(true, true, true); });
+            skip([&] { ObjEditor().OpenDocument(TreePath(reports, cat, frmpath)); });
+            skip([&] { showEditor(); });
+            return;
+        }
+        skip([&] { ObjEditor().SetTemplateSaveTarget(root, cat, frmpath.left(frmpath.size() - 4)); });
+        QString path;
+        skip([&] {
+            path = TreePath(newReport, cat, frmpath);
+            if (!platform::FileExists(path)) path = TreePath(reports, cat, frmpath);
+        });
+        skip([&] { ObjEditor().SetEditModes(true, true, false); });
+        skip([&] { ObjEditor().OpenDocument(path); });
+        skip([&] { showEditor(); });
+        return;
+    }
+    if (cat_id == 17) {
+        skip([&] {
+            const QString doc = itDocument(frmpath);
+            if (!platform::FileExists(doc)) return;
+            skip([&] { ObjEditor().SetEditModes(true, true, true); });
+            ObjEditor().OpenDocument(doc);
+        });
+        skip([&] { showEditor(); });
+        return;
+    }
+    QString copy;
+    skip([&] { copy = TreePath(newReport, cat, frmpath + QStringLiteral(".qor")); });
+    if (!copy.isEmpty() && platform::FileExists(copy)) {
+        skip([&] { ObjEditor().SetTemplateSaveTarget(root, cat, frmpath); });
+        skip([&] { ObjEditor().SetEditModes(true, true, false); });
+        skip([&] { ObjEditor().OpenDocument(copy); });
+        skip([&] { showEditor(); });
+        return;
+    }
+    skip([&] { ObjEditor().SetTemplateSaveTarget(root, cat, frmpath); });
+    QString container, shipped;
+    skip([&] { container = TreePath(reports, cat, frmpath + QStringLiteral(".hex")); });
+    skip([&] { shipped = TreePath(reports, cat, frmpath + QStringLiteral(".qor")); });
+    if (!container.isEmpty() && platform::FileExists(container)) {
+        skip([&] { ObjEditor().SetEditModes(true, true, !SuiteMode); });
+        skip([&] { unpackToTemp(container); });
+        skip([&] { ObjEditor().OpenDocument(TempDocumentPath()); });
+        skip([&] { showEditor(); });
+        return;
+    }
+    skip([&] {
+        if (!shipped.isEmpty() && platform::FileExists(shipped)) ObjEditor().OpenDocument(shipped);
+    });
+    skip([&] { showEditor(); });
+}

@@ -1,0 +1,502 @@
+#include "forms/Maintenance.h"
+
+#include "controls/cmd.h"
+#include "forms/frmform.h"
+#include "platform/Error.h"
+#include "platform/db/DbError.h"
+#include "platform/grid/FlexGrid.h"
+#include "platform/os/Paths.h"
+#include "platform/ui/Colors.h"
+#include "platform/ui/Dialogs.h"
+#include "shell/Database.h"
+#include "shell/Globals.h"
+#include "shell/WindowHelpers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSaveFile>
+#include <QScreen>
+
+using platform::MsgBox;
+
+namespace {
+
+QString errorText(const std::exception& e)
+{
+    if (auto* db = dynamic_cast<const platform::db::DbError*>(&e)) return db->description();
+    if (auto* pe = dynamic_cast<const platform::Error*>(&e)) return pe->description();
+    return QString::fromLocal8Bit(e.what());
+}
+
+// Runs a step; a failure shows its description (no icon). False when it failed.
+template <typename F>
+bool shown(F&& step)
+{
+    try {
+        step();
+        return true;
+    } catch (const std::exception& e) {
+        MsgBox(errorText(e), platform::vbOKOnly);
+        return false;
+    }
+}
+
+template <typename F>
+bool quiet(F&& step)
+{
+    try {
+        step();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+long long categoryId(const QString& name)
+{
+    auto rs = ObjConnection().execute(QStringLiteral("select cat_id from FM_Category where catname=?"), {name});
+    return rs.field(0).toLongLong();
+}
+
+long long nextId(const QString& sql)
+{
+    auto rs = ObjConnection().execute(sql);
+    const auto f = rs.field(0);
+    return f.isNull() ? 1 : f.toLongLong() + 1;
+}
+
+void centreOnScreen(QWidget* w)
+{
+    if (QScreen* s = QGuiApplication::primaryScreen()) w->move(s->availableGeometry().center() - w->rect().center());
+}
+
+controls::cmd* button(QWidget* parent, const char* name, const QString& caption, const QRect& g)
+{
+    auto* b = new controls::cmd(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setCaption(caption);
+    b->setGeometry(g);
+    return b;
+}
+
+QLabel* label(QWidget* parent, const QString& text, const QRect& g)
+{
+    auto* l = new QLabel(text, parent);
+    l->setGeometry(g);
+    return l;
+}
+
+FieldsHelpHook& helpHook()
+{
+    static FieldsHelpHook h = nullptr;
+    return h;
+}
+
+}  // namespace
+
+QString CategoryFolder(const QString& category)
+{
+    if (!platform::IsSafeName(category))
+        throw platform::Error(QStringLiteral("The category name \"%1\" cannot be a folder name.").arg(category));
+    return platform::JoinPath({DataRoot(), QStringLiteral("Reports"), category});
+}
+
+// ---------------------------------------------------------------- deletes
+
+void DeleteSelectedCategory(frmform& w)
+{
+    const QString name = w.SelectedCategory();
+    if (MsgBox(QStringLiteral("Are you sure delete this category."), platform::vbYesNo) == platform::vbYes) {
+        long long id = 0;
+        shown([&] { id = categoryId(name); });
+        if (id <= kLastProtectedCategoryForDelete) {
+            MsgBox(QStringLiteral("Can't remove Category, Which is Provided by Company."), platform::vbOKOnly);
+            return;
+        }
+        shown([&] { ObjConnection().execute(QStringLiteral("Delete from FM_Forms where cat_id=") + QString::number(id)); });
+        shown([&] {
+            ObjConnection().execute(QStringLiteral("Delete from FM_Category where cat_id=") + QString::number(id));
+        });
+        shown([&] {
+            const QString folder = CategoryFolder(name);
+            if (platform::FolderExists(folder)) QDir(folder).removeRecursively();
+        });
+        w.Category->SetRows(0);
+    }
+    w.FillList();
+    w.Grid->SetRows(1);
+    w.Category->SetRow(1);
+}
+
+void DeleteSelectedForm(frmform& w)
+{
+    if (MsgBox(QStringLiteral("Are you sure delete this form."), platform::vbYesNo) != platform::vbYes) return;
+    const QString name = w.Grid->Row() < 0 ? QString() : w.Grid->TextMatrix(w.Grid->Row(), 1);
+    long long id = 0;
+    QString frmpath;
+    if (!quiet([&] {
+            auto rs = ObjConnection().execute(QStringLiteral("select cat_id, frmpath from FM_Forms where frmname=?"),
+                                              {name});
+            id = rs.field(0).toLongLong();
+            frmpath = rs.field(1).text();
+        }))
+        return;
+    if (id <= kLastProtectedCategoryForDelete) {
+        MsgBox(QStringLiteral("Can't remove form(s), which Provided by Company."), platform::vbOKOnly);
+        return;
+    }
+    quiet([&] {
+        ObjConnection().execute(QStringLiteral("Delete from FM_Forms where frmname=? and cat_id>") +
+                                    QString::number(kLastProtectedCategoryForDelete),
+                                {name});
+    });
+    quiet([&] {
+        if (!platform::IsSafeName(frmpath)) return;
+        const QString file = platform::JoinPath({CategoryFolder(w.SelectedCategory()), frmpath});
+        if (platform::FileExists(file)) QFile::remove(file);
+    });
+    w.fillGd();
+}
+
+// ---------------------------------------------------------------- add category
+
+frmaddcat::frmaddcat(frmform* owner, QWidget* parent) : QDialog(parent), owner_(owner)
+{
+    setObjectName(QStringLiteral("frmaddcat"));
+    setWindowTitle(QStringLiteral("Add New Category"));
+    setWindowFlags((windowFlags() | Qt::WindowMinimizeButtonHint) & ~Qt::WindowMaximizeButtonHint);
+    resize(360, 110);
+    label(this, QStringLiteral("Category Name"), QRect(12, 16, 100, 20));
+    txtcat = new QLineEdit(this);
+    txtcat->setObjectName(QStringLiteral("txtcat"));
+    txtcat->setGeometry(116, 14, 230, 22);
+    cmdadd = button(this, "cmdadd", QStringLiteral("Add"), QRect(160, 60, 86, 28));
+    cmdcan = button(this, "cmdcan", QStringLiteral("Cancel"), QRect(256, 60, 86, 28));
+    connect(cmdadd, &controls::cmd::Click, this, [this] { cmdadd_Click(); });
+    connect(cmdcan, &controls::cmd::Click, this, [this] { cmdcan_Click(); });
+    Form_Load();
+    centreOnScreen(this);
+}
+
+frmaddcat::~frmaddcat()
+{
+    if (!unloaded_) Form_Unload();
+}
+
+void frmaddcat::Form_Load()
+{
+    ApplyFormStyle(this);
+    ScaleFormToScreen(this);
+}
+
+void frmaddcat::cmdadd_Click()
+{
+    const QString text = txtcat->text();
+    if (text.isEmpty()) {
+        MsgBox(QStringLiteral("Please Give Category Name."), platform::vbInformation);
+        return;
+    }
+    // The name becomes a folder of the template tree.
+    if (!platform::IsSafeName(text)) {
+        MsgBox(QStringLiteral("The category name cannot be a folder name: it must not hold \\ or /."),
+               platform::vbInformation);
+        return;
+    }
+    long long count = 0;
+    if (!shown([&] {
+            auto rs = ObjConnection().execute(
+                QStringLiteral("select count(*) from FM_Category where upper(rtrim(catname))=upper(rtrim(?))"), {text});
+            count = rs.field(0).toLongLong();
+        }))
+        return;
+    if (count > 0) {
+        MsgBox(QStringLiteral("Duplicate category!"), platform::vbInformation);
+        return;
+    }
+    long long id = 1;
+    if (!shown([&] { id = nextId(QStringLiteral("select max(cat_id) as mcat from FM_Category")); })) return;
+    shown([&] {
+        const QString folder = CategoryFolder(text);
+        if (!platform::FolderExists(folder) && !QDir().mkpath(folder))
+            throw platform::Error(QStringLiteral("Cannot create the folder ") + folder);
+    });
+    // A failed insert is reported and the dialog stays open for another try.
+    if (!shown([&] {
+            ObjConnection().execute(QStringLiteral("insert into FM_Category (cat_id, catname) values (?, ?)"),
+                                    {id, text});
+        }))
+        return;
+    MsgBox(QStringLiteral("Category Added Successfully"), platform::vbInformation);
+    txtcat->clear();
+    if (owner_) {
+        owner_->Category->SetRows(0);
+        owner_->FillList();
+    }
+    cmdcan_Click();
+}
+
+void frmaddcat::cmdcan_Click() { done(QDialog::Rejected); }
+
+void frmaddcat::Form_Unload()
+{
+    unloaded_ = true;
+    try {
+        FlushDatabase();
+    } catch (...) {
+    }
+}
+
+void frmaddcat::done(int result)
+{
+    if (!unloaded_) Form_Unload();
+    QDialog::done(result);
+}
+
+void ShowAddCategoryDialog(frmform* owner)
+{
+    frmaddcat dialog(owner, owner ? owner->window() : nullptr);
+    dialog.exec();
+}
+
+// ---------------------------------------------------------------- add form
+
+const QString Frm_Add_Form::kFilter = QStringLiteral(
+    "QOR WORD File (*.qor)|*.qor|Text Filex (*.txt)|*.txt|Document Files (*.doc)|*.doc|Rich Text Format "
+    "(*.rtf)|*.rtf|Excel File Format (*.xls)|*.xls|Acrobate Reader (*.pdf)|*.pdf");
+
+QString Frm_Add_Form::DialogFilter(const QString& filter)
+{
+    // "Name|pattern|Name|pattern" -> "Name;;Name" (the names carry their patterns).
+    const QStringList parts = filter.split(u'|');
+    QStringList names;
+    for (int i = 0; i + 1 < parts.size(); i += 2) names << parts[i];
+    return names.join(QStringLiteral(";;"));
+}
+
+Frm_Add_Form::Frm_Add_Form(frmform* owner, QWidget* parent) : QDialog(parent), owner_(owner)
+{
+    setObjectName(QStringLiteral("Frm_Add_Form"));
+    setWindowTitle(QStringLiteral("Add New Form"));
+    setWindowFlags((windowFlags() | Qt::WindowMinimizeButtonHint) & ~Qt::WindowMaximizeButtonHint);
+    QFont f(QStringLiteral("Tahoma"));
+    f.setPointSizeF(8.25);
+    setFont(f);
+    resize(440, 130);
+    label(this, QStringLiteral("Form Name"), QRect(12, 16, 110, 20));
+    label(this, QStringLiteral("Path with File Name"), QRect(12, 46, 110, 20));
+    txtform = new QLineEdit(this);
+    txtform->setObjectName(QStringLiteral("txtform"));
+    txtform->setGeometry(126, 14, 296, 22);
+    txtpath = new QLineEdit(this);
+    txtpath->setObjectName(QStringLiteral("txtpath"));
+    txtpath->setGeometry(126, 44, 264, 22);
+    txtpath->setReadOnly(true);
+    cmdbrow = button(this, "cmdbrow", QString(), QRect(394, 44, 28, 22));
+    cmdad = button(this, "cmdad", QStringLiteral("Add"), QRect(240, 86, 86, 28));
+    cmdcanc = button(this, "cmdcanc", QStringLiteral("&Cancel"), QRect(336, 86, 86, 28));
+    connect(cmdbrow, &controls::cmd::Click, this, [this] { cmdbrow_Click(); });
+    connect(cmdad, &controls::cmd::Click, this, [this] { cmdad_Click(); });
+    connect(cmdcanc, &controls::cmd::Click, this, [this] { cmdcanc_Click(); });
+    Form_Load();
+    centreOnScreen(this);
+}
+
+Frm_Add_Form::~Frm_Add_Form()
+{
+    if (!unloaded_) Form_Unload();
+}
+
+void Frm_Add_Form::Form_Load()
+{
+    ApplyFormStyle(this);
+    ScaleFormToScreen(this);
+}
+
+void Frm_Add_Form::cmdbrow_Click()
+{
+    quiet([&] {
+        const QString chosen = platform::Dialogs::Current().OpenFile(QString(), QString(), DialogFilter(kFilter));
+        if (!chosen.isEmpty()) diaFileName = chosen;
+        txtpath->setText(diaFileName);
+    });
+}
+
+void Frm_Add_Form::cmdad_Click()
+{
+    const QString category = owner_ ? owner_->SelectedCategory() : QString();
+    long long catId = 0;
+    shown([&] { catId = categoryId(category); });
+    if (catId <= kLastProtectedCategoryForAdd) {
+        MsgBox(QStringLiteral("Can't Add FM_Forms in this Category, Which is Provided by Company."), platform::vbOKOnly);
+        return;
+    }
+    if (txtform->text().isEmpty() || txtpath->text().isEmpty()) {
+        MsgBox(QStringLiteral("Pls, Give File name or File Description."), platform::vbOKOnly);
+        return;
+    }
+    long long id = 1;
+    if (!shown([&] { id = nextId(QStringLiteral("select max(frmid) as mcat from FM_Forms")); })) return;
+    const QString source = txtpath->text();
+    const QString fileName = platform::FileNameOf(source);
+    // The copy must be whole before the form is listed.
+    if (!shown([&] {
+            if (!platform::IsSafeName(fileName))
+                throw platform::Error(QStringLiteral("The file name \"%1\" cannot be used.").arg(fileName));
+            const QString folder = CategoryFolder(category);
+            if (!QDir().mkpath(folder)) throw platform::Error(QStringLiteral("Cannot create the folder ") + folder);
+            QFile in(platform::NativePath(source));
+            if (!in.open(QIODevice::ReadOnly))
+                throw platform::Error(QStringLiteral("Cannot read ") + source + QStringLiteral(": ") + in.errorString());
+            const QByteArray bytes = in.readAll();
+            QSaveFile out(platform::JoinPath({folder, fileName}));
+            if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+                throw platform::Error(QStringLiteral("Cannot write ") + out.fileName() + QStringLiteral(": ") +
+                                      out.errorString());
+        }))
+        return;
+    if (!shown([&] {
+            ObjConnection().execute(
+                QStringLiteral("insert into FM_Forms (frmid, cat_id, frmname, frmpath) values (?, ?, ?, ?)"),
+                {id, catId, txtform->text(), fileName});
+        }))
+        return;
+    MsgBox(QStringLiteral("FM_Forms Added Successfully"), platform::vbOKOnly);
+    txtform->clear();
+    txtpath->clear();
+    if (owner_) owner_->fillGd();
+    cmdcanc_Click();
+}
+
+void Frm_Add_Form::cmdcanc_Click() { done(QDialog::Rejected); }
+
+void Frm_Add_Form::Form_Unload()
+{
+    unloaded_ = true;
+    try {
+        FlushDatabase();
+    } catch (...) {
+    }
+}
+
+void Frm_Add_Form::done(int result)
+{
+    if (!unloaded_) Form_Unload();
+    QDialog::done(result);
+}
+
+void ShowAddFormDialog(frmform* owner)
+{
+    Frm_Add_Form dialog(owner, owner ? owner->window() : nullptr);
+    dialog.exec();
+}
+
+// ---------------------------------------------------------------- help
+
+FrmHelp::FrmHelp(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FrmHelp"));
+    setWindowTitle(QStringLiteral("Form Manager"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    QFont verdana(QStringLiteral("Verdana"));
+    verdana.setPointSizeF(8.25);
+    setFont(verdana);
+    const int width = 440;
+    auto red = [](QLabel* l) {
+        QPalette p = l->palette();
+        p.setColor(QPalette::WindowText, platform::OleColor(0x000000C0u));
+        l->setPalette(p);
+        return l;
+    };
+    auto* l1 = red(label(this, QStringLiteral("No Fields are inserted in selected form. Please see help to know how to "
+                                             "insert fields."),
+                         QRect(10, 6, width - 20, 34)));
+    l1->setWordWrap(true);
+    red(label(this, QStringLiteral("Click OK to continue or click Help to see help."), QRect(10, 40, width - 20, 18)));
+    Frame1 = new QFrame(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setFrameShape(QFrame::HLine);
+    Frame1->setGeometry(6, 62, width - 12, 3);
+    cmd1 = button(this, "cmd1", QStringLiteral("&OK"), QRect(width - 200, 72, 90, 26));
+    cmd2 = button(this, "cmd2", QStringLiteral("&Help"), QRect(width - 100, 72, 90, 26));
+    connect(cmd1, &controls::cmd::Click, this, [this] { cmd1_Click(); });
+    connect(cmd2, &controls::cmd::Click, this, [this] { cmd2_Click(); });
+
+    // The steps lie just below the collapsed inner area.
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("Picture2"));
+    panel->setAutoFillBackground(true);
+    QPalette white = panel->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    panel->setPalette(white);
+    panel->setGeometry(0, platform::TwipsToPixelsY(kCollapsedTwips) - 24, width, 220);
+    Picture1 = new QLabel(panel);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setGeometry(8, 8, 32, 32);
+    auto* heading = label(panel, QStringLiteral("How Insert Fields in Blank Form"), QRect(48, 8, width - 56, 20));
+    QFont hf = heading->font();
+    hf.setUnderline(true);
+    heading->setFont(hf);
+    QPalette blue = heading->palette();
+    blue.setColor(QPalette::WindowText, platform::OleColor(0x00C00000u));
+    heading->setPalette(blue);
+    static const char* const steps[] = {
+        "Click on Menu- Form -> Edit Original Form.",
+        "Double click on appropriate form appearing in the forms list.",
+        "Right Click on Report and goto insert information and select appropriate fields.",
+        "Save this report by clicking on the menu -File -> save menu. ",
+        "Use the filled form option in menu File->Filled form.",
+        "Select the client if not selected earlier.",
+        "Select the report in which fields have been inserted.",
+    };
+    for (int i = 0; i < 7; ++i) {
+        const int y = 34 + i * 24;
+        auto* s = red(label(panel, QStringLiteral("Step - %1").arg(i + 1), QRect(8, y, 60, 20)));
+        s->setObjectName(QStringLiteral("lblStep%1").arg(i + 1));
+        auto* t = label(panel, QString::fromLatin1(steps[i]), QRect(70, y, width - 78, 22));
+        t->setObjectName(QStringLiteral("lblStepText%1").arg(i + 1));
+        t->setWordWrap(true);
+    }
+    resize(width, platform::TwipsToPixelsY(kCollapsedTwips));
+    Form_Load();
+    if (parent) move(parent->window()->geometry().center() - rect().center());
+}
+
+void FrmHelp::Form_Load()
+{
+    const QColor back = platform::OleColor(platform::RGB(180, 196, 216));
+    for (QWidget* w : {static_cast<QWidget*>(this), static_cast<QWidget*>(Frame1)}) {
+        QPalette p = w->palette();
+        p.setColor(QPalette::Window, back);
+        w->setPalette(p);
+        w->setAutoFillBackground(true);
+    }
+}
+
+void FrmHelp::cmd1_Click() { accept(); }
+
+void FrmHelp::cmd2_Click()
+{
+    if (cmd2->Caption() == u"&Help") {
+        resize(width(), platform::TwipsToPixelsY(kExpandedTwips));
+        cmd2->setCaption(QStringLiteral("&Close Help"));
+    } else {
+        resize(width(), platform::TwipsToPixelsY(kCollapsedTwips));
+        cmd2->setCaption(QStringLiteral("&Help"));
+    }
+}
+
+void SetFieldsHelpHook(FieldsHelpHook hook) { helpHook() = hook; }
+
+void ShowFieldsHelp(QWidget* owner)
+{
+    if (helpHook()) {
+        helpHook()(owner);
+        return;
+    }
+    FrmHelp dialog(owner ? owner->window() : nullptr);
+    dialog.exec();
+}

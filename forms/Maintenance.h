@@ -1,0 +1,100 @@
+#pragma once
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QFrame;
+class frmform;
+namespace controls {
+class cmd;
+}
+
+// The catalogue's own part is protected by fixed id thresholds.
+constexpr int kLastProtectedCategoryForAdd = 27;     // forms are added from 28 on
+constexpr int kLastProtectedCategoryForDelete = 28;  // forms and categories are deleted from 29 on
+
+// The forms window's maintenance commands.
+void ShowAddCategoryDialog(frmform* owner);
+void ShowAddFormDialog(frmform* owner);
+void DeleteSelectedCategory(frmform& w);
+void DeleteSelectedForm(frmform& w);
+
+// The template folder of a category: ROOT\Reports\name. Throws
+// platform::Error when the name cannot be a folder name.
+QString CategoryFolder(const QString& category);
+
+class frmaddcat : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmaddcat(frmform* owner, QWidget* parent = nullptr);
+    ~frmaddcat() override;
+    void Form_Load();
+    void cmdadd_Click();
+    void cmdcan_Click();
+    void Form_Unload();
+
+    QLineEdit* txtcat = nullptr;
+    controls::cmd* cmdadd = nullptr;
+    controls::cmd* cmdcan = nullptr;
+
+protected:
+    void done(int result) override;
+
+private:
+    frmform* owner_;
+    bool unloaded_ = false;
+};
+
+class Frm_Add_Form : public QDialog {
+    Q_OBJECT
+public:
+    explicit Frm_Add_Form(frmform* owner, QWidget* parent = nullptr);
+    ~Frm_Add_Form() override;
+    void Form_Load();
+    void cmdbrow_Click();
+    void cmdad_Click();
+    void cmdcanc_Click();
+    void Form_Unload();
+
+    // The browse box's filter, as the system writes it, and in the form the
+    // file dialog takes.
+    static const QString kFilter;
+    static QString DialogFilter(const QString& filter);
+
+    QLineEdit* txtform = nullptr;
+    QLineEdit* txtpath = nullptr;
+    controls::cmd* cmdbrow = nullptr;
+    controls::cmd* cmdad = nullptr;
+    controls::cmd* cmdcanc = nullptr;
+    QString diaFileName;  // the common dialog's file name
+
+protected:
+    void done(int result) override;
+
+private:
+    frmform* owner_;
+    bool unloaded_ = false;
+};
+
+// Says that a form has no fields yet; Help shows how to insert them.
+class FrmHelp : public QDialog {
+    Q_OBJECT
+public:
+    explicit FrmHelp(QWidget* parent = nullptr);
+    void Form_Load();
+    void cmd1_Click();
+    void cmd2_Click();
+
+    static constexpr int kCollapsedTwips = 1965;
+    static constexpr int kExpandedTwips = 5100;
+
+    controls::cmd* cmd1 = nullptr;
+    controls::cmd* cmd2 = nullptr;
+    QFrame* Frame1 = nullptr;
+    QWidget* Picture1 = nullptr;
+};
+
+// Shows FrmHelp modally over the forms window (tests replace it).
+void ShowFieldsHelp(QWidget* owner);
+using FieldsHelpHook = void (*)(QWidget* owner);
+void SetFieldsHelpHook(FieldsHelpHook hook);

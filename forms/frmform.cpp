@@ -1,0 +1,454 @@
+#include "forms/frmform.h"
+
+#include "controls/b8SideTab.h"
+#include "controls/cmd.h"
+#include "forms/Maintenance.h"
+#include "platform/Error.h"
+#include "platform/db/DbError.h"
+#include "platform/grid/FlexGrid.h"
+#include "platform/os/Launcher.h"
+#include "platform/os/Paths.h"
+#include "platform/ui/Colors.h"
+#include "platform/ui/Dialogs.h"
+#include "shell/Components.h"
+#include "shell/Database.h"
+#include "shell/Globals.h"
+#include "shell/MDIMain.h"
+#include "shell/MainCommands.h"
+#include "shell/WindowHelpers.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+
+using platform::grid::FlexGrid;
+
+namespace {
+
+template <typename F>
+void skip(F&& step)
+{
+    try {
+        step();
+    } catch (...) {
+    }
+}
+
+QString errorText(const std::exception& e)
+{
+    if (auto* db = dynamic_cast<const platform::db::DbError*>(&e)) return db->description();
+    if (auto* pe = dynamic_cast<const platform::Error*>(&e)) return pe->description();
+    return QString::fromLocal8Bit(e.what());
+}
+
+controls::cmd* makeButton(QWidget* parent, const char* name, const char* caption, const QRect& geometry)
+{
+    auto* b = new controls::cmd(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setCaption(QString::fromLatin1(caption));
+    b->setGeometry(geometry);
+    return b;
+}
+
+controls::b8SideTab* makeBar(QWidget* parent, const char* name, const QString& caption, const QRect& geometry)
+{
+    auto* t = new controls::b8SideTab(parent);
+    t->setObjectName(QString::fromLatin1(name));
+    t->setCaption(caption);
+    t->setGeometry(geometry);
+    return t;
+}
+
+// The window a widget lives in, as the main window's area holds it.
+QWidget* subWindowOf(QWidget* w)
+{
+    if (!w) return nullptr;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) return sub;
+    return w;
+}
+
+QWidget* findWindow(const QString& name)
+{
+    if (MDIMain* main = CurrentMainWindow())
+        for (QMdiSubWindow* sub : main->MdiArea()->subWindowList())
+            if (sub->widget() && sub->widget()->objectName() == name) return sub->widget();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == name) return w;
+    return nullptr;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- helpers
+
+OleContainer::OleContainer(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("OBJ")); }
+
+void OleContainer::CreateFromFile(const QString& path)
+{
+    if (!platform::FileExists(path))
+        throw platform::Error(QStringLiteral("File not found: ") + path, 0, QStringLiteral("OBJ"));
+    source_ = platform::NativePath(path);
+}
+
+void OleContainer::ActivateObject()
+{
+    if (source_.isEmpty()) throw platform::Error(QStringLiteral("No object"), 0, QStringLiteral("OBJ"));
+    platform::Launcher::Current().Open(source_);
+}
+
+QWidget* ClientListWindow() { return findWindow(QStringLiteral("frmList")); }
+
+ClientListRow CurrentClientRow()
+{
+    ClientListRow out;
+    QWidget* list = ClientListWindow();
+    if (!list) return out;
+    auto* grid = list->findChild<FlexGrid*>(QStringLiteral("vsfEmpList"));
+    if (!grid || grid->Row() < 0) return out;
+    out.valid = true;
+    out.row = grid->Row();
+    out.code = grid->TextMatrix(out.row, 0);
+    out.name = grid->TextMatrix(out.row, 1);
+    out.status = grid->TextMatrix(out.row, 2);
+    return out;
+}
+
+QString DataRoot() { return SuiteMode ? DataPath + QStringLiteral("\\Yav Form") : DataPath; }
+
+frmform* FormsWindow() { return qobject_cast<frmform*>(findWindow(QStringLiteral("frmform"))); }
+
+// ---------------------------------------------------------------- window
+
+frmform::frmform(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmform"));
+    setWindowTitle(QStringLiteral("Modify Form"));
+    resize(792, 540);
+
+    Frame1 = new QFrame(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setGeometry(4, 4, 784, 532);
+
+    mnumodf = makeButton(Frame1, "mnumodf", "Mo&dify Form", QRect(8, 8, 100, 28));
+    mnumodf->setEnabled(false);
+    mnucat = makeButton(Frame1, "mnucat", "&New Category", QRect(112, 8, 106, 28));
+    mnudelc = makeButton(Frame1, "mnudelc", "D&elete Category", QRect(222, 8, 112, 28));
+    mnuforms = makeButton(Frame1, "mnuforms", "&Add New Forms", QRect(338, 8, 112, 28));
+    mnudelf = makeButton(Frame1, "mnudelf", "Delete Fo&rms", QRect(454, 8, 100, 28));
+    mnuhlp = makeButton(Frame1, "mnuhlp", "He&lp", QRect(558, 8, 100, 28));
+    cmd1 = makeButton(Frame1, "cmd1", "&Back", QRect(662, 8, 100, 28));
+    cmdblank = makeButton(Frame1, "cmdblank", "Open Blank Form", QRect(8, 500, 130, 26));
+    cmdwd = makeButton(Frame1, "cmdwd", "Open Form with Details", QRect(144, 500, 160, 26));
+    Command1 = makeButton(Frame1, "Command1", "&Back", QRect(310, 500, 100, 26));
+    for (controls::cmd* hidden : {cmdblank, cmdwd, Command1}) hidden->hide();
+
+    b8SideTab1 = makeBar(Frame1, "b8SideTab1", QStringLiteral("Category"), QRect(8, 44, 228, 23));
+    b8SideTab2 = makeBar(Frame1, "b8SideTab2", QStringLiteral("Description"), QRect(244, 44, 532, 23));
+    b8SideTab3 = makeBar(b8SideTab2, "b8SideTab3", QStringLiteral("F3 For Search By Keyword"), QRect(0, 0, 220, 23));
+    b8SideTab4 = makeBar(b8SideTab2, "b8SideTab4", QString(), QRect(532 - 140, 0, 140, 23));
+
+    Category = new FlexGrid(Frame1);
+    Category->setObjectName(QStringLiteral("Category"));
+    Category->setGeometry(8, 67, 228, 457);
+    Category->SetFixedRows(0);
+    Category->SetFixedCols(0);
+    Category->SetCols(1);
+    Category->SetRows(0);
+    Category->SetSelectionMode(platform::grid::flexSelectionByRow);
+
+    Grid = new FlexGrid(Frame1);
+    Grid->setObjectName(QStringLiteral("Grid"));
+    Grid->setGeometry(244, 67, 532, 457);
+    Grid->SetFixedRows(0);
+    Grid->SetFixedCols(1);
+    Grid->SetCols(2);
+    Grid->SetRows(0);
+    Grid->SetColWidth(0, 240);
+    Grid->SetColWidth(1, 7400);
+    Grid->SetSelectionMode(platform::grid::flexSelectionByRow);
+
+    Picture1 = new QWidget(Frame1);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setGeometry(740, 500, 32, 26);
+    Picture1->hide();
+    Picture1->installEventFilter(this);
+    OBJ = new OleContainer(Frame1);
+    OBJ->setGeometry(720, 500, 16, 16);
+    OBJ->hide();
+
+    connect(Category, &FlexGrid::RowColChange, this, [this] { Category_RowColChange(); });
+    connect(Grid, &FlexGrid::DblClick, this, [this] { Grid_DblClick(); });
+    connect(mnumodf, &controls::cmd::Click, this, [this] { mnumodf_Click(); });
+    connect(mnucat, &controls::cmd::Click, this, [this] { mnucat_Click(); });
+    connect(mnudelc, &controls::cmd::Click, this, [this] { mnudelc_Click(); });
+    connect(mnuforms, &controls::cmd::Click, this, [this] { mnuforms_Click(); });
+    connect(mnudelf, &controls::cmd::Click, this, [this] { mnudelf_Click(); });
+    connect(mnuhlp, &controls::cmd::Click, this, [this] { mnuhlp_Click(); });
+    connect(cmd1, &controls::cmd::Click, this, [this] { cmd1_Click(); });
+    connect(Command1, &controls::cmd::Click, this, [this] { Command1_Click(); });
+    connect(cmdblank, &controls::cmd::Click, this, [this] { cmdblank_Click(); });
+    connect(cmdwd, &controls::cmd::Click, this, [this] { cmdwd_Click(); });
+
+    // Key preview: the window's handler sees every key of its controls first.
+    installEventFilter(this);
+    for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
+}
+
+frmform::~frmform() = default;
+
+QString frmform::SelectedCategory() const
+{
+    const int row = Category->Row();
+    return row < 0 ? QString() : Category->TextMatrix(row, 0);
+}
+
+void frmform::Form_Load()
+{
+    skip([&] { Category->SetColWidth(0, platform::PixelsToTwipsX(Category->viewport()->width())); });
+    skip([&] {
+        ApplyFormStyle(this);
+        ScaleFormToScreen(this);
+    });
+    skip([&] { mnucat->setEnabled(ServerName == u"LOCALHOST"); });
+    skip([&] {
+        const uint32_t back = platform::ToOle(palette().color(QPalette::Window));
+        for (controls::cmd* b : {mnumodf, mnucat, mnudelc, mnuforms, mnudelf, mnuhlp, cmd1}) b->setBackColor(back);
+    });
+    skip([&] {
+        if (ClientMode) setWindowTitle(CurrentClientRow().status);
+    });
+    skip([&] { FillList(); });
+    skip([&] {
+        if (Category->Rows() > 0)
+            Category->SetCell(platform::grid::flexcpBackColor, 0, 0, Category->Rows() - 1, 0, 0x00FFFFFFu);
+    });
+    skip([&] {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->showMaximized();
+        else showMaximized();
+    });
+    skip([&] {
+        if (ClientMode) cmdblank->hide();
+    });
+    skip([&] {
+        if (Category->Rows() > 0) {
+            if (Category->Row() == 0) Category_RowColChange();
+            else Category->SetRow(0);
+        }
+    });
+}
+
+void frmform::Form_Activate()
+{
+    b8SideTab1->move(b8SideTab1->x(), Category->y() - b8SideTab1->height());
+    b8SideTab2->move(b8SideTab2->x(), Grid->y() - b8SideTab2->height());
+}
+
+void frmform::Form_Resize()
+{
+    const QRect inner = contentsRect();
+    Frame1->move((inner.width() - Frame1->width()) / 2, (inner.height() - Frame1->height()) / 2);
+}
+
+void frmform::Form_KeyDown(int KeyCode, int)
+{
+    if (KeyCode == Qt::Key_F3) {
+        const QString answer = platform::InputBox(
+            QStringLiteral("Please Enter Keyword which you want to search in selected category"),
+            QStringLiteral("Search"), QString());
+        if (!answer.isEmpty()) {
+            SearchKeyword = answer;
+            fillGd();
+        }
+    } else if (KeyCode == Qt::Key_Escape) {
+        closeWindow();
+    }
+}
+
+void frmform::Form_Click()
+{
+    for (controls::cmd* b : {mnucat, mnudelc, mnuforms, mnudelf}) b->setVisible(true);
+}
+
+void frmform::Form_Unload()
+{
+    skip([&] { FlushDatabase(); });
+    skip([&] {
+        if (DirectMode) return;
+        const ClientListRow client = CurrentClientRow();
+        if (!client.valid) return;
+        QString code = client.code;
+        while (code.endsWith(u' ')) code.chop(1);
+        if (!platform::IsSafeName(code)) return;
+        if (!platform::FolderExists(platform::JoinPath({DataPath, QStringLiteral("SaveForm"), code}))) return;
+        QWidget* saved = OpenRegisteredWindow(QStringLiteral("frmsave"));
+        if (!saved) return;
+        auto* newForm = saved->findChild<controls::cmd*>(QStringLiteral("Command1"));
+        if (newForm && newForm->Caption() != u"&New Form") return;
+        if (QWidget* frame = saved->findChild<QWidget*>(QStringLiteral("Frame3"))) frame->hide();
+    });
+    skip([&] {
+        if (!edform) return;
+        if (QWidget* list = ClientListWindow()) subWindowOf(list)->close();
+    });
+}
+
+void frmform::Category_RowColChange()
+{
+    if (Category->Row() < 0) return;
+    fillGd();
+    if (Grid->Rows() > 0) {
+        Grid->SetRow(0);
+        Grid->SetCol(0);
+    }
+    CurrentCategory = Category->TextMatrix(Category->Row(), 0);
+}
+
+void frmform::FillList()
+{
+    skip([&] { Category->SetRows(0); });
+    platform::db::Recordset rs;
+    try {
+        rs = ObjConnection().execute(QStringLiteral("select * from FM_Category ORDER BY catname"));
+    } catch (...) {
+        return;
+    }
+    for (; !rs.eof(); rs.moveNext())
+        skip([&] {
+            const QString name = rs.field(QStringLiteral("catname")).text();
+            Category->SetRows(Category->Rows() + 1);
+            Category->SetTextMatrix(Category->Rows() - 1, 0, name);
+        });
+}
+
+void frmform::fillGd()
+{
+    auto step = [](auto&& f) {
+        try {
+            f();
+        } catch (const std::exception& e) {
+            platform::MsgBox(errorText(e), platform::vbOKOnly);
+        }
+    };
+    QString catId;
+    step([&] {
+        auto rs = ObjConnection().execute(QStringLiteral("select cat_id from FM_Category where catname=?"),
+                                          {SelectedCategory()});
+        catId = QString::number(rs.field(0).toLongLong());
+    });
+    platform::db::Recordset forms;
+    bool listed = false;
+    step([&] {
+        if (catId.isEmpty()) throw platform::Error(QStringLiteral("No category is selected."));
+        if (SearchKeyword.isEmpty()) {
+            forms = ObjConnection().execute(QStringLiteral("select ucase(frmname) from FM_Forms where cat_id='") +
+                                            catId + QStringLiteral("' order by frmname"));
+        } else {
+            SqlText = QStringLiteral("select ucase(frmname) from FM_Forms where cat_id='") + catId +
+                      QStringLiteral("' and frmName like ? order by frmname");
+            forms = ObjConnection().execute(SqlText, {QStringLiteral("%") + SearchKeyword + QStringLiteral("%")});
+        }
+        listed = true;
+    });
+    step([&] {
+        Grid->SetRows(0);
+        Grid->hide();
+        if (listed) Grid->SetDataSource(forms);
+        else Grid->SetCols(2);
+        b8SideTab4->setCaption(QStringLiteral("Records :") + QString::number(Grid->Rows()));
+        Grid->show();
+    });
+    SearchKeyword.clear();
+    step([&] { Grid->SetColAlignment(0, platform::grid::flexAlignCenterCenter); });
+}
+
+void frmform::Grid_KeyDown(int KeyCode, int)
+{
+    if (KeyCode == 13) Grid_DblClick();
+}
+
+void frmform::mnumodf_Click() { Grid_DblClick(); }
+void frmform::mnucat_Click() { ShowAddCategoryDialog(this); }
+void frmform::mnuforms_Click() { ShowAddFormDialog(this); }
+void frmform::mnudelc_Click() { DeleteSelectedCategory(*this); }
+void frmform::mnudelf_Click() { DeleteSelectedForm(*this); }
+
+void frmform::mnuhlp_Click()
+{
+    if (EditionCode == u"QORPRODUCT130") return;
+    platform::Launcher::Current().Open(
+        platform::NativePath(platform::ParentFolderOf(DataPath) + QStringLiteral("\\Help\\Yav_Form_Manager.chm")));
+}
+
+void frmform::cmd1_Click() { closeWindow(); }
+void frmform::Command1_Click() { closeWindow(); }
+void frmform::Picture1_Click() { closeWindow(); }
+void frmform::cmdblank_Click() { Action(); }
+void frmform::cmdwd_Click() { Action1(); }
+
+void frmform::ShowClientMaster() { OpenRegisteredWindow(QStringLiteral("FrmClientApp")); }
+
+void frmform::CloseActiveChild()
+{
+    if (MDIMain* main = CurrentMainWindow())
+        if (QMdiSubWindow* sub = main->MdiArea()->activeSubWindow()) sub->close();
+}
+
+void frmform::ShowAboutBox()
+{
+    int value = 0;
+    ObjUtility().ShowAbout(platform::AppTitle(), RunningVersion(), value);
+}
+
+void frmform::closeWindow()
+{
+    QPointer<QWidget> w = subWindowOf(this);
+    if (w) w->close();
+}
+
+bool frmform::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const int code = key->key();
+        const int shift = (int(key->modifiers()) >> 25) & 7;
+        if (code == Qt::Key_F3 || code == Qt::Key_Escape) {
+            Form_KeyDown(code, shift);
+            return true;
+        }
+        if (watched == Grid && (code == Qt::Key_Return || code == Qt::Key_Enter)) {
+            Grid_KeyDown(13, shift);
+            return true;
+        }
+    } else if (event->type() == QEvent::MouseButtonRelease && watched == Picture1) {
+        Picture1_Click();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmform::closeEvent(QCloseEvent* event)
+{
+    if (!unloaded_) {
+        unloaded_ = true;
+        Form_Unload();
+    }
+    event->accept();
+}
+
+void frmform::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    Form_Resize();
+}
+
+void frmform::changeEvent(QEvent* event) { QWidget::changeEvent(event); }
+
+void frmform::mousePressEvent(QMouseEvent* event)
+{
+    QWidget::mousePressEvent(event);
+    Form_Click();
+}

@@ -1,0 +1,130 @@
+#pragma once
+#include <QString>
+#include <QWidget>
+
+class QFrame;
+
+namespace controls {
+class cmd;
+class b8SideTab;
+}
+namespace platform::grid {
+class FlexGrid;
+}
+
+// Opens the user's own workbooks and PDF files in their own application.
+class OleContainer : public QWidget {
+    Q_OBJECT
+public:
+    explicit OleContainer(QWidget* parent = nullptr);
+    // Throws platform::Error when the file does not exist.
+    void CreateFromFile(const QString& path);
+    // Opens the object's file in the application the desktop gives it.
+    void ActivateObject();
+    QString SourceDoc() const { return source_; }
+
+private:
+    QString source_;
+};
+
+// The current client: the selected row of the client list's grid
+// `vsfEmpList` (column 0 the code, 1 the display name, 2 the status text).
+struct ClientListRow {
+    bool valid = false;
+    int row = -1;
+    QString code, name, status;
+};
+ClientListRow CurrentClientRow();
+// The open client list window, or nullptr.
+QWidget* ClientListWindow();
+
+// The data root: DataPath, one level deeper ("\Yav Form") in suite mode.
+QString DataRoot();
+
+// The forms window: categories on the left, the forms of the selected
+// category on the right; a double-click opens a form by the mode flags.
+class frmform : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmform(QWidget* parent = nullptr);
+    ~frmform() override;
+
+    // Public members the dialogs and the other windows use.
+    void FillList();
+    void fillGd();
+    void Action();
+    void Action1();
+    void Act(const QString& frmpath, long cat_id);
+    void Act2(const QString& frmpath, long cat_id);
+    void Act1(const QString& frmpath, long cat_id);
+
+    QString SearchKeyword;
+    short a = 0;  // the row the client list picked
+
+    // The name of the selected category (column 0 of the current row of Category).
+    QString SelectedCategory() const;
+
+    // Event handlers.
+    void Form_Load();
+    void Form_Activate();
+    void Form_Resize();
+    void Form_KeyDown(int KeyCode, int Shift);
+    void Form_Click();
+    void Form_Unload();
+    void Category_RowColChange();
+    void Grid_DblClick();
+    void Grid_KeyDown(int KeyCode, int Shift);
+    void mnumodf_Click();
+    void mnucat_Click();
+    void mnuforms_Click();
+    void mnudelc_Click();
+    void mnudelf_Click();
+    void mnuhlp_Click();
+    void cmd1_Click();
+    void Command1_Click();
+    void Picture1_Click();
+    void cmdblank_Click();
+    void cmdwd_Click();
+
+    QFrame* Frame1 = nullptr;
+    platform::grid::FlexGrid* Category = nullptr;
+    platform::grid::FlexGrid* Grid = nullptr;
+    controls::b8SideTab* b8SideTab1 = nullptr;
+    controls::b8SideTab* b8SideTab2 = nullptr;
+    controls::b8SideTab* b8SideTab3 = nullptr;
+    controls::b8SideTab* b8SideTab4 = nullptr;
+    controls::cmd* mnumodf = nullptr;
+    controls::cmd* mnucat = nullptr;
+    controls::cmd* mnudelc = nullptr;
+    controls::cmd* mnuforms = nullptr;
+    controls::cmd* mnudelf = nullptr;
+    controls::cmd* mnuhlp = nullptr;
+    controls::cmd* cmd1 = nullptr;
+    controls::cmd* cmdblank = nullptr;
+    controls::cmd* cmdwd = nullptr;
+    controls::cmd* Command1 = nullptr;
+    QWidget* Picture1 = nullptr;
+    OleContainer* OBJ = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    // Closes the window (its sub-window in the main window's area).
+    void closeWindow();
+    // Never called: kept as the window's own helpers.
+    void ShowClientMaster();
+    void CloseActiveChild();
+    void ShowAboutBox();
+    bool unloaded_ = false;
+};
+
+// The statement of the last keyword search (the client list writes it too).
+inline QString SqlText;
+
+// The open forms window, or nullptr.
+frmform* FormsWindow();

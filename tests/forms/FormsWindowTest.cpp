@@ -1,0 +1,249 @@
+#include "FormsFixture.h"
+
+#include "controls/b8SideTab.h"
+#include "controls/cmd.h"
+#include "platform/grid/FlexGrid.h"
+#include "platform/os/Paths.h"
+#include "shell/Globals.h"
+#include "shell/MDIMain.h"
+#include "shell/MainCommands.h"
+
+#include <QDir>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+
+namespace {
+
+QStringList Column(platform::db::Recordset rs)
+{
+    QStringList out;
+    for (; !rs.eof(); rs.moveNext()) out << rs.field(0).text();
+    return out;
+}
+
+}  // namespace
+
+TEST_F(FormsTest, BlankFormsListsTheCategoriesByNameAndTheFirstCategorysForms)
+{
+    frmform* w = OpenBlank();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), "Blank Forms");
+    EXPECT_EQ(ListedCategories(w), Column(ObjConnection().execute("select catname from FM_Category order by catname")));
+    ASSERT_EQ(w->Category->Row(), 0);
+    const QString first = w->Category->TextMatrix(0, 0);
+    EXPECT_EQ(CurrentCategory, first);
+    const QStringList expected = Column(ObjConnection().execute(
+        "select ucase(frmname) from FM_Forms f join FM_Category c on c.cat_id=f.cat_id where c.catname=? order by frmname",
+        {first}));
+    ASSERT_FALSE(expected.isEmpty());
+    EXPECT_EQ(ListedForms(w), expected);
+    EXPECT_EQ(w->Grid->Row(), 0);
+    EXPECT_EQ(w->Grid->TextMatrix(0, 0), QString());  // the fixed column holds no data
+    EXPECT_EQ(w->b8SideTab4->Caption(), QStringLiteral("Records :%1").arg(expected.size()));
+    EXPECT_EQ(w->Grid->ColAlignment(0), platform::grid::flexAlignCenterCenter);
+    EXPECT_FALSE(w->mnumodf->Enabled());
+    EXPECT_FALSE(w->cmdwd->isVisible());
+    for (const char* name : {"Category", "Grid", "b8SideTab1", "b8SideTab2", "b8SideTab3", "b8SideTab4", "mnumodf",
+                             "mnucat", "mnudelc", "mnuforms", "mnudelf", "mnuhlp", "cmd1", "cmdblank", "cmdwd",
+                             "Command1", "Picture1", "OBJ", "Frame1"})
+        EXPECT_NE(w->findChild<QWidget*>(QString::fromLatin1(name)), nullptr) << name;
+    EXPECT_EQ(w->b8SideTab3->Caption(), "F3 For Search By Keyword");
+    EXPECT_EQ(w->mnucat->Caption(), "&New Category");
+    // Each caption bar stands right above its grid.
+    EXPECT_EQ(w->b8SideTab1->geometry().bottom() + 1, w->Category->y());
+    EXPECT_EQ(w->b8SideTab2->geometry().bottom() + 1, w->Grid->y());
+    // Every category cell is white.
+    EXPECT_EQ(w->Category->Cell(platform::grid::flexcpBackColor, w->Category->Rows() - 1, 0).toUInt(), 0x00FFFFFFu);
+}
+
+TEST_F(FormsTest, ModifyModeEnablesModifyFormAndKeepsTheCommandsCaption)
+{
+    frmform* w = OpenModify();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->mnumodf->Enabled());
+    EXPECT_EQ(w->windowTitle(), "Edit Original Forms");
+    EXPECT_TRUE(edform);
+}
+
+TEST_F(FormsTest, NewCategoryIsEnabledOnlyForTheServerNamedLOCALHOST)
+{
+    for (const auto& [name, enabled] : std::vector<std::pair<QString, bool>>{
+             {"LOCALHOST", true}, {"localhost", false}, {"Localhost", false}, {"SERVER1", false}}) {
+        ServerName = name;
+        frmform* w = OpenBlank();
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->mnucat->Enabled(), enabled) << name.toStdString();
+    }
+}
+
+TEST_F(FormsTest, ACategoryWithoutFormsListsNothingAndCountsZero)
+{
+    AddCategoryRow("AAA EMPTY");
+    frmform* w = OpenBlank();
+    ASSERT_TRUE(SelectCategory(w, "AAA EMPTY"));
+    EXPECT_EQ(w->Grid->Rows(), 0);
+    EXPECT_EQ(w->b8SideTab4->Caption(), "Records :0");
+    EXPECT_EQ(CurrentCategory, "AAA EMPTY");
+    ASSERT_TRUE(SelectCategory(w, "AUDIT"));
+    EXPECT_EQ(w->Grid->Rows(), 4);
+    EXPECT_EQ(w->b8SideTab4->Caption(), "Records :4");
+    EXPECT_EQ(CurrentCategory, "AUDIT");
+}
+
+TEST_F(FormsTest, F3SearchesTheSelectedCategoryOnceThenTheCategoryListsInFull)
+{
+    frmform* w = OpenBlank();
+    ASSERT_TRUE(SelectCategory(w, "AFFIDAVIT"));
+    const int all = w->Grid->Rows();
+    const QStringList expected = Column(ObjConnection().execute(
+        "select ucase(frmname) from FM_Forms f join FM_Category c on c.cat_id=f.cat_id where c.catname='AFFIDAVIT' "
+        "and frmname like '%duplicate%' order by frmname"));
+    ASSERT_FALSE(expected.isEmpty());
+    ASSERT_LT(expected.size(), all);
+    dialogs.inputs = {QStringLiteral("Duplicate")};
+    w->Grid->setFocus();
+    QTest::keyClick(w->Grid, Qt::Key_F3);
+    ASSERT_EQ(dialogs.inputPrompts.size(), 1);
+    EXPECT_EQ(dialogs.inputPrompts[0], "Please Enter Keyword which you want to search in selected category");
+    EXPECT_EQ(ListedForms(w), expected);
+    EXPECT_EQ(w->b8SideTab4->Caption(), QStringLiteral("Records :%1").arg(expected.size()));
+    EXPECT_TRUE(SqlText.contains("like ?")) << SqlText.toStdString();
+    EXPECT_TRUE(w->SearchKeyword.isEmpty());
+
+    // Cancel, an empty answer and then a word no form holds.
+    dialogs.inputs = {QString()};
+    QTest::keyClick(w->Grid, Qt::Key_F3);
+    EXPECT_EQ(ListedForms(w), expected);
+    dialogs.inputs = {QStringLiteral("zz'q")};
+    QTest::keyClick(w->Category, Qt::Key_F3);
+    EXPECT_EQ(w->Grid->Rows(), 0);
+    EXPECT_EQ(w->b8SideTab4->Caption(), "Records :0");
+    EXPECT_TRUE(dialogs.boxes.empty());
+
+    ASSERT_TRUE(SelectCategory(w, "AGREEMENT"));
+    ASSERT_TRUE(SelectCategory(w, "AFFIDAVIT"));
+    EXPECT_EQ(w->Grid->Rows(), all);
+}
+
+TEST_F(FormsTest, EscClosesTheWindowWhileAGridHasTheFocus)
+{
+    frmform* w = OpenBlank();
+    QPointer<frmform> guard(w);
+    w->Grid->setFocus();
+    QTest::keyClick(w->Grid, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(guard.isNull() || MainWindow().MdiArea()->subWindowList().isEmpty());
+    EXPECT_EQ(FormsWindow(), nullptr);
+}
+
+TEST_F(FormsTest, BackClosesTheWindow)
+{
+    frmform* w = OpenBlank();
+    w->cmd1_Click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(FormsWindow(), nullptr);
+}
+
+TEST_F(FormsTest, HelpOpensTheHelpFileBesideTheDataFolderExceptInTheWhiteLabelEdition)
+{
+    QDir().mkpath(env->path("data/Help"));
+    frmform* w = OpenBlank();
+    w->mnuhlp_Click();
+    ASSERT_EQ(launcher->opened.size(), 1);
+    EXPECT_TRUE(launcher->opened[0].endsWith("/data/Help/Yav_Form_Manager.chm")) << launcher->opened[0].toStdString();
+    EditionCode = QStringLiteral("QORPRODUCT130");
+    w->mnuhlp_Click();
+    EXPECT_EQ(launcher->opened.size(), 1);
+}
+
+TEST_F(FormsTest, ClientModeShowsTheClientsStatusAndHidesTheBlankButton)
+{
+    frmform* w = OpenClientMode();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), "Individual");
+    EXPECT_TRUE(w->cmdblank->isHidden());
+}
+
+namespace {
+struct SavedWindowStandIn {
+    int opened = 0;
+    QPointer<QWidget> frame3;
+};
+}  // namespace
+
+TEST_F(FormsTest, ClosingInClientModeBringsBackTheSavedFormsOfAClientWhoHasThem)
+{
+    SavedWindowStandIn saved;
+    RegisterWindowOpener("frmsave", [&saved]() -> QWidget* {
+        ++saved.opened;
+        auto* w = new QWidget;
+        w->setObjectName("frmsave");
+        auto* b = new controls::cmd(w);
+        b->setObjectName("Command1");
+        b->setCaption("&New Form");
+        auto* f = new QWidget(w);
+        f->setObjectName("Frame3");
+        saved.frame3 = f;
+        MainWindow().AddChildWindow(w);
+        return w;
+    });
+    // Without a folder under SaveForm the client list stays alone.
+    frmform* w = OpenClientMode("C001 ");
+    w->cmd1_Click();
+    EXPECT_EQ(saved.opened, 0);
+
+    QDir().mkpath(DataPath + "/SaveForm/C001");
+    w = qobject_cast<frmform*>(OpenRegisteredWindow("frmform"));
+    ASSERT_NE(w, nullptr);
+    w->cmd1_Click();
+    EXPECT_EQ(saved.opened, 1);
+    ASSERT_FALSE(saved.frame3.isNull());
+    EXPECT_TRUE(saved.frame3->isHidden());
+    EXPECT_NE(ClientListWindow(), nullptr);
+
+    // Reached directly (blank mode), closing never goes to the saved forms.
+    DirectMode = true;
+    w = qobject_cast<frmform*>(OpenRegisteredWindow("frmform"));
+    w->cmd1_Click();
+    EXPECT_EQ(saved.opened, 1);
+}
+
+TEST_F(FormsTest, ClosingInModifyModeClosesTheClientListToo)
+{
+    OpenClientList("C001", "Asha Rao", "Individual");
+    edform = true;
+    DirectMode = true;
+    auto* w = qobject_cast<frmform*>(OpenRegisteredWindow("frmform"));
+    ASSERT_NE(w, nullptr);
+    ASSERT_NE(ClientListWindow(), nullptr);
+    w->cmd1_Click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(ClientListWindow(), nullptr);
+}
+
+TEST_F(FormsTest, AGridBoundToAResultShowsOneRowPerRecordAfterTheFixedCells)
+{
+    platform::grid::FlexGrid grid;
+    grid.SetFixedRows(1);
+    grid.SetFixedCols(1);
+    grid.SetRows(5);
+    grid.SetTextMatrix(4, 1, "old");
+    int changes = 0;
+    QObject::connect(&grid, &platform::grid::FlexGrid::RowColChange, [&] { ++changes; });
+    grid.SetDataSource(ObjConnection().execute("select 'a' as x, 'b' as y union all select 'c', null"));
+    ASSERT_EQ(grid.Rows(), 3);
+    ASSERT_EQ(grid.Cols(), 3);
+    EXPECT_EQ(grid.TextMatrix(0, 1), "x");
+    EXPECT_EQ(grid.TextMatrix(0, 2), "y");
+    EXPECT_EQ(grid.TextMatrix(1, 1), "a");
+    EXPECT_EQ(grid.TextMatrix(2, 1), "c");
+    EXPECT_EQ(grid.TextMatrix(2, 2), "");
+    grid.SetRow(1);
+    grid.SetRow(2);
+    grid.SetRow(2);
+    EXPECT_EQ(changes, 2);
+    grid.SetColAlignment(1, platform::grid::flexAlignRightBottom);
+    EXPECT_EQ(grid.ColAlignmentFlags(1), Qt::AlignRight | Qt::AlignBottom);
+    EXPECT_EQ(grid.ColAlignmentFlags(2), Qt::AlignLeft | Qt::AlignVCenter);
+}

@@ -1,0 +1,272 @@
+#include "FormsFixture.h"
+
+#include "controls/cmd.h"
+#include "forms/Catalogue.h"
+#include "forms/Maintenance.h"
+#include "platform/grid/FlexGrid.h"
+#include "platform/os/Paths.h"
+#include "platform/ui/Colors.h"
+#include "shell/Components.h"
+#include "shell/Globals.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QLabel>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(platform::ParentFolderOf(path));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    f.write(bytes);
+}
+
+}  // namespace
+
+class Maintenance : public FormsTest {
+protected:
+    QString CategoryName(long long id) { return Text("select catname from FM_Category where cat_id=?", {id}); }
+    // Adds a form through the dialog; returns the boxes' prompts.
+    QStringList AddForm(frmform* w, const QString& name, const QString& path)
+    {
+        dialogs.boxes.clear();
+        Frm_Add_Form dialog(w);
+        dialogs.files = {path};
+        dialog.txtform->setText(name);
+        dialog.cmdbrow_Click();
+        dialog.cmdad_Click();
+        return dialogs.prompts();
+    }
+    QStringList AddCategory(frmform* w, const QString& name)
+    {
+        dialogs.boxes.clear();
+        frmaddcat dialog(w);
+        dialog.txtcat->setText(name);
+        dialog.cmdadd_Click();
+        return dialogs.prompts();
+    }
+};
+
+TEST_F(Maintenance, DeletingAuditRemovesItsFormsRowAndFolderAndTheNextStartBringsTheRowsBack)
+{
+    frmform* w = OpenBlank();
+    ASSERT_TRUE(QDir(File("Reports/AUDIT")).exists());
+    ASSERT_TRUE(SelectCategory(w, "AUDIT"));
+    dialogs.answers = {platform::vbYes};
+    w->mnudelc_Click();
+    ASSERT_GE(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0].prompt, "Are you sure delete this category.");
+    EXPECT_EQ(dialogs.boxes[0].style, platform::vbYesNo);
+    EXPECT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(Count("select count(*) from FM_Category where cat_id=29"), 0);
+    EXPECT_EQ(Count("select count(*) from FM_Forms where cat_id=29"), 0);
+    EXPECT_FALSE(QDir(File("Reports/AUDIT")).exists());
+    EXPECT_FALSE(ListedCategories(w).contains("AUDIT"));
+    EXPECT_EQ(w->Category->Row(), 1);
+
+    MarkShippedCategories();
+    RestoreShippedCategories();
+    RestoreShippedForms();
+    EXPECT_EQ(Text("select catname from FM_Category where cat_id=29"), "AUDIT");
+    EXPECT_EQ(Count("select count(*) from FM_Forms where cat_id=29"), 4);
+    EXPECT_FALSE(QDir(File("Reports/AUDIT")).exists());
+}
+
+TEST_F(Maintenance, TheShippedCategoriesAndTheirFormsCannotBeRemoved)
+{
+    frmform* w = OpenBlank();
+    const long long forms = Count("select count(*) from FM_Forms");
+    for (long long id : {1, 17, 28}) {
+        const QString name = CategoryName(id);
+        ASSERT_TRUE(SelectCategory(w, name));
+        dialogs.boxes.clear();
+        dialogs.answers = {platform::vbYes};
+        w->mnudelc_Click();
+        ASSERT_EQ(dialogs.prompts(), (QStringList{"Are you sure delete this category.",
+                                                  "Can't remove Category, Which is Provided by Company."}))
+            << id;
+        EXPECT_EQ(Count("select count(*) from FM_Category where cat_id=?", {id}), 1);
+        EXPECT_TRUE(QDir(File("Reports/" + name)).exists());
+
+        ASSERT_TRUE(SelectCategory(w, name));
+        ASSERT_GT(w->Grid->Rows(), 0);
+        w->Grid->SetRow(0);
+        dialogs.boxes.clear();
+        dialogs.answers = {platform::vbYes};
+        w->mnudelf_Click();
+        EXPECT_EQ(dialogs.prompts(),
+                  (QStringList{"Are you sure delete this form.", "Can't remove form(s), which Provided by Company."}));
+    }
+    EXPECT_EQ(Count("select count(*) from FM_Forms"), forms);
+}
+
+TEST_F(Maintenance, AnsweringNoStillReloadsTheCategoriesAndSelectsTheSecond)
+{
+    frmform* w = OpenBlank();
+    ASSERT_TRUE(SelectCategory(w, "AUDIT"));
+    dialogs.answers = {platform::vbNo};
+    w->mnudelc_Click();
+    EXPECT_EQ(Count("select count(*) from FM_Category where cat_id=29"), 1);
+    EXPECT_EQ(w->Category->Row(), 1);
+    EXPECT_EQ(CurrentCategory, w->Category->TextMatrix(1, 0));
+    EXPECT_EQ(w->Category->TextMatrix(0, 0), Text("select catname from FM_Category order by catname limit 1"));
+}
+
+TEST_F(Maintenance, AddingACategoryCreatesItsFolderAndRowAndRelistsTheCategories)
+{
+    frmform* w = OpenBlank();
+    const long long next = Count("select max(cat_id)+1 from FM_Category");
+    EXPECT_EQ(AddCategory(w, "MY DEEDS"), (QStringList{"Category Added Successfully"}));
+    EXPECT_EQ(dialogs.boxes[0].icon(), platform::vbInformation);
+    EXPECT_EQ(Count("select cat_id from FM_Category where catname='MY DEEDS'"), next);
+    EXPECT_EQ(Count("select IsMasterRec from FM_Category where catname='MY DEEDS'"), 0);
+    EXPECT_TRUE(QDir(File("Reports/MY DEEDS")).exists());
+    EXPECT_TRUE(ListedCategories(w).contains("MY DEEDS"));
+
+    // Refusals: empty, a duplicate by case or trailing blanks, a name that is no folder name.
+    struct Case {
+        QString name, message;
+    };
+    for (const Case& c : std::vector<Case>{{"", "Please Give Category Name."},
+                                           {"my deeds", "Duplicate category!"},
+                                           {"MY DEEDS  ", "Duplicate category!"},
+                                           {"audit", "Duplicate category!"},
+                                           {"A/B", "The category name cannot be a folder name: it must not hold \\ or /."},
+                                           {"..", "The category name cannot be a folder name: it must not hold \\ or /."}}) {
+        const long long before = Count("select count(*) from FM_Category");
+        EXPECT_EQ(AddCategory(w, c.name), QStringList{c.message}) << c.name.toStdString();
+        EXPECT_EQ(Count("select count(*) from FM_Category"), before);
+    }
+    EXPECT_FALSE(QDir(DataPath + "/Reports/A").exists());
+}
+
+TEST_F(Maintenance, NewCategoryAndAddNewFormsOpenTheirDialogsModally)
+{
+    frmform* w = OpenBlank();
+    for (auto [button, name] : {std::pair{w->mnucat, "frmaddcat"}, std::pair{w->mnuforms, "Frm_Add_Form"}}) {
+        QString seen;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                seen = modal->objectName() + "|" + modal->windowTitle();
+                static_cast<QDialog*>(modal)->reject();
+            }
+        });
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(seen, QString(name) + (QString(name) == "frmaddcat" ? "|Add New Category" : "|Add New Form"));
+    }
+}
+
+TEST_F(Maintenance, FormsAreAddedFrom28OnButDeletedOnlyAbove28)
+{
+    const QString source = env->path("mine/lease note.txt");
+    WriteFile(source, "Lease note #PAN#\n");
+    frmform* w = OpenBlank();
+    ASSERT_TRUE(SelectCategory(w, CategoryName(27)));
+    EXPECT_EQ(AddForm(w, "Note", source),
+              (QStringList{"Can't Add FM_Forms in this Category, Which is Provided by Company."}));
+
+    const QString cat28 = CategoryName(28);
+    ASSERT_TRUE(SelectCategory(w, cat28));
+    EXPECT_EQ(AddForm(w, "", source), (QStringList{"Pls, Give File name or File Description."}));
+    const long long next = Count("select max(frmid)+1 from FM_Forms");
+    EXPECT_EQ(AddForm(w, "Lease Note", source), (QStringList{"FM_Forms Added Successfully"}));
+    EXPECT_EQ(Count("select frmid from FM_Forms where frmname='Lease Note' and cat_id=28"), next);
+    EXPECT_EQ(Text("select frmpath from FM_Forms where frmname='Lease Note'"), "lease note.txt");
+    EXPECT_TRUE(QFile::exists(File("Reports/" + cat28 + "/lease note.txt")));
+    EXPECT_TRUE(ListedForms(w).contains("LEASE NOTE"));
+
+    ASSERT_TRUE(SelectForm(w, "LEASE NOTE"));
+    dialogs.boxes.clear();
+    dialogs.answers = {platform::vbYes};
+    w->mnudelf_Click();
+    EXPECT_EQ(dialogs.prompts(),
+              (QStringList{"Are you sure delete this form.", "Can't remove form(s), which Provided by Company."}));
+    EXPECT_EQ(Count("select count(*) from FM_Forms where frmname='Lease Note'"), 1);
+}
+
+TEST_F(Maintenance, AFileWithAnApostropheIsCopiedListedOpenedAndDeleted)
+{
+    const QString source = env->path("mine/o'neil.txt");
+    WriteFile(source, "O'Neil #PAN#\n");
+    const long long id = AddCategoryRow("MY OWN");
+    frmform* w = OpenBlank();
+    ASSERT_TRUE(SelectCategory(w, "MY OWN"));
+    EXPECT_EQ(AddForm(w, "O'Neil's note", source), (QStringList{"FM_Forms Added Successfully"}));
+    const QString copy = File("Reports/MY OWN/o'neil.txt");
+    ASSERT_TRUE(QFile::exists(copy));
+    EXPECT_EQ(Text("select frmpath from FM_Forms where cat_id=?", {id}), "o'neil.txt");
+
+    ASSERT_TRUE(SelectForm(w, "O'NEIL'S NOTE"));
+    w->Grid_DblClick();
+    EXPECT_EQ(ObjEditor().DocumentPath(), copy);
+
+    dialogs.boxes.clear();
+    dialogs.answers = {platform::vbYes};
+    w->mnudelf_Click();
+    EXPECT_EQ(dialogs.prompts(), QStringList{"Are you sure delete this form."});
+    EXPECT_EQ(Count("select count(*) from FM_Forms where cat_id=?", {id}), 0);
+    EXPECT_FALSE(QFile::exists(copy));
+    EXPECT_EQ(w->Grid->Rows(), 0);
+}
+
+TEST_F(Maintenance, DeletingAUsersFormRemovesItsNameInEveryUserCategoryButOnlyTheSelectedFile)
+{
+    const long long a = AddCategoryRow("MINE A");
+    const long long b = AddCategoryRow("MINE B");
+    AddFormRow(a, "Shared", "shared.txt");
+    AddFormRow(b, "Shared", "shared.txt");
+    AddFormRow(28, "Shared", "shared.txt");
+    WriteFile(File("Reports/MINE A/shared.txt"), "a");
+    WriteFile(File("Reports/MINE B/shared.txt"), "b");
+    frmform* w = OpenBlank();
+    ASSERT_TRUE(SelectCategory(w, "MINE B"));
+    ASSERT_TRUE(SelectForm(w, "SHARED"));
+    // The first row of that name is looked up: category A's (above 28), so the delete goes on.
+    dialogs.answers = {platform::vbYes};
+    w->mnudelf_Click();
+    EXPECT_EQ(Count("select count(*) from FM_Forms where frmname='Shared' and cat_id>28"), 0);
+    EXPECT_EQ(Count("select count(*) from FM_Forms where frmname='Shared' and cat_id=28"), 1);
+    EXPECT_TRUE(QFile::exists(File("Reports/MINE A/shared.txt")));
+    EXPECT_FALSE(QFile::exists(File("Reports/MINE B/shared.txt")));
+}
+
+TEST_F(Maintenance, DeletingAUsersCategoryRemovesItsFormsAndFolder)
+{
+    const long long id = AddCategoryRow("ZZ MINE");
+    AddFormRow(id, "One", "one.txt");
+    WriteFile(File("Reports/ZZ MINE/one.txt"), "1");
+    frmform* w = OpenBlank();
+    ASSERT_TRUE(SelectCategory(w, "ZZ MINE"));
+    dialogs.answers = {platform::vbYes};
+    w->mnudelc_Click();
+    EXPECT_EQ(Count("select count(*) from FM_Category where cat_id=?", {id}), 0);
+    EXPECT_EQ(Count("select count(*) from FM_Forms where cat_id=?", {id}), 0);
+    EXPECT_FALSE(QDir(File("Reports/ZZ MINE")).exists());
+    EXPECT_EQ(w->Grid->Rows() >= 0, true);
+    EXPECT_EQ(w->Category->Row(), 1);
+}
+
+TEST_F(Maintenance, TheHelpDialogGrowsAndShrinksWithItsHelpButton)
+{
+    FrmHelp help;
+    EXPECT_EQ(help.windowTitle(), "Form Manager");
+    EXPECT_EQ(help.height(), platform::TwipsToPixelsY(1965));
+    EXPECT_EQ(help.cmd2->Caption(), "&Help");
+    EXPECT_EQ(help.palette().color(QPalette::Window), platform::OleColor(platform::RGB(180, 196, 216)));
+    help.cmd2_Click();
+    EXPECT_EQ(help.height(), platform::TwipsToPixelsY(5100));
+    EXPECT_EQ(help.cmd2->Caption(), "&Close Help");
+    help.cmd2_Click();
+    EXPECT_EQ(help.height(), platform::TwipsToPixelsY(1965));
+    EXPECT_EQ(help.cmd2->Caption(), "&Help");
+    bool found = false;
+    for (QLabel* l : help.findChildren<QLabel*>())
+        if (l->text() == "Save this report by clicking on the menu -File -> save menu. ") found = true;
+    EXPECT_TRUE(found);
+}

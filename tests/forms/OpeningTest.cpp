@@ -1,0 +1,302 @@
+#include "FormsFixture.h"
+
+#include "controls/cmd.h"
+#include "forms/FormOpening.h"
+#include "platform/editor/DocumentEditor.h"
+#include "platform/grid/FlexGrid.h"
+#include "platform/os/Paths.h"
+#include "platform/utility/ContainerPassword.h"
+#include "shell/Components.h"
+#include "shell/Globals.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <QTextDocument>
+
+namespace {
+
+struct Flags {
+    bool edit, fields, saveAs;
+    bool operator==(const Flags&) const = default;
+};
+Flags EditorFlags() { return {ObjEditor().AllowEdit(), ObjEditor().AllowFields(), ObjEditor().AllowSaveAs()}; }
+std::ostream& operator<<(std::ostream& o, const Flags& f) { return o << f.edit << f.fields << f.saveAs; }
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(platform::ParentFolderOf(path));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    f.write(bytes);
+}
+
+const QByteArray kRtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0 Modified copy #PAN#\\par}";
+
+}  // namespace
+
+class Opening : public FormsTest {
+protected:
+    QString CategoryName(long long id) { return Text("select catname from FM_Category where cat_id=?", {id}); }
+    // Selects the form of a category by its path and double-clicks it.
+    void OpenForm(frmform* w, const QString& category, const QString& frmpath)
+    {
+        ASSERT_TRUE(SelectCategory(w, category)) << category.toStdString();
+        const QString name = Text("select ucase(frmname) from FM_Forms f join FM_Category c on c.cat_id=f.cat_id "
+                                  "where c.catname=? and f.frmpath=?",
+                                  {category, frmpath});
+        ASSERT_FALSE(name.isEmpty()) << frmpath.toStdString();
+        ASSERT_TRUE(SelectForm(w, name)) << name.toStdString();
+        w->Grid_DblClick();
+    }
+    // A shipped form of a category whose template files are as asked.
+    QString ShippedForm(const QString& category, bool hex, bool qor)
+    {
+        auto rs = ObjConnection().execute(
+            "select frmpath from FM_Forms f join FM_Category c on c.cat_id=f.cat_id where c.catname=? order by frmid",
+            {category});
+        for (; !rs.eof(); rs.moveNext()) {
+            const QString p = rs.field(0).text();
+            const QString base = File("Reports/" + category + "/" + p);
+            if (QFile::exists(base + ".hex") == hex && QFile::exists(base + ".qor") == qor &&
+                Count("select count(*) from FM_Forms where frmname=(select frmname from FM_Forms f join FM_Category c "
+                      "on c.cat_id=f.cat_id where c.catname=? and frmpath=? limit 1)",
+                      {category, p}) == 1)
+                return p;
+        }
+        ADD_FAILURE() << "no form in " << category.toStdString();
+        return {};
+    }
+    frmform* OpenIn(int mode)
+    {
+        if (mode == 0) return OpenBlank();
+        if (mode == 1) return OpenModify();
+        return OpenClientMode();
+    }
+};
+
+TEST_F(Opening, ReturnAndCompanyFormsOpenAsPdfInEveryMode)
+{
+    const QString companies = "COMPANIES";
+    const QString roc = Text("select frmpath from FM_Forms where cat_id=9 order by frmid limit 1");
+    const QString pdfForms = Text("select frmpath from FM_Forms where cat_id=32 order by frmid limit 1");
+    struct Case {
+        QString category, frmpath, file;
+    };
+    const std::vector<Case> cases = {
+        {CategoryName(28), "frm1_0910", "Reports/NEW ITR Form/frm1_0910.Pdf"},
+        {CategoryName(28), "ITR2_1314", "Reports/NEW ITR Form/ITR2_1314.Pdf"},
+        {CategoryName(31), "ITR-2_1112", "Reports/NEW ITR Form/ITR-2_1112.Pdf"},
+        {companies, roc, "Reports/Roc/" + roc + ".pdf"},
+        {CategoryName(32), pdfForms, "Reports/PDFforms/" + pdfForms + ".pdf"},
+    };
+    for (int mode = 0; mode < 3; ++mode)
+        for (const Case& c : cases) {
+            launcher->opened.clear();
+            frmform* w = OpenIn(mode);
+            ASSERT_NE(w, nullptr);
+            OpenForm(w, c.category, c.frmpath);
+            ASSERT_EQ(launcher->opened.size(), 1) << mode << " " << c.frmpath.toStdString();
+            EXPECT_EQ(launcher->opened[0], File(c.file)) << mode;
+            EXPECT_TRUE(QFile::exists(launcher->opened[0]));
+            EXPECT_FALSE(ObjEditorExists() && ObjEditor().Window()->isVisible()) << mode;
+        }
+}
+
+TEST_F(Opening, AReturnFormWithoutAListedYearOpensAsATemplate)
+{
+    frmform* w = OpenBlank();
+    OpenForm(w, CategoryName(28), "frm1");
+    EXPECT_TRUE(launcher->opened.isEmpty());
+    ASSERT_TRUE(ObjEditorExists());
+    EXPECT_TRUE(ObjEditor().Window()->isVisible());
+}
+
+TEST_F(Opening, BlankFromTheContainerUnpacksIntoTheTemporaryDocumentEvenWithAModifiedCopy)
+{
+    const QString cat = "AFFIDAVIT";
+    const QString form = ShippedForm(cat, true, false);
+    WriteFile(File("NewReport/" + cat + "/" + form + ".qor"), kRtf);
+    frmform* w = OpenBlank();
+    // A real double-click on the form's row.
+    ASSERT_TRUE(SelectCategory(w, cat));
+    const QString name = Text("select ucase(frmname) from FM_Forms where cat_id=1 and frmpath=?", {form});
+    ASSERT_TRUE(SelectForm(w, name));
+    const QRect cell = w->Grid->visualRect(w->Grid->model()->index(w->Grid->Row(), 1));
+    QTest::mouseDClick(w->Grid->viewport(), Qt::LeftButton, {}, cell.center());
+
+    EXPECT_EQ(ObjEditor().DocumentPath(), TempDocumentPath());
+    EXPECT_TRUE(TempDocumentPath().startsWith(env->windowsFolder())) << TempDocumentPath().toStdString();
+    QFile tmp(TempDocumentPath());
+    ASSERT_TRUE(tmp.open(QIODevice::ReadOnly));
+    EXPECT_EQ(tmp.readAll(), ObjUtility().UnpackDocument(File("Reports/" + cat + "/" + form + ".hex"),
+                                                          platform::ContainerPassword()));
+    EXPECT_EQ(EditorFlags(), (Flags{true, true, true}));
+    EXPECT_FALSE(ObjEditor().Document().toPlainText().contains("Modified copy"));
+}
+
+TEST_F(Opening, ModifyAndFillingPreferTheModifiedCopy)
+{
+    const QString cat = "AFFIDAVIT";
+    const QString form = ShippedForm(cat, true, true);
+    const QString copy = File("NewReport/" + cat + "/" + form + ".qor");
+    WriteFile(copy, kRtf);
+    frmform* w = OpenModify();
+    OpenForm(w, cat, form);
+    EXPECT_EQ(ObjEditor().DocumentPath(), copy);
+    EXPECT_EQ(EditorFlags(), (Flags{true, true, false}));
+    EXPECT_EQ(ObjEditor().SavePath(), copy);
+
+    w = OpenClientMode();
+    OpenForm(w, cat, form);
+    EXPECT_EQ(ObjEditor().DocumentPath(), copy);
+}
+
+TEST_F(Opening, AShippedTemplateWithoutContainerOpensWithoutTouchingTheFlags)
+{
+    const QString cat = "AGREEMENT";
+    const QString form = ShippedForm(cat, false, true);
+    ObjEditor().SetEditModes(false, false, false);
+    frmform* w = OpenBlank();
+    OpenForm(w, cat, form);
+    EXPECT_EQ(ObjEditor().DocumentPath(), File("Reports/" + cat + "/" + form + ".qor"));
+    EXPECT_EQ(EditorFlags(), (Flags{false, false, false}));
+    EXPECT_TRUE(ObjEditor().Window()->isVisible());
+
+    // For modification it gets the template save target, still without flags.
+    w = OpenModify();
+    OpenForm(w, cat, form);
+    EXPECT_EQ(EditorFlags(), (Flags{false, false, false}));
+    EXPECT_EQ(ObjEditor().SavePath(), File("NewReport/" + cat + "/" + form + ".qor"));
+}
+
+TEST_F(Opening, ModifyFromTheContainerTakesItsFlagsFromTheMode)
+{
+    for (bool suite : {false, true}) {
+        SuiteMode = suite;
+        if (suite) GenerateSample(DataPath + "/Yav Form");
+        const QString cat = "AFFIDAVIT";
+        const QString form = ShippedForm(cat, true, false);
+        frmform* w = OpenModify();
+        OpenForm(w, cat, form);
+        EXPECT_EQ(ObjEditor().DocumentPath(), TempDocumentPath()) << suite;
+        EXPECT_EQ(EditorFlags(), (Flags{true, true, !suite})) << suite;
+        EXPECT_EQ(ObjEditor().SavePath(), File("NewReport/" + cat + "/" + form + ".qor")) << suite;
+        if (suite) {
+            EXPECT_TRUE(ObjEditor().SavePath().contains("/Yav Form/NewReport/"));
+        }
+    }
+}
+
+TEST_F(Opening, IncomeTaxFormsOpenTheirWordDocument)
+{
+    const QString cat = CategoryName(17);
+    const QString form = "Form61A";
+    const QString doc = File("Reports/IT/FORM NO._61A.doc");
+    ASSERT_TRUE(QFile::exists(doc));
+    ObjEditor().SetEditModes(false, false, false);
+    frmform* w = OpenBlank();
+    OpenForm(w, cat, form);
+    EXPECT_EQ(ObjEditor().DocumentPath(), doc);
+    EXPECT_EQ(EditorFlags(), (Flags{false, false, false}));
+
+    w = OpenModify();
+    OpenForm(w, cat, form);
+    EXPECT_EQ(ObjEditor().DocumentPath(), doc);
+    EXPECT_EQ(EditorFlags(), (Flags{true, true, true}));
+    EXPECT_FALSE(ObjEditor().HasSaveTarget());
+}
+
+TEST_F(Opening, TheUsersOwnFilesOpenByTheirKindAndMode)
+{
+    const QString cat = CategoryName(33);
+    const QString folder = "Reports/" + cat + "/";
+    WriteFile(File(folder + "rates.xls"), "workbook");
+    WriteFile(File(folder + "scan.pdf"), "%PDF-1.4\n");
+    WriteFile(File(folder + "notes.txt"), "Notes #PAN#\n");
+    WriteFile(File(folder + "mine.qor"), kRtf);
+    WriteFile(File(folder + "BOOK.XLS"), "Big book\n");
+    AddFormRow(33, "My rates", "rates.xls");
+    AddFormRow(33, "My scan", "scan.pdf");
+    AddFormRow(33, "My notes", "notes.txt");
+    AddFormRow(33, "My own form", "mine.qor");
+    AddFormRow(33, "My big book", "BOOK.XLS");
+    enum Road { Desktop, Editor };
+    struct Case {
+        QString frmpath;
+        int mode;  // 0 blank, 1 modify, 2 filled
+        Road road;
+        Flags flags;
+        bool saveTarget;
+    };
+    const std::vector<Case> cases = {
+        {"rates.xls", 0, Desktop, {}, false}, {"rates.xls", 1, Desktop, {}, false}, {"rates.xls", 2, Desktop, {}, false},
+        {"scan.pdf", 0, Desktop, {}, false},  {"scan.pdf", 1, Editor, {true, true, true}, false},
+        {"scan.pdf", 2, Editor, {true, true, true}, false},
+        {"notes.txt", 0, Editor, {true, true, true}, false}, {"notes.txt", 1, Editor, {true, true, true}, false},
+        {"mine.qor", 1, Editor, {true, true, false}, true},  {"BOOK.XLS", 0, Editor, {true, true, true}, false},
+    };
+    for (const Case& c : cases) {
+        launcher->opened.clear();
+        ObjEditor().SetEditModes(false, false, false);
+        frmform* w = OpenIn(c.mode);
+        OpenForm(w, cat, c.frmpath);
+        const QString file = File(folder + c.frmpath);
+        const std::string what = c.frmpath.toStdString() + " mode " + std::to_string(c.mode);
+        if (c.road == Desktop) {
+            ASSERT_EQ(launcher->opened.size(), 1) << what;
+            EXPECT_EQ(launcher->opened[0], file) << what;
+            EXPECT_EQ(EditorFlags(), (Flags{false, false, false})) << what;
+        } else {
+            EXPECT_TRUE(launcher->opened.isEmpty()) << what;
+            EXPECT_EQ(EditorFlags(), c.flags) << what;
+            if (!c.frmpath.endsWith("pdf")) {
+                EXPECT_EQ(ObjEditor().DocumentPath(), file) << what;
+            }
+            if (c.saveTarget) {
+                EXPECT_EQ(ObjEditor().SavePath(), File("NewReport/" + cat + "/mine.qor")) << what;
+            }
+        }
+    }
+}
+
+TEST_F(Opening, AFormNameWithAnApostropheIsFound)
+{
+    const QString cat = CategoryName(33);
+    WriteFile(File("Reports/" + cat + "/deed.txt"), "O'Brien's deed\n");
+    AddFormRow(33, "O'Brien's deed", "deed.txt");
+    frmform* w = OpenBlank();
+    OpenForm(w, cat, "deed.txt");
+    EXPECT_EQ(ObjEditor().DocumentPath(), File("Reports/" + cat + "/deed.txt"));
+    EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+TEST_F(Opening, EnterAndModifyFormOpenLikeADoubleClick)
+{
+    const QString cat = "AFFIDAVIT";
+    const QString form = ShippedForm(cat, false, true);
+    frmform* w = OpenModify();
+    ASSERT_TRUE(SelectCategory(w, cat));
+    ASSERT_TRUE(SelectForm(w, Text("select ucase(frmname) from FM_Forms where cat_id=1 and frmpath=?", {form})));
+    w->Grid->setFocus();
+    QTest::keyClick(w->Grid, Qt::Key_Return);
+    EXPECT_EQ(ObjEditor().SavePath(), File("NewReport/" + cat + "/" + form + ".qor"));
+    ReleaseObjEditor();
+    QTest::mouseClick(w->mnumodf, Qt::LeftButton);
+    ASSERT_TRUE(ObjEditorExists());
+    EXPECT_EQ(ObjEditor().DocumentPath(), File("Reports/" + cat + "/" + form + ".qor"));
+}
+
+TEST_F(Opening, AFormThatIsNoLongerInTheCatalogueShowsTheErrorAndOpensNothing)
+{
+    frmform* w = OpenBlank();
+    w->Grid->SetRows(1);
+    w->Grid->SetTextMatrix(0, 1, "NO SUCH FORM");
+    w->Grid->SetRow(0);
+    w->Grid_DblClick();
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0].icon(), 0);
+    EXPECT_FALSE(dialogs.boxes[0].prompt.isEmpty());
+    EXPECT_TRUE(launcher->opened.isEmpty());
+    EXPECT_FALSE(ObjEditorExists() && ObjEditor().Window()->isVisible());
+}
