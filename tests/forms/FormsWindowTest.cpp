@@ -4,6 +4,8 @@
 #include "controls/cmd.h"
 #include "platform/grid/FlexGrid.h"
 #include "platform/os/Paths.h"
+#include "platform/ui/Colors.h"
+#include "platform/ui/Dialogs.h"
 #include "shell/Globals.h"
 #include "shell/MDIMain.h"
 #include "shell/MainCommands.h"
@@ -246,4 +248,30 @@ TEST_F(FormsTest, AGridBoundToAResultShowsOneRowPerRecordAfterTheFixedCells)
     grid.SetColAlignment(1, platform::grid::flexAlignRightBottom);
     EXPECT_EQ(grid.ColAlignmentFlags(1), Qt::AlignRight | Qt::AlignBottom);
     EXPECT_EQ(grid.ColAlignmentFlags(2), Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+TEST_F(FormsTest, ACategoryGoneFromTheCatalogueShowsTheErrorAndListsNoForms)
+{
+    frmform* w = OpenBlank();
+    ASSERT_TRUE(SelectCategory(w, "AUDIT"));
+    ASSERT_EQ(w->Grid->Rows(), 4);
+    Exec("delete from FM_Forms where cat_id=29");
+    Exec("delete from FM_Category where catname='AUDIT'");
+    w->fillGd();
+    ASSERT_EQ(dialogs.boxes.size(), 2u);  // the lookup, then the listing that needs its id
+    EXPECT_EQ(dialogs.boxes[0].style, platform::vbOKOnly);
+    EXPECT_FALSE(dialogs.boxes[0].prompt.isEmpty());
+    EXPECT_EQ(w->Grid->Rows(), 0);
+    EXPECT_EQ(w->b8SideTab4->Caption(), "Records :0");
+}
+
+TEST_F(FormsTest, TheButtonsTakeTheWindowsBackColourAndTheFrameStaysCentred)
+{
+    frmform* w = OpenBlank();
+    const uint32_t back = platform::ToOle(w->palette().color(QPalette::Window));
+    for (controls::cmd* b : {w->mnumodf, w->mnucat, w->mnudelc, w->mnuforms, w->mnudelf, w->mnuhlp, w->cmd1})
+        EXPECT_EQ(b->BackColor(), back) << b->objectName().toStdString();
+    const QRect inner = w->contentsRect();
+    EXPECT_EQ(w->Frame1->x(), (inner.width() - w->Frame1->width()) / 2);
+    EXPECT_EQ(w->Frame1->y(), (inner.height() - w->Frame1->height()) / 2);
 }

@@ -270,3 +270,33 @@ TEST_F(Maintenance, TheHelpDialogGrowsAndShrinksWithItsHelpButton)
         if (l->text() == "Save this report by clicking on the menu -File -> save menu. ") found = true;
     EXPECT_TRUE(found);
 }
+
+TEST_F(Maintenance, BrowsingKeepsThePreviousChoiceWhenCancelled)
+{
+    frmform* w = OpenBlank();
+    Frm_Add_Form dialog(w);
+    EXPECT_TRUE(dialog.txtpath->isReadOnly());
+    EXPECT_EQ(Frm_Add_Form::DialogFilter(Frm_Add_Form::kFilter),
+              "QOR WORD File (*.qor);;Text Filex (*.txt);;Document Files (*.doc);;Rich Text Format (*.rtf);;Excel File "
+              "Format (*.xls);;Acrobate Reader (*.pdf)");
+    dialogs.files = {QString()};
+    dialog.cmdbrow_Click();
+    EXPECT_EQ(dialog.txtpath->text(), "");
+    dialogs.files = {"/tmp/a.txt"};
+    dialog.cmdbrow_Click();
+    dialogs.files = {QString()};
+    dialog.cmdbrow_Click();
+    EXPECT_EQ(dialog.txtpath->text(), "/tmp/a.txt");
+}
+
+TEST_F(Maintenance, AFormWhoseFileCannotBeReadIsNotAdded)
+{
+    const long long id = AddCategoryRow("MY OWN");
+    frmform* w = OpenBlank();
+    ASSERT_TRUE(SelectCategory(w, "MY OWN"));
+    const QStringList prompts = AddForm(w, "Ghost", env->path("nowhere/ghost.txt"));
+    ASSERT_EQ(prompts.size(), 1);
+    EXPECT_TRUE(prompts[0].startsWith("Cannot read")) << prompts[0].toStdString();
+    EXPECT_EQ(Count("select count(*) from FM_Forms where cat_id=?", {id}), 0);
+    EXPECT_FALSE(QFile::exists(File("Reports/MY OWN/ghost.txt")));
+}
