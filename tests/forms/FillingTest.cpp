@@ -387,3 +387,19 @@ TEST_F(Filling, FilledFromTheFormsWindowThroughAction1)
     EXPECT_EQ(ObjEditor().Document().toPlainText().split('\n').value(0), "Mrs Asha K Rao");
     EXPECT_EQ(CurrentCategory, "MY FILLS");
 }
+
+TEST_F(Filling, SavingTheFilledFormWritesItIntoTheClientsFolderWithItsIndexLine)
+{
+    InsertClient("listemp", FullClient());
+    Fill({"PAN: #PAN#"});
+    ASSERT_TRUE(ObjEditor().Save());
+    ASSERT_TRUE(QFile::exists(DataPath + "/SaveForm/C001/tpl.qor"));
+    QFile index(DataPath + "/SaveForm/C001/List.txt");
+    ASSERT_TRUE(index.open(QIODevice::ReadOnly));
+    const QList<QByteArray> fields = index.readLine().trimmed().split(',');
+    ASSERT_GE(fields.size(), 3);
+    EXPECT_EQ(fields[0], "MY FILLS");
+    EXPECT_EQ(fields[1], "tpl");
+    ObjEditor().OpenDocument(DataPath + "/SaveForm/C001/tpl.qor");
+    EXPECT_TRUE(ObjEditor().Document().toPlainText().contains("PAN: ABCDE1234F"));
+}

@@ -300,3 +300,27 @@ TEST_F(Opening, AFormThatIsNoLongerInTheCatalogueShowsTheErrorAndOpensNothing)
     EXPECT_TRUE(launcher->opened.isEmpty());
     EXPECT_FALSE(ObjEditorExists() && ObjEditor().Window()->isVisible());
 }
+
+TEST_F(Opening, ATemplateSavedForModificationIsOpenedFromNewReportThereafter)
+{
+    const QString cat = "AFFIDAVIT";
+    const QString form = ShippedForm(cat, true, false);
+    frmform* w = OpenModify();
+    OpenForm(w, cat, form);
+    ASSERT_EQ(ObjEditor().DocumentPath(), TempDocumentPath());
+    ObjEditor().EditorText().SetSelStart(0);
+    ObjEditor().EditorText().SetSelText("Changed by the practice. ");
+    ASSERT_TRUE(ObjEditor().Save());
+    const QString copy = File("NewReport/" + cat + "/" + form + ".qor");
+    ASSERT_TRUE(QFile::exists(copy));
+
+    w = OpenModify();
+    OpenForm(w, cat, form);
+    EXPECT_EQ(ObjEditor().DocumentPath(), copy);
+    EXPECT_TRUE(ObjEditor().Document().toPlainText().startsWith("Changed by the practice. "));
+
+    w = OpenBlank();
+    OpenForm(w, cat, form);
+    EXPECT_EQ(ObjEditor().DocumentPath(), TempDocumentPath());
+    EXPECT_FALSE(ObjEditor().Document().toPlainText().contains("Changed by the practice."));
+}
