@@ -1,0 +1,324 @@
+#include "RestoreSupport.h"
+
+#include "controls/cmd.h"
+#include "platform/os/Locations.h"
+#include "restore/FrmDataRestore.h"
+#include "restore/ModAutoBackup.h"
+#include "restore/RestoreWindows.h"
+#include "shell/MDIMain.h"
+#include "shell/MainCommands.h"
+#include "support/FakeDialogs.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLocale>
+#include <QMdiArea>
+#include <QPointer>
+#include <QProgressBar>
+#include <QRandomGenerator>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <zip.h>
+
+namespace {
+
+QStringList lines(QListWidget* list)
+{
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
+    return out;
+}
+
+class RestoreWindowTest : public LocalDbTest {
+protected:
+    QStringList restoredDatabases;
+    FakeDialogs dialogs;
+
+    void TearDown() override
+    {
+        for (const QString& db : restoredDatabases) Admin(QString("DROP DATABASE IF EXISTS `%1`").arg(db));
+        LocalDbTest::TearDown();
+    }
+    // A restore point of the data database under a date of its own, so that the
+    // databases that tests running side by side restore never share a name.
+    QString takeRestorePoint()
+    {
+        CreateRestorePoint(true);
+        const QStringList made = archives();
+        EXPECT_FALSE(made.isEmpty());
+        auto* rnd = QRandomGenerator::global();
+        const QDateTime when(QDate(2001 + rnd->bounded(28), 1 + rnd->bounded(12), 1 + rnd->bounded(28)),
+                             QTime(rnd->bounded(24), rnd->bounded(60), rnd->bounded(60)));
+        const QString name = archiveName(when);
+        QFile::rename(windows() + "/" + made.last(), windows() + "/" + name);
+        return name;
+    }
+    FrmDataRestore* openWindow()
+    {
+        auto* w = new FrmDataRestore();
+        w->RestoreWindowShown = true;
+        w->ScanFile();
+        w->show();
+        return w;
+    }
+    void toTheList(FrmDataRestore* w)
+    {
+        QTest::mouseClick(w->cmd1, Qt::LeftButton);
+        for (int i = 0; i <= 100; ++i) w->Timer1_Timer();
+    }
+    // Selects a row and recovers it; returns the database name.
+    QString recover(FrmDataRestore* w, int row)
+    {
+        w->List1->setCurrentRow(row);
+        const QString name = FrmDataRestore::RestoredDatabaseName(w->List1->item(row)->text());
+        restoredDatabases << name;
+        QTest::mouseClick(w->cmd1, Qt::LeftButton);
+        return name;
+    }
+    QString checksum(const QString& db, const QString& table)
+    {
+        return ObjConnection().execute(QString("CHECKSUM TABLE `%1`.`%2`").arg(db, table)).field(1).text();
+    }
+    bool databaseExists(const QString& db)
+    {
+        return !ObjConnection().execute("SELECT 1 FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = ?", {db}).eof();
+    }
+};
+
+}  // namespace
+
+TEST(RestoreNames, DatabaseNameFromTheRowText)
+{
+    const struct {
+        const char* row;
+        const char* name;
+    } cases[] = {
+        {"26/12/2025\t05:40:12 AM", "26-12-2025-05-40-12AM"},
+        {"26 Dec 2025\t005:40:12", "26Dec2025-005-40-12"},
+        {"12/26/25\t011:05:09 PM", "12-26-25-011-05-09PM"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FrmDataRestore::RestoredDatabaseName(c.row), c.name);
+}
+
+TEST(RestoreNames, RowTextInTheCLocale)
+{
+    if (QLocale::system().name() != "C") GTEST_SKIP() << "the row texts are checked in the C locale";
+    EXPECT_EQ(FrmDataRestore::RowText(QDateTime(QDate(2025, 12, 26), QTime(5, 40, 12))), "26 Dec 2025\t005:40:12");
+    EXPECT_EQ(FrmDataRestore::RowText(QDateTime(QDate(2025, 1, 2), QTime(23, 0, 0))), "2 Jan 2025\t023:00:00");
+}
+
+TEST_F(RestoreWindowTest, TheScanListsTheArchivesOldestFirstRowForPath)
+{
+    const QDateTime a(QDate(2025, 1, 1), QTime(12, 0, 0));
+    const QDateTime b(QDate(2025, 12, 26), QTime(5, 40, 12));
+    const QDateTime c = QDateTime::currentDateTime().addDays(-1);
+    env->write("windows/TMP" + a.toString("yyMMddHHmmss") + ".KBU", "x");  // letter case does not matter
+    placeArchive(c);
+    placeArchive(b);
+    env->write("windows/notes.kbu", "x");  // carries no date: no restore point
+    env->write("windows/tmp251226054012.txt", "x");
+
+    QPointer<FrmDataRestore> w = new FrmDataRestore();
+    w->RestoreWindowShown = true;
+    EXPECT_FALSE(w->ScanFile());
+    EXPECT_EQ(lines(w->List1), (QStringList{FrmDataRestore::RowText(a), FrmDataRestore::RowText(b),
+                                            FrmDataRestore::RowText(c.addMSecs(-c.time().msec()))}));
+    EXPECT_EQ(w->RecoverPointFiles,
+              (QStringList{windows() + "/TMP" + a.toString("yyMMddHHmmss") + ".KBU", windows() + "/" + archiveName(b),
+                           windows() + "/" + archiveName(c)}));
+    // A second scan shows exactly what is there then.
+    QFile::remove(windows() + "/" + archiveName(b));
+    w->ScanFile();
+    EXPECT_EQ(w->List1->count(), 2);
+    EXPECT_EQ(w->RecoverPointFiles.size(), 2);
+    delete w.data();
+}
+
+TEST_F(RestoreWindowTest, LoadedForTheScanAloneItUnloadsItself)
+{
+    QPointer<FrmDataRestore> w = new FrmDataRestore();
+    EXPECT_TRUE(w->ScanFile());  // no archive at all: due
+    EXPECT_FALSE(w->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
+}
+
+TEST_F(RestoreWindowTest, NextRunsTheSearchAnimationThenShowsTheList)
+{
+    placeArchive(QDateTime::currentDateTime().addDays(-1));
+    QPointer<FrmDataRestore> w = openWindow();
+    EXPECT_EQ(w->windowTitle(), "Database Restore");
+    EXPECT_EQ(w->Label1->text(), "Welcome to Database Recover");
+    EXPECT_EQ(w->cmd1->Caption(), "&Next");
+    EXPECT_EQ(w->cmd2->Caption(), "&Cancel");
+    EXPECT_FALSE(w->List1->isVisible());
+
+    QTest::mouseClick(w->cmd1, Qt::LeftButton);
+    EXPECT_FALSE(w->cmd1->Enabled());
+    EXPECT_EQ(w->Label2->text(), "Searching recover point[please wait] ..");
+    EXPECT_TRUE(w->Timer1->isActive());
+    EXPECT_EQ(w->Timer1->interval(), 50);
+    EXPECT_TRUE(w->pgs->isVisible());
+    EXPECT_EQ(w->pgs->maximum(), 100);
+    w->Timer1->stop();  // the ticks are driven by hand below
+
+    for (int i = 0; i < 100; ++i) w->Timer1_Timer();
+    EXPECT_EQ(w->pgs->value(), 99);
+    EXPECT_FALSE(w->List1->isVisible());
+    w->Timer1_Timer();  // the 101st tick
+    EXPECT_TRUE(w->List1->isVisible());
+    EXPECT_FALSE(w->pgs->isVisible());
+    EXPECT_EQ(w->pgs->value(), 0);
+    EXPECT_EQ(w->cmd1->Caption(), "&Recover");
+    EXPECT_TRUE(w->cmd1->Enabled());
+    EXPECT_EQ(w->Label2->text(), "Select a Recover Point");
+    EXPECT_EQ(w->Label3->text(), "The following list displays all of the dates that have recover points available.");
+    EXPECT_EQ(w->List1->count(), 1);
+
+    // Recover with no row chosen.
+    QTest::mouseClick(w->cmd1, Qt::LeftButton);
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0].prompt, "Please Select Recover point");
+    EXPECT_EQ(dialogs.boxes[0].icon(), platform::vbCritical);
+    EXPECT_EQ(w->List1->count(), 1);
+    EXPECT_EQ(w->cmd1->Caption(), "&Recover");
+
+    QTest::mouseClick(w->cmd2, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
+}
+
+TEST_F(RestoreWindowTest, RecoverRestoresThePointIntoANewDatabase)
+{
+    makeTables();
+    takeRestorePoint();
+    // Later changes to the working database stay where they are.
+    ObjConnection().execute("INSERT INTO listemp VALUES ('C003','After the point')");
+    const QString before = checksum(database, "listemp");
+
+    QPointer<FrmDataRestore> w = openWindow();
+    toTheList(w);
+    const QString name = recover(w, 0);
+
+    EXPECT_TRUE(databaseExists(name));
+    EXPECT_EQ(Scalar(QString("SELECT GROUP_CONCAT(code ORDER BY code) FROM `%1`.listemp").arg(name)), "C001,C002");
+    EXPECT_EQ(Scalar(QString("SELECT GROUP_CONCAT(Category ORDER BY id) FROM `%1`.fm_category").arg(name)),
+              "INCOME TAX,COMPANIES");
+    EXPECT_EQ(checksum(database, "listemp"), before);
+    EXPECT_EQ(Scalar("SELECT DATABASE()"), database);  // the shared connection stays on it
+
+    const QString header = QString("Table").leftJustified(30) + QString("Op").leftJustified(10) +
+                           QString("Msg_type").leftJustified(10) + QString("Msg_text").leftJustified(10);
+    EXPECT_EQ(lines(w->List1),
+              (QStringList{header, QString(header.size(), '-'),
+                           QString("FM_CATEGORY").leftJustified(30) + "RESTORE   STATUS    OK",
+                           QString("LISTEMP").leftJustified(30) + "RESTORE   STATUS    OK", "'2' Tables Recovered",
+                           "process Completed!"}));
+    EXPECT_EQ(w->List1->currentRow(), w->List1->count() - 1);
+    EXPECT_EQ(w->Label1->text(), "Recoveration Complete");
+    EXPECT_EQ(w->Label3->text(), "Your Database has been successfully restored to : '" + name + "'");
+    EXPECT_TRUE(w->Label3->font().bold());
+    EXPECT_EQ(w->Label2->text(), "Result Summary :");
+    EXPECT_EQ(w->cmd1->Caption(), "&Finish");
+    EXPECT_TRUE(w->cmd1->Enabled());
+    EXPECT_FALSE(w->cmd2->Enabled());
+    EXPECT_FALSE(QFileInfo::exists(windows() + "/" + name));  // the extraction folder is gone
+
+    QTest::mouseClick(w->cmd1, Qt::LeftButton);  // Finish
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
+
+    // The same point again: the database made the first time is made anew.
+    ObjConnection().execute(QString("INSERT INTO `%1`.listemp VALUES ('X','stray')").arg(name));
+    QPointer<FrmDataRestore> again = openWindow();
+    toTheList(again);
+    EXPECT_EQ(recover(again, 0), name);
+    EXPECT_EQ(Scalar(QString("SELECT COUNT(*) FROM `%1`.listemp").arg(name)), "2");
+    delete again.data();
+}
+
+TEST_F(RestoreWindowTest, AnArchiveThatCannotBeExtractedTouchesNoDatabase)
+{
+    makeTables();
+    const QString archive = takeRestorePoint();
+    // An archive whose member would land outside the folder.
+    const QString evil = windows() + "/tmp000101000000.kbu"  /* sorts first */;
+    int err = 0;
+    zip_t* z = zip_open(QFile::encodeName(evil).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    ASSERT_NE(z, nullptr);
+    static const char body[] = "CREATE TABLE `evil` (a int)";
+    zip_file_add(z, "../evil.frm", zip_source_buffer(z, body, sizeof body - 1, 0), 0);
+    ASSERT_EQ(zip_close(z), 0);
+
+    struct Case {
+        const char* name;
+        int row;
+        bool removeFirst;
+    } cases[] = {{"a member outside the folder", 0, false}, {"deleted since the scan", 1, true}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        QPointer<FrmDataRestore> w = openWindow();
+        ASSERT_EQ(w->List1->count(), 2);
+        toTheList(w);
+        if (k.removeFirst) QFile::remove(windows() + "/" + archive);
+        const QString name = recover(w, k.row);
+        EXPECT_EQ(lines(w->List1), QStringList{"Error in recover process!"});
+        EXPECT_EQ(w->cmd1->Caption(), "&Finish");
+        EXPECT_TRUE(w->cmd1->Enabled());
+        EXPECT_FALSE(databaseExists(name));
+        EXPECT_FALSE(QFileInfo::exists(windows() + "/" + name));
+        EXPECT_FALSE(QFileInfo::exists(windows() + "/evil.frm"));
+        delete w.data();
+    }
+}
+
+TEST_F(RestoreWindowTest, ThePointIsNeverRestoredOverTheWorkingDatabase)
+{
+    makeTables();
+    takeRestorePoint();
+    QPointer<FrmDataRestore> w = openWindow();
+    toTheList(w);
+    // A working database that happens to carry the point's name.
+    DatabaseName = FrmDataRestore::RestoredDatabaseName(w->List1->item(0)->text());
+    recover(w, 0);
+    EXPECT_EQ(lines(w->List1), QStringList{"Error in recover process!"});
+    EXPECT_FALSE(databaseExists(DatabaseName));
+    delete w.data();
+}
+
+TEST_F(RestoreWindowTest, TheGestureOpensTheWindowWithThePointsOfThatMoment)
+{
+    RegisterRestoreWindows();
+    DataPath = env->path("data");
+    QDir().mkpath(DataPath);
+    MDIMain& main = MainWindow();
+    main.resize(900, 700);
+    main.show();
+    placeArchive(QDateTime::currentDateTime().addDays(-2));
+
+    QList<int> seen;
+    std::function<void()> inspectAndCancel = [&] {
+        FrmDataRestore* w = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<FrmDataRestore*>(top); f && f->isVisible()) w = f;
+        if (!w) {
+            QTimer::singleShot(20, inspectAndCancel);
+            return;
+        }
+        seen << w->List1->count();
+        EXPECT_TRUE(w->RestoreWindowShown);
+        EXPECT_TRUE(w->isModal());
+        w->cmd2_Click();
+    };
+    QWidget* viewport = main.MdiArea()->viewport();
+    const Qt::KeyboardModifiers all = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
+    QTimer::singleShot(50, inspectAndCancel);
+    QTest::mousePress(viewport, Qt::RightButton, all, QPoint(20, 20));
+    placeArchive(QDateTime::currentDateTime().addDays(-1));
+    QTimer::singleShot(50, inspectAndCancel);
+    QTest::mousePress(viewport, Qt::RightButton, all, QPoint(20, 20));
+    EXPECT_EQ(seen, (QList<int>{1, 2}));
+    ReleaseMainWindow();
+    ClearWindowOpeners();
+}
