@@ -128,7 +128,9 @@ FrmDataRestore::FrmDataRestore(QWidget* parent) : QDialog(parent, Qt::Dialog | Q
 
     List1 = new QListWidget(this);
     List1->setObjectName(QStringLiteral("List1"));
-    List1->setFont(QFont(QStringLiteral("Courier New"), 8));
+    QFont listFont(QStringLiteral("Courier New"));
+    listFont.setPointSizeF(8.25);
+    List1->setFont(listFont);
     List1->setGeometry(px(240), py(1440), px(6600), py(1600));
     List1->hide();
 

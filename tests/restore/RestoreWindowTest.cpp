@@ -2,6 +2,7 @@
 
 #include "controls/cmd.h"
 #include "platform/os/Locations.h"
+#include "platform/zip/ZipArchiver.h"
 #include "restore/FrmDataRestore.h"
 #include "restore/ModAutoBackup.h"
 #include "restore/RestoreWindows.h"
@@ -321,4 +322,33 @@ TEST_F(RestoreWindowTest, TheGestureOpensTheWindowWithThePointsOfThatMoment)
     EXPECT_EQ(seen, (QList<int>{1, 2}));
     ReleaseMainWindow();
     ClearWindowOpeners();
+}
+
+TEST_F(RestoreWindowTest, ATableTheServerRefusesShowsItsAnswerAndTheOthersGoOn)
+{
+    makeTables();
+    const QString archive = takeRestorePoint();
+    // Unpack the point, spoil one definition, pack it again.
+    platform::zip::ZipExtractor x;
+    long written = 0;
+    const QString work = env->path("work/tmpspoilt");
+    ASSERT_EQ(x.ExtractArchive(windows() + "/" + archive, work, QString(), written), 0);
+    env->write("work/tmpspoilt/fm_category.frm", "DROP DATABASE mysql");
+    ASSERT_TRUE(ZipFolder(work));
+    ASSERT_TRUE(QFile::remove(windows() + "/" + archive));
+    ASSERT_TRUE(QFile::rename(work + ".ZIP", windows() + "/" + archive));
+
+    QPointer<FrmDataRestore> w = openWindow();
+    toTheList(w);
+    const QString name = recover(w, 0);
+    const QStringList got = lines(w->List1);
+    ASSERT_EQ(got.size(), 6);
+    // The last value is written in full.
+    EXPECT_EQ(got[2], QString("FM_CATEGORY").leftJustified(30) + "RESTORE   ERROR     INCORRECT TABLE DEFINITION IN .FRM FILE");
+    EXPECT_EQ(got[3], QString("LISTEMP").leftJustified(30) + "RESTORE   STATUS    OK");
+    EXPECT_EQ(got[4], "'2' Tables Recovered");
+    EXPECT_EQ(Scalar(QString("SELECT COUNT(*) FROM `%1`.listemp").arg(name)), "2");
+    EXPECT_EQ(Scalar(QString("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = '%1'").arg(name)), "1");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = 'mysql'"), "1");
+    delete w.data();
 }
