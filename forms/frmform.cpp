@@ -138,9 +138,9 @@ frmform::frmform(QWidget* parent) : QWidget(parent)
     mnucat = makeButton(Frame1, "mnucat", "&New Category", QRect(112, 8, 106, 28));
     mnudelc = makeButton(Frame1, "mnudelc", "D&elete Category", QRect(222, 8, 112, 28));
     mnuforms = makeButton(Frame1, "mnuforms", "&Add New Forms", QRect(338, 8, 112, 28));
-    mnudelf = makeButton(Frame1, "mnudelf", "Delete Fo&rms", QRect(454, 8, 100, 28));
-    mnuhlp = makeButton(Frame1, "mnuhlp", "He&lp", QRect(558, 8, 100, 28));
-    cmd1 = makeButton(Frame1, "cmd1", "&Back", QRect(662, 8, 100, 28));
+    mnudelf = makeButton(Frame1, "mnudelf", "Delete Fo&rms", QRect(454, 8, 118, 28));
+    mnuhlp = makeButton(Frame1, "mnuhlp", "He&lp", QRect(576, 8, 90, 28));
+    cmd1 = makeButton(Frame1, "cmd1", "&Back", QRect(670, 8, 90, 28));
     cmdblank = makeButton(Frame1, "cmdblank", "Open Blank Form", QRect(8, 500, 130, 26));
     cmdwd = makeButton(Frame1, "cmdwd", "Open Form with Details", QRect(144, 500, 160, 26));
     Command1 = makeButton(Frame1, "Command1", "&Back", QRect(310, 500, 100, 26));
@@ -148,7 +148,7 @@ frmform::frmform(QWidget* parent) : QWidget(parent)
 
     b8SideTab1 = makeBar(Frame1, "b8SideTab1", QStringLiteral("Category"), QRect(8, 44, 228, 23));
     b8SideTab2 = makeBar(Frame1, "b8SideTab2", QStringLiteral("Description"), QRect(244, 44, 532, 23));
-    b8SideTab3 = makeBar(b8SideTab2, "b8SideTab3", QStringLiteral("F3 For Search By Keyword"), QRect(0, 0, 220, 23));
+    b8SideTab3 = makeBar(b8SideTab2, "b8SideTab3", QStringLiteral("F3 For Search By Keyword"), QRect(110, 0, 220, 23));
     b8SideTab4 = makeBar(b8SideTab2, "b8SideTab4", QString(), QRect(532 - 140, 0, 140, 23));
 
     Category = new FlexGrid(Frame1);

@@ -275,3 +275,18 @@ TEST_F(FormsTest, TheButtonsTakeTheWindowsBackColourAndTheFrameStaysCentred)
     EXPECT_EQ(w->Frame1->x(), (inner.width() - w->Frame1->width()) / 2);
     EXPECT_EQ(w->Frame1->y(), (inner.height() - w->Frame1->height()) / 2);
 }
+
+TEST_F(FormsTest, ScreenshotOfTheBlankFormsWindow)
+{
+    frmform* w = OpenBlank();
+    ASSERT_TRUE(SelectCategory(w, "AFFIDAVIT"));
+    QCoreApplication::processEvents();
+    const QImage shot = MainWindow().grab().toImage();
+    ASSERT_FALSE(shot.isNull());
+    // The category grid's cells are white and the caption bars are drawn above the grids.
+    const QPoint cell = w->Category->viewport()->mapTo(&MainWindow(), QPoint(w->Category->viewport()->width() - 4,
+                                                                                   w->Category->rowViewportPosition(1) + 4));
+    EXPECT_EQ(shot.pixelColor(cell * shot.devicePixelRatio()).rgb() & 0xFFFFFF, 0xFFFFFFu);
+    const QString dir = qEnvironmentVariable("YAV_TEST_ARTIFACTS");
+    if (!dir.isEmpty()) shot.save(dir + "/frmform.png");
+}
