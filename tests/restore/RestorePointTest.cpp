@@ -60,7 +60,8 @@ TEST_F(LocalDbTest, RetentionAndTheAgeRule)
         {"newest six days old is due", {9, 6}, false, true, 3},
         {"newest today: only a forced one", {0}, true, true, 2},
         {"newest today, not forced", {0}, false, false, 1},
-        {"an older name that is newer by date does not count", {6, 1}, false, false, 2},
+        {"the newest decides, not the oldest", {6, 1}, false, false, 2},
+        {"eight with a fresh one: the scan still keeps only seven", {20, 19, 18, 17, 16, 15, 14, 0}, false, false, 7},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);

@@ -352,3 +352,37 @@ TEST_F(RestoreWindowTest, ATableTheServerRefusesShowsItsAnswerAndTheOthersGoOn)
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = 'mysql'"), "1");
     delete w.data();
 }
+
+namespace {
+int pixelsNear(const QImage& img, const QRect& r, QColor c)
+{
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom() && y < img.height(); ++y)
+        for (int x = r.left(); x <= r.right() && x < img.width(); ++x) {
+            const QColor p = img.pixelColor(x, y);
+            if (std::abs(p.red() - c.red()) < 60 && std::abs(p.green() - c.green()) < 60 && std::abs(p.blue() - c.blue()) < 60) ++n;
+        }
+    return n;
+}
+}  // namespace
+
+TEST_F(RestoreWindowTest, ScreenshotOfTheResultPage)
+{
+    makeTables();
+    takeRestorePoint();
+    QPointer<FrmDataRestore> w = openWindow();
+    toTheList(w);
+    recover(w, 0);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    const QImage shot = w->grab().toImage();
+    QString folder = qEnvironmentVariable("YAV_TEST_ARTIFACTS");
+    if (folder.isEmpty()) folder = QDir::tempPath();
+    QDir().mkpath(folder);
+    ASSERT_TRUE(shot.save(folder + "/restore-window.png"));
+
+    EXPECT_EQ(shot.size(), QSize(476, 253));  // 7140 x 3795 twips
+    EXPECT_EQ(shot.pixelColor(3, shot.height() / 2), QColor(Qt::white));
+    EXPECT_GT(pixelsNear(shot, w->Label1->geometry(), QColor(0, 0, 0x80)), 30) << "dark blue title";
+    EXPECT_GT(pixelsNear(shot, w->Label3->geometry(), QColor(0xFF, 0, 0)), 30) << "red result text";
+    delete w.data();
+}
