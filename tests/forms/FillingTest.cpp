@@ -1,5 +1,6 @@
 #include "FormsFixture.h"
 
+#include "controls/cmd.h"
 #include "forms/FormFilling.h"
 #include "forms/FormOpening.h"
 #include "forms/Maintenance.h"
@@ -11,7 +12,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
 #include <QTextDocument>
+#include <QTimer>
 #include <map>
 #include <optional>
 
@@ -402,4 +407,30 @@ TEST_F(Filling, SavingTheFilledFormWritesItIntoTheClientsFolderWithItsIndexLine)
     EXPECT_EQ(fields[1], "tpl");
     ObjEditor().OpenDocument(DataPath + "/SaveForm/C001/tpl.qor");
     EXPECT_TRUE(ObjEditor().Document().toPlainText().contains("PAN: ABCDE1234F"));
+}
+
+TEST_F(Filling, TheHelpDialogIsShownModallyBeforeTheContainerOpens)
+{
+    InsertClient("listemp", FullClient());
+    QString form;
+    auto rs = ObjConnection().execute("select frmpath from FM_Forms where cat_id=1 order by frmid");
+    for (; !rs.eof() && form.isEmpty(); rs.moveNext())
+        if (!QFile::exists(File("Reports/AFFIDAVIT/" + rs.field(0).text() + ".qor"))) form = rs.field(0).text();
+    ASSERT_FALSE(form.isEmpty());
+    frmform* w = OpenClientMode("C001");
+    ASSERT_TRUE(SelectCategory(w, "AFFIDAVIT"));
+    QString seen;
+    bool editorOpenedFirst = true;
+    QTimer::singleShot(0, [&] {
+        auto* help = qobject_cast<FrmHelp*>(QApplication::activeModalWidget());
+        if (!help) return;
+        editorOpenedFirst = ObjEditorExists() && ObjEditor().DocumentPath() == TempDocumentPath();
+        for (QLabel* l : help->findChildren<QLabel*>())
+            if (l->text().startsWith("No Fields are inserted in selected form.")) seen = l->text();
+        QTest::mouseClick(help->cmd1, Qt::LeftButton);
+    });
+    w->Act1(form, 1);
+    EXPECT_EQ(seen, "No Fields are inserted in selected form. Please see help to know how to insert fields.");
+    EXPECT_FALSE(editorOpenedFirst);
+    EXPECT_EQ(ObjEditor().DocumentPath(), TempDocumentPath());
 }

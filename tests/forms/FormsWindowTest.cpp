@@ -290,3 +290,19 @@ TEST_F(FormsTest, ScreenshotOfTheBlankFormsWindow)
     const QString dir = qEnvironmentVariable("YAV_TEST_ARTIFACTS");
     if (!dir.isEmpty()) shot.save(dir + "/frmform.png");
 }
+
+TEST_F(FormsTest, TheToolbarsBlankFormsKeepsTheWindowsOwnCaption)
+{
+    MainWindow().Toolbar1_ButtonClick(2);
+    frmform* w = Window();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), "Modify Form");
+    EXPECT_FALSE(edform);
+    EXPECT_FALSE(ClientMode);
+    EXPECT_TRUE(DirectMode);
+    // The next command closes it before it opens its own window.
+    RunCommand("mnuedit");
+    ASSERT_NE(Window(), nullptr);
+    EXPECT_EQ(MainWindow().MdiArea()->subWindowList().size(), 1);
+    EXPECT_TRUE(Window()->mnumodf->Enabled());
+}
