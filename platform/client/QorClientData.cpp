@@ -1,5 +1,6 @@
 #include "platform/client/QorClientData.h"
 
+#include "platform/client/ClientTables.h"
 #include "platform/Error.h"
 #include "platform/db/Connection.h"
 
@@ -13,25 +14,6 @@ bool isPlainName(const QString& name)
 {
     static const QRegularExpression re(QStringLiteral("^[A-Za-z0-9_$]{1,64}$"));
     return re.match(name).hasMatch();
-}
-
-// Plain columns of the client row, then the encoded ones (binary: the server's
-// ENCODE output followed by "a").
-const char* const kPlainColumns[] = {"cTitle", "cTitle1", "cTitle2", "cSex", "cMaritalStat", "cStatus",
-                                     "cResiStatus", "cGir", "cCircle", "cRange", "CWard", "cAreaCode",
-                                     "cAoType", "cRangeCode", "cAoNo", "cRegist"};
-const char* const kEncodedColumns[] = {
-    "cName", "cmidname", "clastname", "cPAN", "dDOB", "cSignPerson", "cFather", "cHouseNo", "cHouseName",
-    "cStreet", "cArea", "cCity", "cState", "cPin", "cStdCode", "cPhone", "cMobile", "cFax", "cEmail",
-    "cWebsite", "cHouseNoR", "cHouseNameR", "cStreetR", "cAreaR", "cCityR", "cStateR", "cPinR", "cStdCodeR",
-    "cPhoneR"};
-
-QString clientColumns()
-{
-    QString cols = QStringLiteral("cCodeNo VARCHAR(20) NOT NULL");
-    for (const char* c : kPlainColumns) cols += QStringLiteral(", %1 VARCHAR(100) NULL").arg(QLatin1String(c));
-    for (const char* c : kEncodedColumns) cols += QStringLiteral(", %1 VARBINARY(512) NULL").arg(QLatin1String(c));
-    return cols;
 }
 
 }  // namespace
@@ -81,14 +63,7 @@ void QorClientData::createDefaultDatabase()
         c.open(cs);
         const QString q = QStringLiteral("`") + database_ + QStringLiteral("`");
         c.execute(QStringLiteral("CREATE DATABASE IF NOT EXISTS %1 CHARACTER SET utf8mb4").arg(q));
-        c.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS %1.listemp (%2, PRIMARY KEY (cCodeNo))")
-                      .arg(q, clientColumns()));
-        c.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS %1.listempassesyear (cAssesYear VARCHAR(10) NOT NULL "
-                                 "DEFAULT '', %2, PRIMARY KEY (cCodeNo, cAssesYear))")
-                      .arg(q, clientColumns()));
-        c.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS %1.listfill (cType VARCHAR(30) NOT NULL, cCode "
-                                 "VARCHAR(20) NOT NULL, cName VARCHAR(100) NULL, PRIMARY KEY (cType, cCode))")
-                      .arg(q));
+        CreateClientTables(c, database_);
         c.close();
     } catch (const db::DbError& e) {
         throw Error(e.description(), e.number(), QStringLiteral("QorClientData"));

@@ -1,0 +1,105 @@
+#include "forms/FrmClientApp.h"
+
+#include "platform/Error.h"
+#include "platform/client/ClientMaster.h"
+#include "platform/ui/Colors.h"
+#include "platform/ui/Dialogs.h"
+#include "shell/ClientFields.h"
+#include "shell/Database.h"
+#include "shell/Globals.h"
+#include "shell/MDIMain.h"
+#include "shell/WindowHelpers.h"
+
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTimer>
+
+FrmClientApp::FrmClientApp(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("FrmClientApp"));
+    setWindowTitle(QStringLiteral("Client Master"));
+    resize(792, 540);
+    ClientMaster1 = new platform::client::ClientMaster(this);
+    // The control writes and reads the encoded columns with the system's own
+    // expressions; each call derives the key afresh.
+    ClientMaster1->SetCodec({[](const QString& valueExpr) {
+                                 QString v = valueExpr;
+                                 return EncodeFieldExpr(v, QStringLiteral("False"));
+                             },
+                             [] { return DecodeClientColumns(QString(), QString(), 4); }});
+    connect(ClientMaster1, &platform::client::ClientMaster::CloseRequested, this,
+            [this] { ClientMaster1_CloseRequested(); });
+}
+
+FrmClientApp::~FrmClientApp() = default;
+
+void FrmClientApp::Form_Load()
+{
+    try {
+        ApplyFormStyle(this);
+    } catch (...) {
+    }
+    ClientMaster1->SetBackColor(platform::ToOle(palette().color(QPalette::Window)));
+    // The control needs the password and port too; they are not part of its
+    // connection call and are never shown.
+    ClientMaster1->SetConnectionOptions(QStringLiteral("Password=") + DatabasePassword + QStringLiteral("|Port=") +
+                                        ServerPort);
+    try {
+        ClientMaster1->ConnectClientMaster(ServerName, DatabaseName, DatabaseUser, DataPath);
+    } catch (const platform::Error& e) {
+        platform::MsgBox(e.description(), platform::vbCritical);
+    }
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->showMaximized();
+    else showMaximized();
+    Form_Resize();
+}
+
+void FrmClientApp::Form_Resize()
+{
+    const QRect inner = contentsRect();
+    ClientMaster1->setGeometry(0, 0, inner.width(), inner.height());
+}
+
+void FrmClientApp::Form_Unload()
+{
+    try {
+        FlushDatabase();
+    } catch (...) {
+    }
+}
+
+void FrmClientApp::ClientMaster1_CloseRequested()
+{
+    // Closed once the control's click has returned.
+    QTimer::singleShot(0, this, [this] {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
+        else close();
+    });
+}
+
+void FrmClientApp::closeEvent(QCloseEvent* event)
+{
+    if (!unloaded_) {
+        unloaded_ = true;
+        Form_Unload();
+    }
+    event->accept();
+}
+
+void FrmClientApp::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    Form_Resize();
+}
+
+QWidget* OpenClientMaster()
+{
+    auto* w = new FrmClientApp;
+    MDIMain& main = MainWindow();
+    QMdiSubWindow* sub = main.AddChildWindow(w);
+    sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    sub->show();
+    w->Form_Load();
+    return w;
+}

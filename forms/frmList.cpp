@@ -1,0 +1,364 @@
+#include "forms/frmList.h"
+
+#include "controls/cmd.h"
+#include "forms/frmform.h"
+#include "platform/grid/FlexGrid.h"
+#include "platform/os/Paths.h"
+#include "platform/ui/Dialogs.h"
+#include "shell/ClientFields.h"
+#include "shell/Database.h"
+#include "shell/Globals.h"
+#include "shell/MDIMain.h"
+#include "shell/MainCommands.h"
+#include "shell/WindowHelpers.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+
+using platform::grid::FlexGrid;
+
+namespace {
+
+template <typename F>
+void skip(F&& step)
+{
+    try {
+        step();
+    } catch (...) {
+    }
+}
+
+QString rtrim(QString s)
+{
+    while (!s.isEmpty() && s.back() == u' ') s.chop(1);
+    return s;
+}
+
+controls::cmd* makeButton(QWidget* parent, const char* name, const char* caption, const QRect& geometry)
+{
+    auto* b = new controls::cmd(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setCaption(QString::fromLatin1(caption));
+    b->setGeometry(geometry);
+    return b;
+}
+
+QLineEdit* makeBox(QWidget* parent, const char* name, const char* accessible, const QRect& geometry)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setAccessibleName(QString::fromLatin1(accessible));
+    e->setGeometry(geometry);
+    return e;
+}
+
+QString selectAll()
+{
+    return QStringLiteral("Select *,") + DecodeClientColumns(QString(), QString(), 4) + QStringLiteral(" from ListEmp");
+}
+
+QString decoded(const char* reference)
+{
+    QString ref = QString::fromLatin1(reference);
+    return DecodeClientColumns(ref, QStringLiteral("False"), 0);
+}
+
+const char* const kAddressColumns[] = {"cHouseNo", "cHouseName", "cStreet", "cArea", "cCity",   "cState", "cPin",
+                                       "cStdCode", "cPhone",     "cMobile", "cFax",  "cEmail", "cWebSite"};
+
+}  // namespace
+
+frmList::frmList(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmList"));
+    setWindowTitle(QStringLiteral(" "));
+    resize(792, 540);
+
+    Frame1 = new QFrame(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setGeometry(4, 4, 784, 532);
+
+    txtEmpCode = makeBox(Frame1, "txtEmpCode", "Code No", QRect(8, 8, 120, 24));
+    txtEmpName = makeBox(Frame1, "txtEmpName", "Employee Name", QRect(136, 8, 300, 24));
+
+    vsfEmpList = new FlexGrid(Frame1);
+    vsfEmpList->setObjectName(QStringLiteral("vsfEmpList"));
+    vsfEmpList->setGeometry(8, 40, 768, 448);
+    vsfEmpList->SetSelectionMode(platform::grid::flexSelectionByRow);
+
+    cmd1 = makeButton(Frame1, "cmd1", "E&xit", QRect(572, 496, 100, 28));
+    Command1 = makeButton(Frame1, "Command1", "&Back", QRect(676, 496, 100, 28));
+
+    connect(txtEmpCode, &QLineEdit::textChanged, this, [this] { txtEmpCode_Change(); });
+    connect(txtEmpName, &QLineEdit::textChanged, this, [this] { txtEmpName_Change(); });
+    connect(vsfEmpList, &FlexGrid::DblClick, this, [this] { vsfEmpList_DblClick(); });
+    connect(vsfEmpList, &FlexGrid::RowColChange, this, [this] { vsfEmpList_RowColChange(); });
+    connect(cmd1, &controls::cmd::Click, this, [this] { cmd1_Click(); });
+    connect(Command1, &controls::cmd::Click, this, [this] { Command1_Click(); });
+
+    // Key preview: the window sees every key of its controls first.
+    installEventFilter(this);
+    for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
+}
+
+frmList::~frmList() = default;
+
+QString frmList::DefaultQuery()
+{
+    return selectAll() + QStringLiteral(" Order By ") + decoded("cname");
+}
+
+QString frmList::CodeSearchQuery()
+{
+    return selectAll() + QStringLiteral(" where cCodeNo like ?");
+}
+
+QString frmList::NameSearchQuery()
+{
+    // The blanks between the parts follow the stored columns: an empty stored
+    // middle or last name adds none.
+    return selectAll() + QStringLiteral(" where concat(") + decoded("ListEmp.cname") +
+           QStringLiteral(",if(ListEmp.cmidname='','',' '),") + decoded("ListEmp.cmidname") +
+           QStringLiteral(",if(ListEmp.clastname='','',' '),") + decoded("ListEmp.clastname") +
+           QStringLiteral(") like ?");
+}
+
+void frmList::Setgrid()
+{
+    vsfEmpList->SetRows(0);
+    vsfEmpList->SetFixedCols(0);
+    vsfEmpList->SetCols(7);
+    vsfEmpList->SetRows(1);
+    vsfEmpList->SetFixedRows(1);
+    const char* const headers[] = {"Code No",    "Employee Name", "Status", "DO Birth/Incorporation",
+                                   "PAN No", "Father Name",   "Address"};
+    for (int c = 0; c < 7; ++c) vsfEmpList->SetTextMatrix(0, c, QString::fromLatin1(headers[c]));
+}
+
+void frmList::FillGridEmp(const QString& sSqlStr, const QVariantList& params)
+{
+    Setgrid();
+    SqlText = sSqlStr.isEmpty() ? DefaultQuery() : sSqlStr;
+    platform::db::Recordset rs;
+    try {
+        rs = params.isEmpty() ? ObjConnection().execute(SqlText) : ObjConnection().execute(SqlText, params);
+    } catch (...) {
+        return;  // the grid keeps its header row alone
+    }
+    for (; !rs.eof(); rs.moveNext()) {
+        const int row = vsfEmpList->Rows();
+        vsfEmpList->SetRows(row + 1);
+        auto value = [&](const char* name) { return rs.lastField(QString::fromLatin1(name)).text(); };
+        auto cell = [&](int col, auto compute) {
+            skip([&] { vsfEmpList->SetTextMatrix(row, col, compute()); });
+        };
+        cell(0, [&] { return rs.field(QStringLiteral("cCodeNo")).text(); });
+        cell(1, [&] {
+            QString name = value("cName").trimmed();
+            const QString mid = value("cMidName").trimmed();
+            const QString last = value("cLastName").trimmed();
+            if (!mid.isEmpty()) name += u' ' + mid;
+            if (!last.isEmpty()) name += u' ' + last;
+            return name;
+        });
+        cell(2, [&] {
+            auto st = ObjConnection().execute(
+                QStringLiteral("select cName from listfill where cType='Status' and cCode=?"),
+                {rs.field(QStringLiteral("cStatus")).text().trimmed()});
+            return st.eof() ? QString() : st.field(0).text();
+        });
+        cell(3, [&] { return value("dDob"); });
+        cell(4, [&] { return value("CPan"); });
+        cell(5, [&] { return value("CFather").trimmed(); });
+        cell(6, [&] {
+            QStringList parts;
+            for (const char* c : kAddressColumns) parts << value(c).trimmed();
+            return parts.join(u' ').trimmed();
+        });
+    }
+    skip([&] {
+        vsfEmpList->SetColAlignment(0, platform::grid::flexAlignLeftCenter);
+        vsfEmpList->resizeColumnsToContents();
+    });
+}
+
+void frmList::Form_Load()
+{
+    skip([&] {
+        ApplyFormStyle(this);
+        ScaleFormToScreen(this);
+    });
+    skip([&] { FillGridEmp(QString()); });
+    skip([&] {
+        if (vsfEmpList->Rows() >= 2) {
+            vsfEmpList->SetRow(1);
+            vsfEmpList->SetCol(1);
+        }
+    });
+}
+
+void frmList::Form_Activate()
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->showMaximized();
+    else showMaximized();
+}
+
+void frmList::Form_Resize()
+{
+    const QRect inner = contentsRect();
+    Frame1->move((inner.width() - Frame1->width()) / 2, (inner.height() - Frame1->height()) / 2);
+}
+
+void frmList::Form_Unload() { skip([] { FlushDatabase(); }); }
+
+void frmList::Form_KeyDown(int KeyCode, int)
+{
+    if (KeyCode == Qt::Key_F12) {
+        focusNextPrevChild(false);
+    } else if (KeyCode == Qt::Key_Escape) {
+        closeWindow();
+    }
+}
+
+void frmList::txtEmpCode_Change()
+{
+    FillGridEmp(CodeSearchQuery(), {txtEmpCode->text().trimmed() + u'%'});
+}
+
+void frmList::txtEmpName_Change()
+{
+    FillGridEmp(NameSearchQuery(), {txtEmpName->text().trimmed() + u'%'});
+}
+
+void frmList::vsfEmpList_RowColChange()
+{
+    // Nothing of the grid's looks depends on the current cell here.
+}
+
+void frmList::vsfEmpList_DblClick()
+{
+    const int row = vsfEmpList->Row();
+    // The header row is no client.
+    if (row < 1 || row >= vsfEmpList->Rows()) return;
+    const QString code = rtrim(vsfEmpList->TextMatrix(row, 0));
+    bool hasFolder = false;
+    skip([&] {
+        hasFolder = platform::IsSafeName(code) &&
+                    platform::FolderExists(platform::JoinPath({DataPath, QStringLiteral("SaveForm"), code}));
+    });
+    if (hasFolder) {
+        skip([&] {
+            if (QWidget* saved = OpenRegisteredWindow(QStringLiteral("frmsave")))
+                if (QWidget* frame = saved->findChild<QWidget*>(QStringLiteral("Frame3"))) frame->hide();
+        });
+        return;
+    }
+    if (vsfEmpList->Rows() < 2) return;
+    const QString name = vsfEmpList->TextMatrix(row, 1);
+    if (!ClientMode) {
+        CurrentClientCode = vsfEmpList->TextMatrix(row, 0);
+        skip([&] { MainWindow().SetPanelText(1, name); });
+        closeWindow();
+        return;
+    }
+    CurrentClientCode = vsfEmpList->TextMatrix(row, 0);
+    skip([&] { MainWindow().SetPanelText(1, name); });
+    skip([&] {
+        if (auto* forms = qobject_cast<frmform*>(OpenRegisteredWindow(QStringLiteral("frmform"))))
+            forms->a = static_cast<short>(row);
+    });
+}
+
+void frmList::cmd1_Click() { closeWindow(); }
+
+void frmList::Command1_Click()
+{
+    if (platform::MsgBox(QStringLiteral("Wish to Quit?"), platform::vbYesNo) == platform::vbYes) closeWindow();
+}
+
+void frmList::closeWindow()
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
+    else close();
+}
+
+bool frmList::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const int code = key->key();
+        if (code == Qt::Key_F12 || code == Qt::Key_Escape) {
+            Form_KeyDown(code, 0);
+            return true;
+        }
+        const bool box = watched == txtEmpCode || watched == txtEmpName;
+        if (box && key->text() == QStringLiteral("'")) return true;  // a typed apostrophe is dropped
+        if (box && (code == Qt::Key_Up || code == Qt::Key_Down)) {
+            vsfEmpList->setFocus();
+            return true;
+        }
+        if ((box || watched == vsfEmpList) && (code == Qt::Key_Return || code == Qt::Key_Enter)) return true;
+    } else if (event->type() == QEvent::FocusIn && (watched == txtEmpCode || watched == txtEmpName)) {
+        SetBold(static_cast<QWidget*>(watched));
+    } else if (event->type() == QEvent::FocusOut && (watched == txtEmpCode || watched == txtEmpName)) {
+        ClearBold(static_cast<QWidget*>(watched));
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmList::closeEvent(QCloseEvent* event)
+{
+    if (!unloaded_) {
+        unloaded_ = true;
+        Form_Unload();
+    }
+    event->accept();
+}
+
+void frmList::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    Form_Resize();
+}
+
+frmList* ClientList()
+{
+    if (MDIMain* main = CurrentMainWindow())
+        for (QMdiSubWindow* sub : main->MdiArea()->subWindowList())
+            if (auto* list = qobject_cast<frmList*>(sub->widget())) return list;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* list = qobject_cast<frmList*>(w)) return list;
+    return nullptr;
+}
+
+QString ClientListCell(int col)
+{
+    frmList* list = ClientList();
+    if (!list) return {};
+    const int row = list->vsfEmpList->Row();
+    if (row < 1 || row >= list->vsfEmpList->Rows()) return {};
+    return list->vsfEmpList->TextMatrix(row, col);
+}
+
+QString ClientListCode() { return rtrim(ClientListCell(0)); }
+
+QWidget* OpenClientList()
+{
+    auto* w = new frmList;
+    MDIMain& main = MainWindow();
+    QMdiSubWindow* sub = main.AddChildWindow(w);
+    sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    sub->show();
+    QObject::connect(main.MdiArea(), &QMdiArea::subWindowActivated, w, [w, sub](QMdiSubWindow* active) {
+        if (active == sub) w->Form_Activate();
+    });
+    w->Form_Load();
+    w->Form_Activate();
+    return w;
+}

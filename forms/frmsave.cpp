@@ -1,0 +1,343 @@
+#include "forms/frmsave.h"
+
+#include "controls/cmd.h"
+#include "forms/frmList.h"
+#include "platform/editor/DocumentEditor.h"
+#include "platform/grid/FlexGrid.h"
+#include "platform/os/Paths.h"
+#include "platform/text/Ansi.h"
+#include "platform/ui/Colors.h"
+#include "platform/ui/Dialogs.h"
+#include "shell/Components.h"
+#include "shell/Database.h"
+#include "shell/Globals.h"
+#include "shell/MDIMain.h"
+#include "shell/MainCommands.h"
+#include "shell/WindowHelpers.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSaveFile>
+
+using platform::grid::FlexGrid;
+
+namespace {
+
+template <typename F>
+void skip(F&& step)
+{
+    try {
+        step();
+    } catch (...) {
+    }
+}
+
+controls::cmd* makeButton(QWidget* parent, const char* name, const char* caption, const QRect& geometry)
+{
+    auto* b = new controls::cmd(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setCaption(QString::fromLatin1(caption));
+    b->setGeometry(geometry);
+    return b;
+}
+
+const QString kNotSelected = QStringLiteral("Record has been not Selected.");
+
+// Lines of a file, ended by CR LF, a lone CR or a lone LF; a last line
+// without its end still counts.
+QList<QByteArray> splitLines(const QByteArray& bytes)
+{
+    QList<QByteArray> lines;
+    QByteArray line;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char ch = bytes.at(i);
+        if (ch == '\r' || ch == '\n') {
+            lines << line;
+            line.clear();
+            if (ch == '\r' && i + 1 < bytes.size() && bytes.at(i + 1) == '\n') ++i;
+        } else {
+            line += ch;
+        }
+    }
+    if (!line.isEmpty()) lines << line;
+    return lines;
+}
+
+}  // namespace
+
+frmsave::frmsave(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmsave"));
+    setWindowTitle(QString());
+    resize(792, 540);
+
+    Frame1 = new QFrame(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setGeometry(4, 4, 700, 480);
+
+    Label1 = new QLabel(Frame1);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(8, 8, 684, 26);
+    Label1->setAlignment(Qt::AlignCenter);
+    Label1->setAutoFillBackground(true);
+    QPalette pal = Label1->palette();
+    pal.setColor(QPalette::Window, platform::OleColor(0x008080FFu));
+    Label1->setPalette(pal);
+
+    Grid = new FlexGrid(Frame1);
+    Grid->setObjectName(QStringLiteral("Grid"));
+    Grid->setGeometry(8, 40, 684, 390);
+    Grid->SetSelectionMode(platform::grid::flexSelectionByRow);
+
+    Command2 = makeButton(Frame1, "Command2", "&Open", QRect(276, 440, 100, 28));
+    Command3 = makeButton(Frame1, "Command3", "&Delete", QRect(380, 440, 100, 28));
+    Command1 = makeButton(Frame1, "Command1", "&New Form", QRect(484, 440, 100, 28));
+    Command4 = makeButton(Frame1, "Command4", "&Back", QRect(588, 440, 100, 28));
+
+    // Kept for the editor's own box; never shown.
+    Frame3 = new QFrame(Frame1);
+    Frame3->setObjectName(QStringLiteral("Frame3"));
+    Frame3->setGeometry(8, 440, 260, 34);
+    auto* label1 = new QLabel(QStringLiteral("&Enter File Name (Without Extension)"), Frame3);
+    label1->setGeometry(0, 0, 180, 16);
+    Text1 = new QLineEdit(Frame3);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setGeometry(0, 16, 180, 18);
+    label1->setBuddy(Text1);
+    auto* label2 = new QLabel(QStringLiteral("Save Date"), Frame3);
+    label2->setGeometry(184, 0, 76, 16);
+    Text2 = new QLineEdit(Frame3);
+    Text2->setObjectName(QStringLiteral("Text2"));
+    Text2->setGeometry(184, 16, 76, 18);
+    label2->setBuddy(Text2);
+    Frame3->hide();
+
+    connect(Command1, &controls::cmd::Click, this, [this] { Command1_Click(); });
+    connect(Command2, &controls::cmd::Click, this, [this] { Command2_Click(); });
+    connect(Command3, &controls::cmd::Click, this, [this] { Command3_Click(); });
+    connect(Command4, &controls::cmd::Click, this, [this] { Command4_Click(); });
+    connect(Grid, &FlexGrid::DblClick, this, [this] { Grid_DblClick(); });
+
+    installEventFilter(this);
+    for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
+}
+
+frmsave::~frmsave() = default;
+
+QString frmsave::ClientFolder()
+{
+    const QString code = ClientListCode();
+    if (!platform::IsSafeName(code)) return {};
+    return platform::JoinPath({DataPath, QStringLiteral("SaveForm"), code});
+}
+
+void frmsave::layoutGrid()
+{
+    Grid->SetFixedCols(0);
+    Grid->SetCols(3);
+    Grid->SetRows(1);
+    Grid->SetFixedRows(1);
+    const char* const headers[] = {"CATEGORY", "FORM NAME", "SAVE DATE"};
+    const int widths[] = {2000, 6450, 1500};
+    for (int c = 0; c < 3; ++c) {
+        Grid->SetTextMatrix(0, c, QString::fromLatin1(headers[c]));
+        Grid->SetColWidth(c, widths[c]);
+    }
+}
+
+void frmsave::resetGrid()
+{
+    Grid->SetRows(1);
+    lines_.clear();
+}
+
+void frmsave::FillGrid()
+{
+    if (DirectMode) return;
+    const QString folder = ClientFolder();
+    if (folder.isEmpty() || !platform::FolderExists(folder)) return;
+    const QString listPath = platform::JoinPath({folder, QStringLiteral("List.txt")});
+    QFile file(listPath);
+    if (!file.exists() || !file.open(QIODevice::ReadOnly)) return;
+    const QList<QByteArray> lines = splitLines(file.readAll());
+    for (const QByteArray& line : lines) {
+        const QStringList pieces = platform::FromAnsi(line).split(u',');
+        const int row = Grid->Rows();
+        Grid->SetRows(row + 1);
+        for (int c = 0; c < 3; ++c) Grid->SetTextMatrix(row, c, pieces.value(c));
+        lines_ << line;
+    }
+}
+
+QString frmsave::selectedForm() const
+{
+    const int row = Grid->Row();
+    if (row < 1 || row >= Grid->Rows()) return {};
+    return Grid->TextMatrix(row, 1);
+}
+
+void frmsave::Form_Load()
+{
+    skip([&] {
+        ApplyFormStyle(this);
+        ScaleFormToScreen(this);
+    });
+    skip([&] {
+        const QString saveForm = platform::JoinPath({DataPath, QStringLiteral("SaveForm")});
+        if (!DataPath.isEmpty() && !platform::FolderExists(saveForm)) QDir().mkpath(saveForm);
+    });
+    skip([&] { layoutGrid(); });
+    skip([&] {
+        QString status = ClientListCell(2);
+        while (status.endsWith(u' ')) status.chop(1);
+        Label1->setText(status);
+    });
+    skip([&] { FillGrid(); });
+    skip([&] {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->showMaximized();
+        else showMaximized();
+    });
+}
+
+void frmsave::Form_Resize()
+{
+    // The outer size of the window, as the frame is placed against it.
+    QWidget* outer = this;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) outer = sub;
+    Frame1->move((outer->width() - Frame1->width()) / 2,
+                 (outer->height() - Frame1->height()) / 2 - platform::TwipsToPixelsY(100));
+}
+
+void frmsave::Form_Unload() { skip([] { FlushDatabase(); }); }
+
+void frmsave::Form_KeyDown(int KeyCode, int)
+{
+    if (KeyCode == Qt::Key_Escape) closeWindow();
+}
+
+void frmsave::openSelected()
+{
+    const QString name = selectedForm();
+    if (name.isEmpty()) {
+        platform::MsgBox(kNotSelected, platform::vbInformation);
+        return;
+    }
+    const QString folder = ClientFolder();
+    // A name from the index becomes a file name inside the client's folder only.
+    if (folder.isEmpty() || !platform::IsSafeName(name + QStringLiteral(".qor"))) return;
+    const QString path = platform::JoinPath({folder, name + QStringLiteral(".qor")});
+    skip([&] { ObjEditor().OpenDocument(path); });
+    skip([&] {
+        bool flag = true;
+        ObjEditor().ShowEditor(flag);
+    });
+}
+
+void frmsave::Command2_Click() { openSelected(); }
+void frmsave::Grid_DblClick() { openSelected(); }
+
+void frmsave::Command3_Click()
+{
+    const int row = Grid->Row();
+    const QString name = selectedForm();
+    if (row < 1 || row >= Grid->Rows()) {
+        platform::MsgBox(kNotSelected, platform::vbInformation);
+        return;
+    }
+    const QString folder = ClientFolder();
+    const int answer = platform::MsgBox(QStringLiteral("Are you sure want to Delete this form"), platform::vbYesNo);
+    if (answer == platform::vbYes && !folder.isEmpty()) {
+        if (!name.isEmpty() && platform::IsSafeName(name + QStringLiteral(".qor")))
+            skip([&] { QFile::remove(platform::JoinPath({folder, name + QStringLiteral(".qor")})); });
+        const int index = row - 1;
+        if (index < lines_.size()) lines_.removeAt(index);
+        skip([&] {
+            // Written whole or not at all: the old index stays when the write fails.
+            QByteArray bytes;
+            for (const QByteArray& line : lines_) bytes += line + "\r\n";
+            QSaveFile file(platform::JoinPath({folder, QStringLiteral("List.txt")}));
+            if (file.open(QIODevice::WriteOnly)) {
+                file.write(bytes);
+                file.commit();
+            }
+        });
+    }
+    resetGrid();
+    skip([&] { FillGrid(); });
+    if (Grid->Rows() < 2 && !folder.isEmpty() && !DirectMode) {
+        skip([&] {
+            // The folder goes with its last listed form; documents that the
+            // index does not name keep it.
+            QDir dir(folder);
+            const QStringList left = dir.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+            bool onlyIndex = true;
+            for (const QString& entry : left)
+                if (entry.compare(QStringLiteral("List.txt"), Qt::CaseInsensitive) != 0) onlyIndex = false;
+            if (onlyIndex) dir.removeRecursively();
+        });
+    }
+}
+
+void frmsave::Command1_Click()
+{
+    DirectMode = false;
+    skip([] { OpenRegisteredWindow(QStringLiteral("frmform")); });
+    closeWindow();
+}
+
+void frmsave::Command4_Click() { closeWindow(); }
+
+void frmsave::closeWindow()
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
+    else close();
+}
+
+bool frmsave::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape) {
+            Form_KeyDown(key->key(), 0);
+            return true;
+        }
+        if (watched == Grid && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            openSelected();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmsave::closeEvent(QCloseEvent* event)
+{
+    if (!unloaded_) {
+        unloaded_ = true;
+        Form_Unload();
+    }
+    event->accept();
+}
+
+void frmsave::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    Form_Resize();
+}
+
+QWidget* OpenSavedForms()
+{
+    auto* w = new frmsave;
+    MDIMain& main = MainWindow();
+    QMdiSubWindow* sub = main.AddChildWindow(w);
+    sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    sub->show();
+    w->Form_Load();
+    return w;
+}

@@ -1,0 +1,71 @@
+#pragma once
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+
+namespace controls {
+class cmd;
+}
+namespace platform::grid {
+class FlexGrid;
+}
+
+// The saved filled forms of the client selected in the client list: listed
+// from the client's List.txt, reopened in the document editor, deleted.
+class frmsave : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmsave(QWidget* parent = nullptr);
+    ~frmsave() override;
+
+    // Appends one row per line of the client's List.txt.
+    void FillGrid();
+
+    // The client's folder, DataPath\SaveForm\<code>; empty when the client list
+    // has no selected client or the code cannot be a folder name.
+    static QString ClientFolder();
+
+    // Event handlers.
+    void Form_Load();
+    void Form_Resize();
+    void Form_Unload();
+    void Form_KeyDown(int KeyCode, int Shift);
+    void Command1_Click();
+    void Command2_Click();
+    void Command3_Click();
+    void Command4_Click();
+    void Grid_DblClick();
+
+    QFrame* Frame1 = nullptr;
+    QLabel* Label1 = nullptr;
+    platform::grid::FlexGrid* Grid = nullptr;
+    controls::cmd* Command1 = nullptr;
+    controls::cmd* Command2 = nullptr;
+    controls::cmd* Command3 = nullptr;
+    controls::cmd* Command4 = nullptr;
+    QFrame* Frame3 = nullptr;
+    QLineEdit* Text1 = nullptr;
+    QLineEdit* Text2 = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void closeWindow();
+    void layoutGrid();
+    void resetGrid();
+    void openSelected();
+    // The form name of the current data row; empty when none is selected.
+    QString selectedForm() const;
+    QList<QByteArray> lines_;  // List.txt lines as read, one per data row
+    bool unloaded_ = false;
+};
+
+QWidget* OpenSavedForms();

@@ -1,0 +1,87 @@
+#pragma once
+#include <QHash>
+#include <QString>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+namespace platform::db {
+class Connection;
+}
+namespace platform::grid {
+class FlexGrid;
+}
+
+namespace platform::client {
+
+// The client-master control: creates, edits and deletes the suite's clients in
+// listemp over a connection of its own. The encoded columns are written and
+// read through the host's expression builders, so that they are stored exactly
+// as every reader of the system decodes them; the control never keeps a key.
+class ClientMaster : public QWidget {
+    Q_OBJECT
+public:
+    struct Codec {
+        // The encoding expression of a value expression (such as "?").
+        std::function<QString(const QString& valueExpr)> encode;
+        // The select list of the decoded client columns, each under its own name.
+        std::function<QString()> decodedColumns;
+    };
+
+    explicit ClientMaster(QWidget* parent = nullptr);
+    ~ClientMaster() override;
+
+    void SetCodec(Codec codec);
+    uint32_t BackColor() const { return backColor_; }
+    void SetBackColor(uint32_t ole);
+    // "Password=<password>|Port=<port>", as the client-data control takes them.
+    void SetConnectionOptions(const QString& options);
+    // Connects to the server and database (the tables are created where they
+    // are missing) and lists the clients. Throws platform::Error.
+    void ConnectClientMaster(const QString& server, const QString& database, const QString& user,
+                             const QString& dataPath);
+    bool IsConnected() const;
+    QString DataPath() const { return dataPath_; }
+
+    // The editing operations behind the buttons. Save and Delete show their
+    // own messages and return whether the table changed.
+    void NewClient();
+    bool LoadClient(const QString& code);
+    bool SaveClient();
+    bool DeleteClient();
+    void ReloadList();
+
+    // The box of one column of the client row (cStatus is a combo box).
+    QLineEdit* FieldBox(const QString& column) const;
+    QComboBox* StatusBox() const { return status_; }
+    platform::grid::FlexGrid* ClientGrid() const { return list_; }
+
+signals:
+    void CloseRequested();
+
+private:
+    void buildUi();
+    void loadStatuses();
+    QString fieldValue(const QString& column) const;
+    void setFieldValue(const QString& column, const QString& value);
+    void clearFields();
+
+    Codec codec_;
+    std::unique_ptr<db::Connection> connection_;
+    QString password_, port_, dataPath_;
+    uint32_t backColor_ = 0x8000000Fu;
+    QHash<QString, QLineEdit*> boxes_;  // by lower-case column name
+    QComboBox* status_ = nullptr;
+    platform::grid::FlexGrid* list_ = nullptr;
+    QPushButton* cmdNew_ = nullptr;
+    QPushButton* cmdSave_ = nullptr;
+    QPushButton* cmdDelete_ = nullptr;
+    QPushButton* cmdClose_ = nullptr;
+};
+
+}  // namespace platform::client

@@ -1,0 +1,262 @@
+#include "ClientWindowsFixture.h"
+
+#include "controls/cmd.h"
+#include "forms/frmform.h"
+
+#include <QLineEdit>
+
+namespace {
+void Settle()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+}  // namespace
+
+class ClientList : public ClientWindowsTest {
+protected:
+    void AddSample()
+    {
+        AddStatus(QStringLiteral("01"), QStringLiteral("Individual"));
+        AddStatus(QStringLiteral("02"), QStringLiteral("Company"));
+        AddClient(QStringLiteral("B20"), QStringLiteral("Ravi"), QStringLiteral("Kumar"), QStringLiteral("Rao"),
+                  QStringLiteral(" 01 "),
+                  {QStringLiteral("dDOB"), QStringLiteral("01/02/1970"), QStringLiteral("cPAN"),
+                   QStringLiteral("ABCDE1234F"), QStringLiteral("cFather"), QStringLiteral(" Mohan Rao "),
+                   QStringLiteral("cHouseNo"), QStringLiteral("12"), QStringLiteral("cCity"), QStringLiteral("Pune"),
+                   QStringLiteral("cWebsite"), QStringLiteral("r.in")});
+        AddClient(QStringLiteral("A10"), QStringLiteral("Acme Ltd "), QString(), QString(), QStringLiteral("02"));
+        AddClient(QStringLiteral("A11"), QStringLiteral("Zed"), QString(), QStringLiteral("O'Brien"),
+                  QStringLiteral("09"));
+        AddClient(QStringLiteral("C30"), QStringLiteral("Mona"), QVariant(), QStringLiteral("Shah"));
+    }
+};
+
+TEST_F(ClientList, FilledFormsListsEveryClientByDecodedFirstName)
+{
+    AddSample();
+    Trigger(QStringLiteral("mnufilled"));
+    frmList* list = List();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->windowTitle(), QStringLiteral("Filled Forms"));
+    auto* grid = list->vsfEmpList;
+    EXPECT_EQ(grid->Cols(), 7);
+    EXPECT_EQ(grid->FixedRows(), 1);
+    EXPECT_EQ(grid->FixedCols(), 0);
+    const QStringList headers{"Code No", "Employee Name", "Status", "DO Birth/Incorporation",
+                              "PAN No", "Father Name", "Address"};
+    for (int c = 0; c < 7; ++c) EXPECT_EQ(grid->TextMatrix(0, c), headers[c]);
+    EXPECT_EQ(Column(0), QStringList({"A10", "C30", "B20", "A11"}));
+    EXPECT_EQ(Column(1), QStringList({"Acme Ltd", "Mona Shah", "Ravi Kumar Rao", "Zed O'Brien"}));
+    EXPECT_EQ(Column(2), QStringList({"Company", "", "Individual", ""}));
+    EXPECT_EQ(grid->TextMatrix(3, 3), QStringLiteral("01/02/1970"));
+    EXPECT_EQ(grid->TextMatrix(3, 4), QStringLiteral("ABCDE1234F"));
+    EXPECT_EQ(grid->TextMatrix(3, 5), QStringLiteral("Mohan Rao"));
+    // Every address part keeps its blank, the whole is trimmed.
+    EXPECT_EQ(grid->TextMatrix(3, 6), QStringLiteral("12    Pune        r.in"));
+    EXPECT_EQ(grid->Row(), 1);
+    EXPECT_EQ(grid->Col(), 1);
+    EXPECT_TRUE(SqlText.contains(QStringLiteral(" from ListEmp Order By Decode(left(cname,length(cname)-1),'")));
+}
+
+TEST_F(ClientList, EmptyTableShowsTheHeaderAloneAndPicksNothing)
+{
+    Trigger(QStringLiteral("mnufilled"));
+    frmList* list = List();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->vsfEmpList->Rows(), 1);
+    EXPECT_NE(list->vsfEmpList->Row(), 1);
+    // A folder named like the header's text does not make the header a client.
+    QDir().mkpath(SaveFolder(QStringLiteral("Code No")));
+    Pick(0);
+    EXPECT_TRUE(CurrentClientCode.isEmpty());
+    EXPECT_FALSE(IsOpen(QStringLiteral("frmsave")));
+    EXPECT_TRUE(formsOpenings.empty());
+}
+
+TEST_F(ClientList, MissingTableLeavesTheHeaderRow)
+{
+    ObjConnection().execute(QStringLiteral("drop table listemp"));
+    Trigger(QStringLiteral("mnufilled"));
+    ASSERT_NE(List(), nullptr);
+    EXPECT_EQ(List()->vsfEmpList->Rows(), 1);
+}
+
+TEST_F(ClientList, SearchesAsTheUserTypes)
+{
+    AddSample();
+    Trigger(QStringLiteral("mnufilled"));
+    frmList* list = List();
+    ASSERT_NE(list, nullptr);
+    const struct {
+        bool codeBox;
+        const char* text;
+        QStringList codes;  // sorted
+    } cases[] = {
+        {true, "A", {"A10", "A11"}},
+        {true, " b2 ", {"B20"}},
+        {true, "A1_", {"A10", "A11"}},  // LIKE wildcards keep their meaning
+        {true, "", {"A10", "A11", "B20", "C30"}},
+        {false, "Ravi Kumar R", {"B20"}},
+        {false, "Acme Ltd", {"A10"}},
+        {false, "Zed O'B", {"A11"}},  // pasted text is searched unchanged
+        {false, "Mona", {}},          // a NULL middle name is never found
+        {false, "", {"A10", "A11", "B20"}},
+        {false, "nobody", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.codeBox ? "code " : "name ") + c.text);
+        QLineEdit* box = c.codeBox ? list->txtEmpCode : list->txtEmpName;
+        box->setText(QStringLiteral("x"));
+        box->setText(QString::fromLatin1(c.text));
+        QStringList codes = Column(0);
+        codes.sort();
+        EXPECT_EQ(codes, c.codes);
+        EXPECT_FALSE(SqlText.contains(QStringLiteral("Order By")));
+    }
+    // The decoded display columns follow a search too.
+    list->txtEmpCode->setText(QStringLiteral("B"));
+    EXPECT_EQ(Column(1), QStringList{"Ravi Kumar Rao"});
+    EXPECT_EQ(Column(2), QStringList{"Individual"});
+}
+
+TEST_F(ClientList, TypedApostropheIsDroppedAndArrowsReachTheGrid)
+{
+    AddSample();
+    Trigger(QStringLiteral("mnufilled"));
+    frmList* list = List();
+    ASSERT_NE(list, nullptr);
+    w->activateWindow();
+    list->txtEmpName->setFocus();
+    QTest::keyClicks(list->txtEmpName, QStringLiteral("Zed O'B"));
+    EXPECT_EQ(list->txtEmpName->text(), QStringLiteral("Zed OB"));
+    EXPECT_TRUE(list->txtEmpName->font().bold());
+    QTest::keyClick(list->txtEmpName, Qt::Key_Return);
+    EXPECT_EQ(list->txtEmpName->text(), QStringLiteral("Zed OB"));
+    QTest::keyClick(list->txtEmpName, Qt::Key_Down);
+    EXPECT_TRUE(list->vsfEmpList->hasFocus());
+    EXPECT_FALSE(list->txtEmpName->font().bold());
+    // Enter on the grid picks nothing.
+    list->txtEmpName->clear();
+    QTest::keyClick(list->vsfEmpList, Qt::Key_Return);
+    EXPECT_TRUE(CurrentClientCode.isEmpty());
+    // F12 goes back one control.
+    list->txtEmpCode->setFocus();
+    QTest::keyClick(list->txtEmpCode, Qt::Key_F12);
+    EXPECT_FALSE(list->txtEmpCode->hasFocus());
+}
+
+TEST_F(ClientList, PickInClientModeOpensTheFormsWindowOverTheList)
+{
+    AddSample();
+    w->SetPanelText(1, QStringLiteral("old"));
+    Trigger(QStringLiteral("mnufilled"));
+    frmList* list = List();
+    ASSERT_NE(list, nullptr);
+    // A real double-click on the third client.
+    auto* grid = list->vsfEmpList;
+    grid->SetRow(3);
+    const QRect cell = grid->visualRect(grid->model()->index(3, 1));
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    Settle();
+    ASSERT_EQ(formsOpenings.size(), 1u);
+    EXPECT_EQ(formsOpenings[0].currentClient, QStringLiteral("B20"));
+    EXPECT_TRUE(formsOpenings[0].clientMode);
+    EXPECT_FALSE(formsOpenings[0].directMode);
+    EXPECT_EQ(CurrentClientCode, QStringLiteral("B20"));
+    EXPECT_EQ(w->PanelText(1), QStringLiteral("Ravi Kumar Rao"));
+    EXPECT_NE(List(), nullptr);
+    EXPECT_EQ(ClientListCode(), QStringLiteral("B20"));
+    EXPECT_EQ(ClientListCell(2), QStringLiteral("Individual"));
+}
+
+TEST_F(ClientList, PickOutsideClientModeSetsTheClientAndCloses)
+{
+    AddSample();
+    Trigger(QStringLiteral("mnublank"));
+    UnloadAllChildForms(w->MdiArea());
+    formsOpenings.clear();
+    w->StBar_PanelDblClick(1);
+    ASSERT_NE(List(), nullptr);
+    EXPECT_EQ(List()->windowTitle(), QStringLiteral(" "));
+    Pick(1);
+    Settle();
+    EXPECT_EQ(CurrentClientCode, QStringLiteral("A10"));
+    EXPECT_EQ(w->PanelText(1), QStringLiteral("Acme Ltd"));
+    EXPECT_EQ(List(), nullptr);
+    EXPECT_TRUE(formsOpenings.empty());
+}
+
+TEST_F(ClientList, ClientWithSavedFormsOpensTheSavedFormsWindow)
+{
+    AddSample();
+    QDir().mkpath(SaveFolder(QStringLiteral("A10")));
+    for (const bool clientMode : {false, true}) {
+        SCOPED_TRACE(clientMode);
+        UnloadAllChildForms(w->MdiArea());
+        Settle();
+        ClientMode = clientMode;
+        DirectMode = false;
+        w->SetPanelText(1, QStringLiteral("old"));
+        CurrentClientCode.clear();
+        w->StBar_PanelDblClick(1);
+        Pick(1);
+        Settle();
+        QWidget* saved = Open<QWidget>(QStringLiteral("frmsave"));
+        ASSERT_NE(saved, nullptr);
+        QWidget* frame3 = saved->findChild<QWidget*>(QStringLiteral("Frame3"));
+        ASSERT_NE(frame3, nullptr);
+        EXPECT_FALSE(frame3->isVisible());
+        EXPECT_NE(List(), nullptr);
+        EXPECT_EQ(w->PanelText(1), QStringLiteral("old"));
+        EXPECT_TRUE(CurrentClientCode.isEmpty());
+        EXPECT_TRUE(formsOpenings.empty());
+    }
+}
+
+TEST_F(ClientList, CodeThatIsNoFolderNameNeverReachesTheDataTree)
+{
+    AddClient(QStringLiteral(".."), QStringLiteral("Dots"), QString(), QString());
+    QDir().mkpath(DataPath + QStringLiteral("/SaveForm"));  // SaveForm\.. exists
+    Trigger(QStringLiteral("mnufilled"));
+    Pick(1);
+    Settle();
+    EXPECT_FALSE(IsOpen(QStringLiteral("frmsave")));
+    ASSERT_EQ(formsOpenings.size(), 1u);
+    EXPECT_EQ(CurrentClientCode, QStringLiteral(".."));
+}
+
+TEST_F(ClientList, ExitBackAndEsc)
+{
+    AddSample();
+    const struct {
+        const char* how;
+        int answer;
+        bool closes;
+    } cases[] = {{"exit", 0, true}, {"back", platform::vbNo, false}, {"back", platform::vbYes, true},
+                 {"esc", 0, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.how) + std::to_string(c.answer));
+        UnloadAllChildForms(w->MdiArea());
+        Settle();
+        Trigger(QStringLiteral("mnufilled"));
+        frmList* list = List();
+        ASSERT_NE(list, nullptr);
+        dialogs.boxes.clear();
+        if (c.answer) dialogs.answers.push_back(c.answer);
+        const QString how = QString::fromLatin1(c.how);
+        if (how == u"exit") QTest::mouseClick(list->cmd1, Qt::LeftButton);
+        if (how == u"back") QTest::mouseClick(list->Command1, Qt::LeftButton);
+        if (how == u"esc") QTest::keyClick(list->vsfEmpList, Qt::Key_Escape);
+        Settle();
+        EXPECT_EQ(List() == nullptr, c.closes);
+        if (how == u"back") {
+            ASSERT_EQ(dialogs.boxes.size(), 1u);
+            EXPECT_EQ(dialogs.boxes[0].prompt, QStringLiteral("Wish to Quit?"));
+            EXPECT_EQ(dialogs.boxes[0].buttons(), platform::vbYesNo);
+            EXPECT_EQ(dialogs.boxes[0].icon(), 0);
+        } else {
+            EXPECT_TRUE(dialogs.boxes.empty());
+        }
+    }
+}

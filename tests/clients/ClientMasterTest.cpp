@@ -1,0 +1,158 @@
+#include "ClientWindowsFixture.h"
+
+#include "forms/FrmClientApp.h"
+#include "platform/client/ClientMaster.h"
+#include "platform/ui/Colors.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+using platform::client::ClientMaster;
+
+namespace {
+void Settle()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+}  // namespace
+
+class ClientMasterWindow : public ClientWindowsTest {
+protected:
+    FrmClientApp* OpenMaster()
+    {
+        Trigger(QStringLiteral("mnuclnt"));
+        return Open<FrmClientApp>(QStringLiteral("FrmClientApp"));
+    }
+    static void Type(ClientMaster* m, const char* column, const QString& text)
+    {
+        QLineEdit* box = m->FieldBox(QString::fromLatin1(column));
+        ASSERT_NE(box, nullptr) << column;
+        box->setText(text);
+    }
+};
+
+TEST_F(ClientMasterWindow, FillsTheWindowAndConnects)
+{
+    ObjConnection().execute(QStringLiteral("drop table listfill"));
+    FrmClientApp* app = OpenMaster();
+    ASSERT_NE(app, nullptr);
+    EXPECT_EQ(app->windowTitle(), QStringLiteral("Client Master"));
+    ClientMaster* m = app->ClientMaster1;
+    EXPECT_EQ(m->objectName(), QStringLiteral("ClientMaster1"));
+    EXPECT_TRUE(m->IsConnected());
+    EXPECT_EQ(m->DataPath(), DataPath);
+    EXPECT_EQ(m->geometry(), app->contentsRect());
+    app->resize(app->width() - 50, app->height() - 40);
+    EXPECT_EQ(m->geometry(), QRect(QPoint(0, 0), app->contentsRect().size()));
+    EXPECT_EQ(m->BackColor(), platform::ToOle(app->palette().color(QPalette::Window)));
+    // The missing table was made again.
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from listfill")), QStringLiteral("0"));
+    EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+TEST_F(ClientMasterWindow, ClientSavedHereIsListedDecodedByTheClientList)
+{
+    AddStatus(QStringLiteral("03"), QStringLiteral("Firm"));
+    FrmClientApp* app = OpenMaster();
+    ASSERT_NE(app, nullptr);
+    ClientMaster* m = app->ClientMaster1;
+    Type(m, "cCodeNo", QStringLiteral("F1"));
+    Type(m, "cName", QStringLiteral("J\u00F6rg"));
+    Type(m, "clastname", QStringLiteral("D'Souza"));
+    Type(m, "cPAN", QStringLiteral("AAAPL1234C"));
+    Type(m, "cCity", QStringLiteral("Goa"));
+    Type(m, "cSex", QStringLiteral("M"));
+    m->StatusBox()->setCurrentIndex(m->StatusBox()->findData(QStringLiteral("03")));
+    QTest::mouseClick(m->findChild<QPushButton*>(QStringLiteral("cmdSave")), Qt::LeftButton);
+    EXPECT_TRUE(dialogs.boxes.empty());
+    // Stored encoded, plain columns plain, empty values empty.
+    auto rs = ObjConnection().execute(QStringLiteral("select cName, cPAN, cSex, cStatus, cmidname from listemp"));
+    ASSERT_FALSE(rs.eof());
+    EXPECT_TRUE(rs.field(0).value().toByteArray().endsWith('a'));
+    EXPECT_FALSE(rs.field(1).value().toByteArray().contains("AAAPL"));
+    EXPECT_EQ(rs.field(2).text(), QStringLiteral("M"));
+    EXPECT_EQ(rs.field(3).text(), QStringLiteral("03"));
+    EXPECT_EQ(rs.field(4).value().toByteArray(), QByteArray());
+    EXPECT_EQ(m->ClientGrid()->TextMatrix(1, 1), QStringLiteral("J\u00F6rg D'Souza"));
+
+    // Edit: the same row is updated.
+    Type(m, "cmidname", QStringLiteral("K"));
+    EXPECT_TRUE(m->SaveClient());
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from listemp")), QStringLiteral("1"));
+
+    UnloadAllChildForms(w->MdiArea());
+    Settle();
+    Trigger(QStringLiteral("mnufilled"));
+    ASSERT_NE(List(), nullptr);
+    EXPECT_EQ(Column(0), QStringList{"F1"});
+    EXPECT_EQ(Column(1), QStringList{QStringLiteral("J\u00F6rg K D'Souza")});
+    EXPECT_EQ(Column(2), QStringList{"Firm"});
+    EXPECT_EQ(Column(4), QStringList{"AAAPL1234C"});
+    List()->txtEmpName->setText(QStringLiteral("J\u00F6rg K D'"));
+    EXPECT_EQ(Column(0), QStringList{"F1"});
+}
+
+TEST_F(ClientMasterWindow, LoadsAndDeletesAClient)
+{
+    AddClient(QStringLiteral("L1"), QStringLiteral("Lata"), QString(), QStringLiteral("Iyer"), QStringLiteral("07"),
+              {QStringLiteral("cEmail"), QStringLiteral("lata@example.in")});
+    FrmClientApp* app = OpenMaster();
+    ASSERT_NE(app, nullptr);
+    ClientMaster* m = app->ClientMaster1;
+    ASSERT_EQ(m->ClientGrid()->Rows(), 2);
+    m->ClientGrid()->SetRow(1);
+    EXPECT_EQ(m->FieldBox(QStringLiteral("cName"))->text(), QStringLiteral("Lata"));
+    EXPECT_EQ(m->FieldBox(QStringLiteral("cEmail"))->text(), QStringLiteral("lata@example.in"));
+    EXPECT_EQ(m->StatusBox()->currentText(), QStringLiteral("07"));
+    EXPECT_TRUE(m->FieldBox(QStringLiteral("cCodeNo"))->isReadOnly());
+
+    dialogs.answers.push_back(platform::vbNo);
+    EXPECT_FALSE(m->DeleteClient());
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from listemp")), QStringLiteral("1"));
+    dialogs.answers.push_back(platform::vbYes);
+    EXPECT_TRUE(m->DeleteClient());
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from listemp")), QStringLiteral("0"));
+    EXPECT_EQ(m->ClientGrid()->Rows(), 1);
+}
+
+TEST_F(ClientMasterWindow, RefusesCodesThatCannotNameAFolder)
+{
+    FrmClientApp* app = OpenMaster();
+    ASSERT_NE(app, nullptr);
+    ClientMaster* m = app->ClientMaster1;
+    for (const char* code : {"", "a/b", "..", "a\\b", "x'y"}) {
+        SCOPED_TRACE(code);
+        dialogs.boxes.clear();
+        Type(m, "cCodeNo", QString::fromLatin1(code));
+        Type(m, "cName", QStringLiteral("Name"));
+        EXPECT_FALSE(m->SaveClient());
+        EXPECT_EQ(dialogs.boxes.size(), 1u);
+    }
+    dialogs.boxes.clear();
+    Type(m, "cCodeNo", QStringLiteral("N1"));
+    Type(m, "cName", QString());
+    EXPECT_FALSE(m->SaveClient());
+    EXPECT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from listemp")), QStringLiteral("0"));
+}
+
+TEST_F(ClientMasterWindow, CloseRequestClosesTheWindow)
+{
+    FrmClientApp* app = OpenMaster();
+    ASSERT_NE(app, nullptr);
+    QTest::mouseClick(app->ClientMaster1->findChild<QPushButton*>(QStringLiteral("cmdClose")), Qt::LeftButton);
+    Settle();
+    EXPECT_FALSE(IsOpen(QStringLiteral("FrmClientApp")));
+}
+
+TEST_F(ClientMasterWindow, AFailedConnectionIsShown)
+{
+    DatabaseName = QStringLiteral("no_such_database_here");
+    FrmClientApp* app = OpenMaster();
+    ASSERT_NE(app, nullptr);
+    EXPECT_FALSE(app->ClientMaster1->IsConnected());
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0].icon(), platform::vbCritical);
+}

@@ -1,0 +1,123 @@
+#pragma once
+#include "forms/ClientWindows.h"
+#include "forms/frmList.h"
+#include "platform/client/ClientTables.h"
+#include "platform/grid/FlexGrid.h"
+#include "platform/menu/SmartMenu.h"
+#include "shell/ClientFields.h"
+#include "shell/Components.h"
+#include "shell/Globals.h"
+#include "shell/MDIMain.h"
+#include "shell/MainCommands.h"
+#include "shell/WindowHelpers.h"
+#include "support/FakeDialogs.h"
+#include "support/FakeLauncher.h"
+#include "support/TestEnv.h"
+
+#include <QDir>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTest>
+#include <gtest/gtest.h>
+
+// The main window with the client windows registered; the forms window is a
+// stand-in that records the mode flags it saw.
+class ClientWindowsTest : public DbTest {
+protected:
+    struct FormsOpening {
+        bool edform, clientMode, directMode;
+        QString currentClient;
+    };
+    FakeDialogs dialogs;
+    FakeLauncher launcher;
+    std::vector<FormsOpening> formsOpenings;
+    MDIMain* w = nullptr;
+
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        DataPath = env->path(QStringLiteral("data/Yav Data"));
+        QDir().mkpath(DataPath);
+        SettingsFolder = env->path(QStringLiteral("settings"));
+        QDir().mkpath(SettingsFolder);
+        RegisterClientWindows();
+        RegisterWindowOpener(QStringLiteral("frmform"), [this]() -> QWidget* {
+            formsOpenings.push_back({edform, ClientMode, DirectMode, CurrentClientCode});
+            auto* forms = new QWidget;
+            forms->setObjectName(QStringLiteral("frmform"));
+            MainWindow().AddChildWindow(forms);
+            return forms;
+        });
+        platform::client::CreateClientTables(ObjConnection());
+        w = &MainWindow();
+        w->resize(1000, 700);
+        w->show();
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+    }
+    void TearDown() override
+    {
+        ReleaseMainWindow();
+        ClearWindowOpeners();
+        ReleaseObjEditor();
+        DbTest::TearDown();
+    }
+
+    // A client as the client master writes it: encoded values, empty ones empty.
+    void AddClient(const QString& code, const QString& first, const QVariant& mid, const QVariant& last,
+                   const QString& status = {}, const QStringList& more = {})
+    {
+        QStringList cols{QStringLiteral("cCodeNo"), QStringLiteral("cName"), QStringLiteral("cmidname"),
+                         QStringLiteral("clastname"), QStringLiteral("cStatus")};
+        QVariantList vals{code, first, mid, last, status};
+        for (int i = 0; i + 1 < more.size(); i += 2) {
+            cols << more[i];
+            vals << more[i + 1];
+        }
+        QStringList exprs;
+        for (int i = 0; i < cols.size(); ++i) {
+            QString q = QStringLiteral("?");
+            const bool encode = IsEncodedClientColumn(cols[i]) && !vals[i].isNull() && !vals[i].toString().isEmpty();
+            exprs << (encode ? EncodeFieldExpr(q, QStringLiteral("False")) : q);
+        }
+        ObjConnection().execute(
+            QStringLiteral("insert into listemp (%1) values (%2)").arg(cols.join(u','), exprs.join(u',')), vals);
+    }
+    void AddStatus(const QString& code, const QString& name)
+    {
+        ObjConnection().execute(QStringLiteral("insert into listfill (cType, cCode, cName) values ('Status', ?, ?)"),
+                                {code, name});
+    }
+    void Trigger(const QString& key)
+    {
+        platform::menu::MenuTool* tool = w->SmartMenu()->FindTool(key);
+        ASSERT_NE(tool, nullptr) << key.toStdString();
+        tool->Action()->trigger();
+    }
+    template <typename T>
+    T* Open(const QString& name) const
+    {
+        for (QMdiSubWindow* sub : w->MdiArea()->subWindowList())
+            if (sub->widget() && sub->widget()->objectName() == name) return qobject_cast<T*>(sub->widget());
+        return nullptr;
+    }
+    bool IsOpen(const QString& name) const { return Open<QWidget>(name) != nullptr; }
+    frmList* List() const { return Open<frmList>(QStringLiteral("frmList")); }
+    QStringList Column(int col) const
+    {
+        QStringList out;
+        frmList* list = List();
+        for (int r = 1; list && r < list->vsfEmpList->Rows(); ++r) out << list->vsfEmpList->TextMatrix(r, col);
+        return out;
+    }
+    void Pick(int row)
+    {
+        frmList* list = List();
+        ASSERT_NE(list, nullptr);
+        list->vsfEmpList->SetRow(row);
+        list->vsfEmpList_DblClick();
+        QCoreApplication::processEvents();
+    }
+    QString SaveFolder(const QString& code) const { return DataPath + QStringLiteral("/SaveForm/") + code; }
+};

@@ -1,0 +1,262 @@
+#include "ClientWindowsFixture.h"
+
+#include "controls/cmd.h"
+#include "forms/frmsave.h"
+#include "platform/editor/DocumentEditor.h"
+
+#include <QFile>
+#include <QLabel>
+
+namespace {
+void Settle()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+}  // namespace
+
+class SavedForms : public ClientWindowsTest {
+protected:
+    QString folder;
+    void SetUp() override
+    {
+        ClientWindowsTest::SetUp();
+        AddStatus(QStringLiteral("01"), QStringLiteral("Individual "));
+        AddClient(QStringLiteral("K1"), QStringLiteral("Kiran"), QString(), QString(), QStringLiteral("01"));
+        folder = SaveFolder(QStringLiteral("K1"));
+        QDir().mkpath(folder);
+    }
+    void WriteIndex(const QByteArray& bytes) { WriteFile(QStringLiteral("List.txt"), bytes); }
+    void WriteFile(const QString& name, const QByteArray& bytes)
+    {
+        QFile f(folder + u'/' + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QByteArray ReadIndex() const
+    {
+        QFile f(folder + QStringLiteral("/List.txt"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+    // Filled Forms, then a pick of the client: the saved-forms window.
+    frmsave* OpenSaved()
+    {
+        Trigger(QStringLiteral("mnufilled"));
+        Pick(1);
+        Settle();
+        return Open<frmsave>(QStringLiteral("frmsave"));
+    }
+    QStringList Row(frmsave* s, int row) const
+    {
+        return {s->Grid->TextMatrix(row, 0), s->Grid->TextMatrix(row, 1), s->Grid->TextMatrix(row, 2)};
+    }
+};
+
+TEST_F(SavedForms, ListsTheIndexLines)
+{
+    WriteIndex("Affidavits,Form A,01/01/2026\r\n\r\nDeeds,Gift, deed,02/01/2026,x\r\nOnly\rCaf\xE9,Bill,3\n");
+    frmsave* s = OpenSaved();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->windowTitle(), QString());
+    EXPECT_EQ(s->Label1->text(), QStringLiteral("Individual"));
+    EXPECT_FALSE(s->Frame3->isVisible());
+    EXPECT_EQ(s->Grid->Cols(), 3);
+    EXPECT_EQ(Row(s, 0), QStringList({"CATEGORY", "FORM NAME", "SAVE DATE"}));
+    EXPECT_NEAR(s->Grid->ColWidth(0), 2000, 15);  // whole pixels
+    EXPECT_NEAR(s->Grid->ColWidth(1), 6450, 15);  // whole pixels
+    EXPECT_NEAR(s->Grid->ColWidth(2), 1500, 15);  // whole pixels
+    ASSERT_EQ(s->Grid->Rows(), 6);
+    EXPECT_EQ(Row(s, 1), QStringList({"Affidavits", "Form A", "01/01/2026"}));
+    EXPECT_EQ(Row(s, 2), QStringList({"", "", ""}));
+    EXPECT_EQ(Row(s, 3), QStringList({"Deeds", "Gift", " deed"}));
+    EXPECT_EQ(Row(s, 4), QStringList({"Only", "", ""}));
+    EXPECT_EQ(Row(s, 5), QStringList({QStringLiteral("Caf\u00E9"), "Bill", "3"}));
+}
+
+TEST_F(SavedForms, NothingListedWithoutIndexOrInDirectMode)
+{
+    {
+        frmsave* s = OpenSaved();
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->Grid->Rows(), 1);
+    }
+    WriteIndex("Affidavits,Form A,01/01/2026\r\n");
+    WriteFile(QStringLiteral("Form A.qor"), "{\\rtf1 A}");
+    UnloadAllChildForms(w->MdiArea());
+    Settle();
+    // Blank Forms, then the client list from the status bar.
+    Trigger(QStringLiteral("mnublank"));
+    UnloadAllChildForms(w->MdiArea());
+    Settle();
+    ASSERT_TRUE(DirectMode);
+    w->StBar_PanelDblClick(1);
+    Pick(1);
+    Settle();
+    frmsave* s = Open<frmsave>(QStringLiteral("frmsave"));
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->Grid->Rows(), 1);
+    for (controls::cmd* b : {s->Command2, s->Command3}) {
+        dialogs.boxes.clear();
+        QTest::mouseClick(b, Qt::LeftButton);
+        ASSERT_EQ(dialogs.boxes.size(), 1u);
+        EXPECT_EQ(dialogs.boxes[0].prompt, QStringLiteral("Record has been not Selected."));
+        EXPECT_EQ(dialogs.boxes[0].icon(), platform::vbInformation);
+    }
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/Form A.qor")));
+    EXPECT_TRUE(QDir(folder).exists());
+}
+
+TEST_F(SavedForms, OpenHandsTheDocumentToTheEditor)
+{
+    WriteIndex("Affidavits,Form A,01/01/2026\r\nAffidavits,,01/01/2026\r\n");
+    WriteFile(QStringLiteral("Form A.qor"), "{\\rtf1 Hello}");
+    frmsave* s = OpenSaved();
+    ASSERT_NE(s, nullptr);
+    // The header row, and a row without a form name, are no selection.
+    for (int row : {0, 2}) {
+        dialogs.boxes.clear();
+        s->Grid->SetRow(row);
+        s->Command2_Click();
+        ASSERT_EQ(dialogs.boxes.size(), 1u) << row;
+        EXPECT_EQ(dialogs.boxes[0].prompt, QStringLiteral("Record has been not Selected."));
+    }
+    s->Grid->SetRow(1);
+    dialogs.boxes.clear();
+    QTest::keyClick(s->Grid, Qt::Key_Return);
+    EXPECT_TRUE(dialogs.boxes.empty());
+    EXPECT_EQ(QFileInfo(ObjEditor().DocumentPath()).canonicalFilePath(),
+              QFileInfo(folder + QStringLiteral("/Form A.qor")).canonicalFilePath());
+    EXPECT_TRUE(ObjEditor().Document().toPlainText().contains(QStringLiteral("Hello")));
+    EXPECT_TRUE(ObjEditor().Window()->isVisible());
+    ObjEditor().Window()->hide();
+}
+
+TEST_F(SavedForms, DeleteRewritesTheIndexLineByLine)
+{
+    const QByteArray other = "Deeds,Gift, deed,02/01/2026";
+    WriteIndex("Affidavits,Form A,01/01/2026\r\n" + other + "\r\nAffidavits,Form A,03/01/2026\r\n");
+    WriteFile(QStringLiteral("Form A.qor"), "{\\rtf1 A}");
+    WriteFile(QStringLiteral("Gift.qor"), "{\\rtf1 G}");
+    frmsave* s = OpenSaved();
+    ASSERT_NE(s, nullptr);
+
+    // No: nothing goes, the list is read again.
+    s->Grid->SetRow(1);
+    dialogs.answers.push_back(platform::vbNo);
+    dialogs.boxes.clear();
+    QTest::mouseClick(s->Command3, Qt::LeftButton);
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0].prompt, QStringLiteral("Are you sure want to Delete this form"));
+    EXPECT_EQ(dialogs.boxes[0].buttons(), platform::vbYesNo);
+    EXPECT_EQ(dialogs.boxes[0].icon(), 0);
+    EXPECT_EQ(s->Grid->Rows(), 4);
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/Form A.qor")));
+
+    // Yes: the document and its line go; the other lines stay as they were.
+    s->Grid->SetRow(1);
+    dialogs.answers.push_back(platform::vbYes);
+    QTest::mouseClick(s->Command3, Qt::LeftButton);
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/Form A.qor")));
+    EXPECT_EQ(ReadIndex(), other + "\r\nAffidavits,Form A,03/01/2026\r\n");
+    ASSERT_EQ(s->Grid->Rows(), 3);
+    EXPECT_EQ(s->Grid->TextMatrix(2, 1), QStringLiteral("Form A"));  // its document is gone already
+
+    // Deleting that entry too: nothing to delete, the line goes.
+    s->Grid->SetRow(2);
+    dialogs.answers.push_back(platform::vbYes);
+    s->Command3_Click();
+    EXPECT_EQ(ReadIndex(), other + "\r\n");
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/Gift.qor")));
+
+    // The last one: its document, the index and the client's folder disappear.
+    s->Grid->SetRow(1);
+    dialogs.answers.push_back(platform::vbYes);
+    s->Command3_Click();
+    EXPECT_EQ(s->Grid->Rows(), 1);
+    EXPECT_FALSE(QDir(folder).exists());
+
+    // The next pick of the client no longer opens the saved forms.
+    UnloadAllChildForms(w->MdiArea());
+    Settle();
+    Trigger(QStringLiteral("mnufilled"));
+    Pick(1);
+    Settle();
+    EXPECT_FALSE(IsOpen(QStringLiteral("frmsave")));
+    EXPECT_EQ(formsOpenings.size(), 1u);
+}
+
+TEST_F(SavedForms, FolderWithUnlistedDocumentsStays)
+{
+    WriteIndex("Affidavits,Form A,01/01/2026\r\n");
+    WriteFile(QStringLiteral("Form A.qor"), "{\\rtf1 A}");
+    WriteFile(QStringLiteral("Mine.qor"), "{\\rtf1 M}");
+    frmsave* s = OpenSaved();
+    ASSERT_NE(s, nullptr);
+    s->Grid->SetRow(1);
+    dialogs.answers.push_back(platform::vbYes);
+    s->Command3_Click();
+    EXPECT_EQ(s->Grid->Rows(), 1);
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/Mine.qor")));
+    EXPECT_EQ(ReadIndex(), QByteArray());
+}
+
+TEST_F(SavedForms, NamesFromTheIndexStayInTheClientsFolder)
+{
+    const QString victim = DataPath + QStringLiteral("/victim.qor");
+    {
+        QFile f(victim);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("keep");
+    }
+    WriteIndex("X,..\\..\\victim,1\r\nX,../../victim,1\r\n");
+    frmsave* s = OpenSaved();
+    ASSERT_NE(s, nullptr);
+    for (int i = 0; i < 2; ++i) {
+        s->Grid->SetRow(1);
+        dialogs.answers.push_back(platform::vbYes);
+        s->Command3_Click();
+    }
+    EXPECT_TRUE(QFile::exists(victim));
+    s->Grid->SetRow(1);
+    s->Command2_Click();
+    EXPECT_FALSE(ObjEditorExists() && ObjEditor().DocumentPath().contains(QStringLiteral("victim")));
+}
+
+TEST_F(SavedForms, NewFormOpensTheFormsWindowForTheClientAndBackCloses)
+{
+    WriteIndex("Affidavits,Form A,01/01/2026\r\n");
+    frmsave* s = OpenSaved();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->Command1->Caption(), QStringLiteral("&New Form"));
+    DirectMode = true;
+    QTest::mouseClick(s->Command1, Qt::LeftButton);
+    Settle();
+    ASSERT_EQ(formsOpenings.size(), 1u);
+    EXPECT_FALSE(formsOpenings[0].directMode);
+    EXPECT_TRUE(formsOpenings[0].clientMode);
+    EXPECT_FALSE(IsOpen(QStringLiteral("frmsave")));
+    EXPECT_NE(List(), nullptr);
+    EXPECT_EQ(ClientListCode(), QStringLiteral("K1"));
+
+    for (const bool esc : {false, true}) {
+        UnloadAllChildForms(w->MdiArea());
+        Settle();
+        frmsave* again = OpenSaved();
+        ASSERT_NE(again, nullptr);
+        if (esc) QTest::keyClick(again->Grid, Qt::Key_Escape);
+        else QTest::mouseClick(again->Command4, Qt::LeftButton);
+        Settle();
+        EXPECT_FALSE(IsOpen(QStringLiteral("frmsave"))) << esc;
+        EXPECT_NE(List(), nullptr);
+    }
+}
+
+TEST_F(SavedForms, LoadCreatesTheSaveFormFolder)
+{
+    QDir(DataPath + QStringLiteral("/SaveForm")).removeRecursively();
+    RegisterWindowOpener(QStringLiteral("frmList"), OpenClientList);
+    Trigger(QStringLiteral("mnufilled"));
+    QWidget* s = OpenRegisteredWindow(QStringLiteral("frmsave"));
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(QDir(DataPath + QStringLiteral("/SaveForm")).exists());
+}
