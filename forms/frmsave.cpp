@@ -149,6 +149,7 @@ void frmsave::layoutGrid()
     for (int c = 0; c < 3; ++c) {
         Grid->SetTextMatrix(0, c, QString::fromLatin1(headers[c]));
         Grid->SetColWidth(c, widths[c]);
+        Grid->SetFixedAlignment(c, platform::grid::flexAlignCenterCenter);
     }
 }
 

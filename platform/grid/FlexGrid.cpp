@@ -12,6 +12,18 @@
 
 namespace platform::grid {
 
+namespace {
+// A flexAlign... setting as drawing flags; flexAlignGeneral and unknown
+// values draw left and centred vertically.
+Qt::Alignment alignmentFlags(int a)
+{
+    if (a < 0 || a > 8) return Qt::AlignLeft | Qt::AlignVCenter;
+    const Qt::Alignment h[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
+    const Qt::Alignment v[] = {Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom};
+    return h[a / 3] | v[a % 3];
+}
+}  // namespace
+
 // ---------------------------------------------------------------- model
 
 FlexGridModel::FlexGridModel(QObject* parent) : QAbstractTableModel(parent) {}
@@ -212,7 +224,9 @@ public:
             p->drawPolygon(tri);
             textRect.setRight(textRect.right() - 12);
         }
-        p->drawText(textRect, grid_->ColAlignmentFlags(c) | Qt::TextSingleLine,
+        const Qt::Alignment align = r < m->fixedRows ? alignmentFlags(grid_->FixedAlignment(c))
+                                                     : grid_->ColAlignmentFlags(c);
+        p->drawText(textRect, align | Qt::TextSingleLine,
                     option.fontMetrics.elidedText(m->Text(r, c), Qt::ElideRight, textRect.width()));
 
         p->setPen(OleColor(grid_->gridColor_));
@@ -588,13 +602,13 @@ void FlexGrid::SetColAlignment(int col, int alignment)
     viewport()->update();
 }
 
-Qt::Alignment FlexGrid::ColAlignmentFlags(int col) const
+Qt::Alignment FlexGrid::ColAlignmentFlags(int col) const { return alignmentFlags(ColAlignment(col)); }
+
+void FlexGrid::SetFixedAlignment(int col, int alignment)
 {
-    const int a = ColAlignment(col);
-    if (a < 0 || a > 8) return Qt::AlignLeft | Qt::AlignVCenter;
-    const Qt::Alignment h[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
-    const Qt::Alignment v[] = {Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom};
-    return h[a / 3] | v[a % 3];
+    if (col < 0) return;
+    fixedAlignment_.insert(col, alignment);
+    viewport()->update();
 }
 
 void FlexGrid::SetDataSource(const platform::db::Recordset& rs)

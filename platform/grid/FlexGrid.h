@@ -165,6 +165,10 @@ public:
     int ColAlignment(int col) const { return colAlignment_.value(col, flexAlignGeneral); }
     void SetColAlignment(int col, int alignment);
     Qt::Alignment ColAlignmentFlags(int col) const;
+    // How a column's fixed-row cells are drawn; without a setting of their
+    // own they follow ColAlignment.
+    int FixedAlignment(int col) const { return fixedAlignment_.value(col, ColAlignment(col)); }
+    void SetFixedAlignment(int col, int alignment);
 
     // Binds the grid to a result: one row per record from the first row below
     // the fixed rows, the fields from the first column after the fixed ones;
@@ -199,6 +203,7 @@ private:
     int selectionMode_ = 0;
     bool allowBigSelection_ = true, allowSelection_ = true;
     QHash<int, int> colAlignment_;
+    QHash<int, int> fixedAlignment_;
     QHash<int, int> hiddenWidths_;  // pixels, while a column is hidden
     int resizingCol_ = -1, resizingRow_ = -1, pressPos_ = 0, pressSize_ = 0;
 };

@@ -6,6 +6,9 @@
 
 #include <QFile>
 #include <QLabel>
+#include <climits>
+
+using platform::grid::FlexGrid;
 
 namespace {
 void Settle()
@@ -259,4 +262,41 @@ TEST_F(SavedForms, LoadCreatesTheSaveFormFolder)
     QWidget* s = OpenRegisteredWindow(QStringLiteral("frmsave"));
     ASSERT_NE(s, nullptr);
     EXPECT_TRUE(QDir(DataPath + QStringLiteral("/SaveForm")).exists());
+}
+
+namespace {
+// The horizontal extent of the text pixels (darker than mid grey) inside a rectangle.
+std::pair<int, int> InkSpan(const QImage& img, const QRect& r)
+{
+    int lo = INT_MAX, hi = -1;
+    for (int y = r.top() + 2; y < r.bottom() - 1; ++y)
+        for (int x = r.left() + 1; x < r.right() - 1; ++x)
+            if (qGray(img.pixel(x, y)) < 100) {
+                lo = std::min(lo, x);
+                hi = std::max(hi, x);
+            }
+    return {lo, hi};
+}
+}  // namespace
+
+TEST_F(SavedForms, HeaderCellsAreCentredDataCellsAreNot)
+{
+    WriteIndex("Affidavits,Form A,01/01/2026\r\n");
+    frmsave* s = OpenSaved();
+    ASSERT_NE(s, nullptr);
+    FlexGrid* grid = s->Grid;
+    grid->SetRow(0);  // no selection colours in the data row
+    const QImage img = grid->viewport()->grab().toImage();
+    for (int c = 0; c < 3; ++c) {
+        SCOPED_TRACE(c);
+        EXPECT_EQ(grid->FixedAlignment(c), platform::grid::flexAlignCenterCenter);
+        const QRect header = grid->visualRect(grid->model()->index(0, c));
+        const auto [lo, hi] = InkSpan(img, header);
+        ASSERT_GE(hi, lo);
+        EXPECT_NEAR((lo + hi) / 2.0, header.center().x(), 3.0);
+        const QRect data = grid->visualRect(grid->model()->index(1, c));
+        const auto [dlo, dhi] = InkSpan(img, data);
+        ASSERT_GE(dhi, dlo);
+        EXPECT_LT(dlo - data.left(), 8);
+    }
 }

@@ -89,6 +89,15 @@ TEST_F(UserRightsDb, RightsByColumnAndPosition)
     }
 }
 
+TEST_F(UserRightsDb, TableNameThatIsNoPlainIdentifierAnswersFalse)
+{
+    AddUser(QStringLiteral("ravi"), QStringLiteral("A"), 0);
+    SetUser(QStringLiteral("ravi"));
+    platform::SaveSetting(QStringLiteral("YavForm"), QStringLiteral("Installation"), QStringLiteral("UserRightsTable"),
+                          QStringLiteral("UserRights` where 1=1 or `x"));
+    EXPECT_FALSE(HasUserRight(2, 1));
+}
+
 TEST_F(UserRightsDb, ServerErrorAnswersFalse)
 {
     AddUser(QStringLiteral("ravi"), QStringLiteral("A"), 0);
