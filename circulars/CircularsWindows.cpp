@@ -1,5 +1,22 @@
 #include "circulars/CircularsWindows.h"
 
+#include "circulars/frmCirculars.h"
+#include "shell/MDIMain.h"
 #include "shell/MainCommands.h"
 
-void RegisterCircularsWindows() {}
+#include <QMdiSubWindow>
+
+void RegisterCircularsWindows()
+{
+    RegisterWindowOpener(QStringLiteral("frmCirculars"), []() -> QWidget* {
+        auto* w = new circulars::frmCirculars;
+        MDIMain& main = MainWindow();
+        // The load steps measure the main window's area, so they run before the window shows in it.
+        w->Form_Load();
+        QMdiSubWindow* sub = main.AddChildWindow(w);
+        // Maximised, without a control box.
+        sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+        sub->showMaximized();
+        return w;
+    });
+}

@@ -1,0 +1,309 @@
+#include "CircularsFixture.h"
+
+#include "circulars/WordSearch.h"
+#include "controls/cmd.h"
+#include "platform/editor/DocumentEditor.h"
+#include "platform/os/Locations.h"
+#include "shell/WindowHelpers.h"
+#include "platform/utility/Container.h"
+#include "platform/utility/ContainerPassword.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QProgressBar>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTimer>
+#include <QTreeView>
+
+using circulars::frmCirculars;
+using circulars::WordSearcher;
+
+namespace {
+
+QByteArray Rtf(const QString& text)
+{
+    QByteArray body;
+    for (QChar c : text) body += c == u'\n' ? QByteArray("\\par ") : QByteArray(1, char(c.unicode()));
+    return "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0 " + body + "\\par}";
+}
+
+// Background colours of the document's characters, one letter each: Y yellow, . none.
+QString Marks(QTextDocument& doc)
+{
+    QString out;
+    const QString text = doc.toPlainText();
+    for (int i = 0; i < text.size(); ++i) {
+        QTextCursor c(&doc);
+        c.setPosition(i);
+        c.setPosition(i + 1, QTextCursor::KeepAnchor);
+        const QBrush b = c.charFormat().background();
+        out += b.style() != Qt::NoBrush && b.color() == QColor(255, 255, 0) ? u'Y' : u'.';
+    }
+    return out;
+}
+
+}  // namespace
+
+// A small data folder of hand-made documents.
+class WordSearchTest : public CircularsTest {
+protected:
+    void SetUp() override
+    {
+        CircularsTest::SetUp();
+        ObjConnection().execute(
+            "insert into FM_circ values"
+            " (1, 'Holds the word', 'C-1', '03/02/2001', 'C'),"
+            " (2, 'Damaged container', 'C-2', '01/02/2001', 'C'),"
+            " (3, 'No document at all', 'C-3', '02/02/2001', 'C'),"
+            " (4, 'Editor document only', 'C-4', '04/02/2001', 'C'),"
+            " (5, 'Word document only', 'C-5', '05/02/2001', 'C'),"
+            " (6, 'Also holds it', 'C-6', '06/01/1999', 'C'),"
+            " (7, 'Wrong password', 'C-7', '07/02/2001', 'C'),"
+            " (8, 'A notification', 'N-8', '08/02/2001', 'N'),"
+            " (9, 'Word only', 'N-8705', '09/02/2001', 'N')");
+        Put("C-1", Rtf("Circular one\nThe assessee shall file Form 10 in time."));
+        env->write("data/Yav Data/Reports/Circular/C-2.hex", platform::container::Pack(Rtf("assessee"), platform::ContainerPassword()).left(50));
+        env->write("data/Yav Data/Reports/Circular/C-4.qor", Rtf("The assessee reads this."));
+        env->write("data/Yav Data/Reports/Circular/C-5.doc", "assessee");
+        Put("C-6", Rtf("ASSESSEE in capitals"));
+        env->write("data/Yav Data/Reports/Circular/C-7.hex", platform::container::Pack(Rtf("assessee"), "Z999zz"));
+        Put("N-8", Rtf("assessee in a notification"), "Notification");
+    }
+    void Put(const QString& name, const QByteArray& document, const QString& folder = "Circular")
+    {
+        env->write("data/Yav Data/Reports/" + folder + "/" + name + ".hex",
+                   platform::container::Pack(document, platform::ContainerPassword()));
+    }
+    QString TempDocument() const { return platform::Locations::WindowsFolder() + "/TEMP/tmp.qor"; }
+    void Search(frmCirculars* w, const QString& word)
+    {
+        w->txtSearch()->setText(word);
+        QTest::mouseClick(w->cmdSearch(), Qt::LeftButton);
+    }
+    void Open(frmCirculars* w, const QString& frmPath)
+    {
+        const int row = ListedPaths().indexOf(frmPath);
+        ASSERT_GE(row, 0) << frmPath.toStdString();
+        w->ListView1()->SelectRow(row);
+        w->ListView1_DblClick();
+    }
+};
+
+TEST_F(WordSearchTest, AnEmptyWordIsRefused)
+{
+    frmCirculars* w = RunCommand("mnucirc");
+    ASSERT_NE(w, nullptr);
+    const QStringList before = ListedPaths();
+    for (const char* word : {"", "    "}) {
+        dialogs->boxes.clear();
+        Search(w, QString::fromLatin1(word));
+        ASSERT_EQ(dialogs->boxes.size(), 1u) << "[" << word << "]";
+        EXPECT_EQ(dialogs->boxes[0].prompt, "No word found for search.");
+        EXPECT_EQ(dialogs->boxes[0].icon(), platform::vbInformation);
+        EXPECT_EQ(ListedPaths(), before);
+        EXPECT_TRUE(w->cmdExit()->isEnabled());
+    }
+}
+
+TEST_F(WordSearchTest, ListsTheReadableContainersThatHoldTheWordOldestFirst)
+{
+    frmCirculars* w = RunCommand("mnucirc");
+    ASSERT_NE(w, nullptr);
+    // Filters of the window do not narrow the search.
+    w->CmbYear()->setCurrentText("2001");
+    w->txtContain()->setText("Damaged");
+    ASSERT_EQ(ListedPaths(), QStringList{"C-2"});
+    // The shared editor keeps what it shows.
+    env->write("mine.qor", Rtf("My own letter"));
+    ObjEditor().OpenDocument(env->path("mine.qor"));
+
+    Search(w, "  Assessee ");
+    EXPECT_EQ(ListedPaths(), (QStringList{"C-6", "C-1"}));
+    EXPECT_EQ(w->ListView1()->ItemText(1), "Holds the word");
+    EXPECT_EQ(w->ListView1()->SubItem(1, 1), "03/02/2001");
+    EXPECT_EQ(w->ListView1()->SubItem(1, 3), "C");
+    EXPECT_EQ(Label5Text(), "2 file(s) found");
+    EXPECT_EQ(w->PB()->maximum(), 7);
+    EXPECT_EQ(w->PB()->value(), 7);
+    EXPECT_EQ(w->PB_lbl()->text(), "Finding the word in 7 files...");
+    EXPECT_FALSE(w->PB()->isVisible());
+    EXPECT_FALSE(w->PB_lbl()->isVisible());
+    EXPECT_TRUE(w->cmdExit()->isEnabled());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(dialogs->boxes.empty());
+    EXPECT_EQ(ObjEditor().DocumentPath(), QFileInfo(env->path("mine.qor")).absoluteFilePath());
+    EXPECT_EQ(ObjEditor().EditorText().Text(), "My own letter");
+
+    // A word that no document holds.
+    Search(w, "nowhere to be found");
+    EXPECT_TRUE(ListedPaths().isEmpty());
+    EXPECT_EQ(Label5Text(), "0 file(s) found");
+}
+
+TEST_F(WordSearchTest, AKindWithoutRowsClearsTheListAndKeepsTheCount)
+{
+    ObjConnection().execute("delete from FM_circ where DocType='N'");
+    frmCirculars* w = RunCommand("mnucirc");
+    ASSERT_NE(w, nullptr);
+    Search(w, "assessee");
+    ASSERT_EQ(Label5Text(), "2 file(s) found");
+    w->Combo1()->setCurrentText("NOTIFICATION");
+    ObjConnection().execute("insert into FM_circ values (8, 'A notification', 'N-8', '08/02/2001', 'N')");
+    // Rows of another kind letter than the combo's are not searched.
+    w->StartWordSearch("X", "assessee");
+    EXPECT_TRUE(ListedPaths().isEmpty());
+    EXPECT_EQ(Label5Text(), "0 file(s) found");  // the kind change's own fill
+    EXPECT_FALSE(w->PB()->isVisible());
+}
+
+TEST_F(WordSearchTest, OpeningAContainerMarksEveryMatchOfTheSearchText)
+{
+    Put("C-1", Rtf("aaaa b AAA"));
+    frmCirculars* w = RunCommand("mnucirc");
+    ASSERT_NE(w, nullptr);
+    w->CmbYear()->setCurrentText("2001");
+    w->txtSearch()->setText(" aa ");
+    Open(w, "C-1");
+    EXPECT_EQ(ObjEditor().DocumentPath().toLower(), QFileInfo(TempDocument()).absoluteFilePath().toLower());
+    EXPECT_TRUE(ObjEditor().Window()->isVisible());
+    // Overlapping matches too: each search starts one after the last match's start.
+    EXPECT_EQ(Marks(ObjEditor().Document()), "YYYY...YYY");
+    EXPECT_EQ(ObjEditor().EditorText().SelStart(), 0);
+    EXPECT_EQ(ObjEditor().EditorText().SelLength(), 0);
+    EXPECT_FALSE(ObjEditor().Document().isModified());
+
+    // An empty search box: the document shows unmarked.
+    w->txtSearch()->setText("  ");
+    Open(w, "C-1");
+    EXPECT_EQ(Marks(ObjEditor().Document()), "..........");
+    EXPECT_TRUE(dialogs->boxes.empty());
+}
+
+TEST_F(WordSearchTest, OpeningTakesTheEditorOrWordDocumentWhenThereIsNoContainer)
+{
+    frmCirculars* w = RunCommand("mnucirc");
+    ASSERT_NE(w, nullptr);
+    w->CmbYear()->setCurrentText("2001");
+    w->txtSearch()->setText("assessee");
+    Open(w, "C-4");
+    EXPECT_EQ(ObjEditor().DocumentPath(), QFileInfo(DataPath + "/Reports/Circular/C-4.qor").absoluteFilePath());
+    EXPECT_EQ(Marks(ObjEditor().Document()).count(u'Y'), 0);  // nothing marked
+    Open(w, "C-5");
+    ASSERT_EQ(launcher->opened.size(), 1);
+    EXPECT_TRUE(launcher->opened[0].endsWith("/Reports/Circular/C-5.doc")) << launcher->opened[0].toStdString();
+    // No document at all.
+    Open(w, "C-3");
+    ASSERT_EQ(dialogs->boxes.size(), 1u);
+    EXPECT_EQ(dialogs->boxes[0].prompt, "File Not Found");
+    EXPECT_EQ(dialogs->boxes[0].icon(), platform::vbInformation);
+    // Enter in the list opens too; with no row selected the circular road finds nothing.
+    w->txtContain()->setText("no heading holds this");
+    QTest::keyClick(w->ListView1()->Report(), Qt::Key_Return);
+    ASSERT_EQ(dialogs->boxes.size(), 2u);
+    EXPECT_EQ(dialogs->boxes[1].prompt, "File Not Found");
+}
+
+TEST_F(WordSearchTest, TheWordOnlyNotificationsGoToTheShellUnchecked)
+{
+    frmCirculars* w = RunCommand("mnunotif");
+    ASSERT_NE(w, nullptr);
+    w->CmbYear()->setCurrentText("2001");
+    Open(w, "N-8705");
+    EXPECT_EQ(launcher->opened.size(), 1);
+    EXPECT_TRUE(launcher->opened.value(0).endsWith("/Reports/Notification/N-8705.doc"));
+    EXPECT_TRUE(dialogs->boxes.empty());
+    Open(w, "N-8");
+    EXPECT_EQ(ObjEditor().EditorText().Text(), "assessee in a notification");
+}
+
+TEST_F(WordSearchTest, SuiteModeReadsUnderTheSuiteFolder)
+{
+    const QString suiteRoot = DataPath;
+    DataPath = env->path("suite");
+    QDir().mkpath(DataPath);
+    ASSERT_TRUE(QDir().rename(suiteRoot, env->path("suite/Yav Form")));
+    SuiteMode = true;
+    frmCirculars* w = RunCommand("mnucirc");
+    ASSERT_NE(w, nullptr);
+    Search(w, "assessee");
+    EXPECT_EQ(ListedPaths(), (QStringList{"C-6", "C-1"}));
+    Open(w, "C-1");
+    EXPECT_TRUE(ObjEditor().EditorText().Text().contains("Form 10"));
+}
+
+TEST_F(WordSearchTest, TheWindowStaysUsableAndMayCloseDuringASearch)
+{
+    frmCirculars* w = RunCommand("mnucirc");
+    ASSERT_NE(w, nullptr);
+    // While the search runs the exit is disabled and the filters work.
+    bool exitDisabled = false;
+    int filtered = -1;
+    QTimer::singleShot(0, w, [&] {
+        exitDisabled = !w->cmdExit()->isEnabled();
+        w->txtContain()->setText("Wrong");
+        filtered = w->ListView1()->Count();
+    });
+    Search(w, "assessee");
+    EXPECT_TRUE(exitDisabled);
+    EXPECT_EQ(filtered, 1);
+    EXPECT_TRUE(w->cmdExit()->isEnabled());
+
+    // A main-window command closes the window in the middle of a search.
+    QTimer::singleShot(0, main, [this] { UnloadAllChildForms(main->MdiArea()); });
+    Search(w, "assessee");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Window(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// The search decrypts in memory; the documented road goes through the
+// temporary document. Over the whole sample set both find the same rows.
+TEST_F(CircularsTest, InMemoryRoadFindsWhatTheTemporaryDocumentRoadFinds)
+{
+    UseSampleSet();
+    platform::db::Recordset rs = ObjConnection().execute("select FrmPath, DocType from FM_circ order by DocType, id");
+    WordSearcher fast(ObjUtility(), WordSearcher::Road::InMemory);
+    WordSearcher slow(ObjUtility(), WordSearcher::Road::TemporaryDocument);
+    int rows = 0, found = 0, step = 0;
+    for (; !rs.eof(); rs.moveNext()) {
+        // Every seventh row keeps the run short and still crosses both kinds.
+        if (step++ % 7) continue;
+        const QString folder = circulars::CircularsDocumentFolder(rs.field(1).text());
+        for (const char* word : {"Meera Iyer", "section 119", "C-8"}) {
+            const bool a = fast.ContainerHolds(folder, rs.field(0).text(), QString::fromLatin1(word));
+            const bool b = slow.ContainerHolds(folder, rs.field(0).text(), QString::fromLatin1(word));
+            EXPECT_EQ(a, b) << rs.field(0).text().toStdString() << " " << word;
+            found += a;
+        }
+        ++rows;
+    }
+    EXPECT_GT(rows, 1400);
+    EXPECT_GT(found, 100);
+}
+
+TEST_F(CircularsTest, WordSearchOverTheSampleCirculars)
+{
+    UseSampleSet();
+    frmCirculars* w = RunCommand("mnucirc");
+    ASSERT_NE(w, nullptr);
+    w->txtSearch()->setText("Meera Iyer");
+    QTest::mouseClick(w->cmdSearch(), Qt::LeftButton);
+    const QStringList paths = ListedPaths();
+    EXPECT_GT(paths.size(), 50);
+    EXPECT_LT(paths.size(), kCircularTotal);
+    EXPECT_FALSE(paths.contains("C-7700"));  // an editor document only
+    EXPECT_FALSE(paths.contains("C-7701"));  // a Word document only
+    EXPECT_EQ(Label5Text(), QString::number(paths.size()) + " file(s) found");
+    EXPECT_EQ(w->PB()->maximum(), kCircularTotal);
+    // Opening a found one shows the name marked.
+    w->ListView1()->SelectRow(0);
+    w->ListView1_DblClick();
+    const QString marks = Marks(ObjEditor().Document());
+    EXPECT_EQ(marks.count(u'Y') % 10, 0);
+    EXPECT_GE(marks.count(u'Y'), 10);
+}
