@@ -144,10 +144,17 @@ void frmList::Setgrid()
 void frmList::FillGridEmp(const QString& sSqlStr, const QVariantList& params)
 {
     Setgrid();
-    SqlText = sSqlStr.isEmpty() ? DefaultQuery() : sSqlStr;
+    const QString sql = sSqlStr.isEmpty() ? DefaultQuery() : sSqlStr;
+    // The statement is kept for the record without the field key it carries.
+    SqlText = sql;
+    {
+        QString seed = FieldKeySeed();
+        const QString key = BuildFieldKey(seed);
+        if (!key.isEmpty()) SqlText.replace(key, QStringLiteral("*"));
+    }
     platform::db::Recordset rs;
     try {
-        rs = params.isEmpty() ? ObjConnection().execute(SqlText) : ObjConnection().execute(SqlText, params);
+        rs = params.isEmpty() ? ObjConnection().execute(sql) : ObjConnection().execute(sql, params);
     } catch (...) {
         return;  // the grid keeps its header row alone
     }

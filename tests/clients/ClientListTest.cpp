@@ -1,6 +1,7 @@
 #include "ClientWindowsFixture.h"
 
 #include "controls/cmd.h"
+#include "forms/FormsWindows.h"
 #include "forms/frmform.h"
 
 #include <QLineEdit>
@@ -56,7 +57,12 @@ TEST_F(ClientList, FilledFormsListsEveryClientByDecodedFirstName)
     EXPECT_EQ(grid->TextMatrix(3, 6), QStringLiteral("12    Pune        r.in"));
     EXPECT_EQ(grid->Row(), 1);
     EXPECT_EQ(grid->Col(), 1);
-    EXPECT_TRUE(SqlText.contains(QStringLiteral(" from ListEmp Order By Decode(left(cname,length(cname)-1),'")));
+    EXPECT_TRUE(SqlText.endsWith(QStringLiteral(" from ListEmp Order By Decode(left(cname,length(cname)-1),'*')")))
+        << SqlText.right(80).toStdString();
+    // The record of the statement holds no field key.
+    QString seed = FieldKeySeed();
+    EXPECT_FALSE(SqlText.contains(BuildFieldKey(seed)));
+    EXPECT_EQ(SqlText.count(QStringLiteral("'*')")), 30);
 }
 
 TEST_F(ClientList, EmptyTableShowsTheHeaderAloneAndPicksNothing)
@@ -168,6 +174,21 @@ TEST_F(ClientList, PickInClientModeOpensTheFormsWindowOverTheList)
     EXPECT_NE(List(), nullptr);
     EXPECT_EQ(ClientListCode(), QStringLiteral("B20"));
     EXPECT_EQ(ClientListCell(2), QStringLiteral("Individual"));
+}
+
+TEST_F(ClientList, PickOpensTheRealFormsWindowWithTheClientsStatus)
+{
+    AddSample();
+    RegisterFormsWindows();
+    Trigger(QStringLiteral("mnufilled"));
+    Pick(3);
+    Settle();
+    auto* forms = Open<frmform>(QStringLiteral("frmform"));
+    ASSERT_NE(forms, nullptr);
+    EXPECT_EQ(forms->a, 3);
+    EXPECT_EQ(forms->windowTitle(), QStringLiteral("Individual"));
+    EXPECT_NE(List(), nullptr);
+    EXPECT_EQ(CurrentClientRow().code, QStringLiteral("B20"));
 }
 
 TEST_F(ClientList, PickOutsideClientModeSetsTheClientAndCloses)
