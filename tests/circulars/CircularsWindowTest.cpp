@@ -6,7 +6,9 @@
 #include "controls/cmd.h"
 #include "platform/ui/Colors.h"
 
+#include <QAction>
 #include <QLineEdit>
+#include <QToolBar>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
@@ -99,6 +101,15 @@ TEST_F(CircularsTest, NotificationCommandShowsTheNotificationsOfTheNewestYear)
     RunCommand(QStringLiteral("mnucirc"));
     EXPECT_EQ(main->MdiArea()->subWindowList().size(), 1);
     EXPECT_EQ(Window()->Combo1()->currentText(), "CIRCULAR");
+    // The toolbar's buttons 6 and 5 do the same.
+    for (int button : {6, 5}) {
+        QAction* a = main->Toolbar1()->findChild<QAction*>(QStringLiteral("Toolbar1Button%1").arg(button));
+        ASSERT_NE(a, nullptr) << button;
+        a->trigger();
+        EXPECT_EQ(main->MdiArea()->subWindowList().size(), 1);
+        ASSERT_NE(Window(), nullptr);
+        EXPECT_EQ(Window()->Combo1()->currentText(), button == 6 ? "NOTIFICATION" : "CIRCULAR");
+    }
 }
 
 TEST_F(CircularsTest, DateRangeAndYearFilters)

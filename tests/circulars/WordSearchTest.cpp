@@ -147,18 +147,17 @@ TEST_F(WordSearchTest, ListsTheReadableContainersThatHoldTheWordOldestFirst)
 
 TEST_F(WordSearchTest, AKindWithoutRowsClearsTheListAndKeepsTheCount)
 {
-    ObjConnection().execute("delete from FM_circ where DocType='N'");
     frmCirculars* w = RunCommand("mnucirc");
     ASSERT_NE(w, nullptr);
     Search(w, "assessee");
     ASSERT_EQ(Label5Text(), "2 file(s) found");
-    w->Combo1()->setCurrentText("NOTIFICATION");
-    ObjConnection().execute("insert into FM_circ values (8, 'A notification', 'N-8', '08/02/2001', 'N')");
-    // Rows of another kind letter than the combo's are not searched.
+    // No row has this kind letter: nothing is searched, the count stays.
     w->StartWordSearch("X", "assessee");
     EXPECT_TRUE(ListedPaths().isEmpty());
-    EXPECT_EQ(Label5Text(), "0 file(s) found");  // the kind change's own fill
+    EXPECT_EQ(Label5Text(), "2 file(s) found");
+    EXPECT_EQ(w->PB()->maximum(), 0);
     EXPECT_FALSE(w->PB()->isVisible());
+    EXPECT_TRUE(w->cmdExit()->isEnabled());
 }
 
 TEST_F(WordSearchTest, OpeningAContainerMarksEveryMatchOfTheSearchText)
