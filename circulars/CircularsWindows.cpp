@@ -4,6 +4,7 @@
 #include "shell/MDIMain.h"
 #include "shell/MainCommands.h"
 
+#include <QMdiArea>
 #include <QMdiSubWindow>
 
 void RegisterCircularsWindows()
@@ -11,6 +12,8 @@ void RegisterCircularsWindows()
     RegisterWindowOpener(QStringLiteral("frmCirculars"), []() -> QWidget* {
         auto* w = new circulars::frmCirculars;
         MDIMain& main = MainWindow();
+        // At the area's size from the start: a passing smaller size would push the splitter in.
+        w->resize(main.MdiArea()->viewport()->size());
         // The load steps measure the main window's area, so they run before the window shows in it.
         w->Form_Load();
         QMdiSubWindow* sub = main.AddChildWindow(w);

@@ -593,6 +593,7 @@ void frmCirculars::imgSplitter_MouseUp()
 {
     float x = float(tx(picSplitter_->x()));
     SizeControls(x);
+    splitterPos_ = x;
     picSplitter_->hide();
     splitterMoving_ = false;
 }
@@ -626,7 +627,9 @@ bool frmCirculars::eventFilter(QObject* watched, QEvent* event)
 void frmCirculars::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    float x = float(tx(imgSplitter_->x()));
+    // The position the user chose: a passing narrower size (while the window
+    // is put into the main window) must not push the splitter in for good.
+    float x = splitterPos_;
     SizeControls(x);
 }
 

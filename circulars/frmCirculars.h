@@ -107,6 +107,7 @@ private:
     bool formLoaded_ = false;
     QString currentDocType_;
     bool splitterMoving_ = false;
+    float splitterPos_ = 3270;
     bool closing_ = false;
     int searches_ = 0;
 

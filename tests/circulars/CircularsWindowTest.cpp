@@ -43,6 +43,10 @@ TEST_F(CircularsTest, CircularsCommandOpensOnTheNewestYearOfCirculars)
     EXPECT_EQ(w->CurrentDocType(), "C");
     EXPECT_EQ(w->windowTitle(), "Circulars");
     EXPECT_TRUE(main->MdiArea()->subWindowList().front()->isMaximized());
+    // The splitter keeps its design place once the window fills the main window.
+    EXPECT_EQ(w->imgSplitter()->x(), platform::TwipsToPixelsX(3270));
+    EXPECT_EQ(w->Picture1()->width(), platform::TwipsToPixelsX(3270));
+    EXPECT_EQ(w->ListView1()->x(), platform::TwipsToPixelsX(3270 + 40));
     EXPECT_EQ(w->Combo1()->currentText(), "CIRCULAR");
     EXPECT_TRUE(w->lblupdation()->isVisible());
     EXPECT_EQ(w->lblupdation()->text(), "Circular Updated upto 11-Apr-2017");
