@@ -710,7 +710,10 @@ void cmd::drawText(Canvas& g, const GRect& r, uint32_t color)
     QPainter& p = g.painter();
     p.setFont(font_);
     p.setPen(qc(color));
-    p.drawText(r.q(), Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextWordWrap | Qt::TextShowMnemonic, caption_);
+    // A pixel of slack each side, same centre: a caption measured to exactly the
+    // rectangle's width would otherwise wrap on the fractional advance.
+    p.drawText(r.q().adjusted(-1, 0, 1, 0), Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextWordWrap | Qt::TextShowMnemonic,
+               caption_);
 }
 
 void cmd::DrawCaption(Canvas& g, int n)
