@@ -334,15 +334,7 @@ void frmList::resizeEvent(QResizeEvent* event)
     Form_Resize();
 }
 
-frmList* ClientList()
-{
-    if (MDIMain* main = CurrentMainWindow())
-        for (QMdiSubWindow* sub : main->MdiArea()->subWindowList())
-            if (auto* list = qobject_cast<frmList*>(sub->widget())) return list;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* list = qobject_cast<frmList*>(w)) return list;
-    return nullptr;
-}
+frmList* ClientList() { return qobject_cast<frmList*>(FindWindowByName(QStringLiteral("frmList"))); }
 
 QString ClientListCell(int col)
 {

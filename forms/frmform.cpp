@@ -71,16 +71,6 @@ QWidget* subWindowOf(QWidget* w)
     return w;
 }
 
-QWidget* findWindow(const QString& name)
-{
-    if (MDIMain* main = CurrentMainWindow())
-        for (QMdiSubWindow* sub : main->MdiArea()->subWindowList())
-            if (sub->widget() && sub->widget()->objectName() == name) return sub->widget();
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == name) return w;
-    return nullptr;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- helpers
@@ -100,7 +90,7 @@ void OleContainer::ActivateObject()
     platform::Launcher::Current().Open(source_);
 }
 
-QWidget* ClientListWindow() { return findWindow(QStringLiteral("frmList")); }
+QWidget* ClientListWindow() { return FindWindowByName(QStringLiteral("frmList")); }
 
 ClientListRow CurrentClientRow()
 {
@@ -119,7 +109,7 @@ ClientListRow CurrentClientRow()
 
 QString DataRoot() { return SuiteMode ? DataPath + QStringLiteral("\\Yav Form") : DataPath; }
 
-frmform* FormsWindow() { return qobject_cast<frmform*>(findWindow(QStringLiteral("frmform"))); }
+frmform* FormsWindow() { return qobject_cast<frmform*>(FindWindowByName(QStringLiteral("frmform"))); }
 
 // ---------------------------------------------------------------- window
 

@@ -308,6 +308,16 @@ MDIMain& MainWindow()
 
 MDIMain* CurrentMainWindow() { return current(); }
 
+QWidget* FindWindowByName(const QString& objectName)
+{
+    if (MDIMain* main = CurrentMainWindow())
+        for (QMdiSubWindow* sub : main->MdiArea()->subWindowList())
+            if (sub->widget() && sub->widget()->objectName() == objectName) return sub->widget();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == objectName) return w;
+    return nullptr;
+}
+
 void ReleaseMainWindow() { instance().reset(); }
 
 // ---------------------------------------------------------------- building

@@ -123,3 +123,5 @@ MDIMain& MainWindow();
 MDIMain* CurrentMainWindow();
 // Deletes the main window (tests; the next MainWindow() makes a fresh one).
 void ReleaseMainWindow();
+// A window by object name: a child of the main window's area, else a top-level window.
+QWidget* FindWindowByName(const QString& objectName);
