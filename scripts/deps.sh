@@ -3,7 +3,7 @@
 set -euo pipefail
 PKGS=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core
   unixodbc unixodbc-dev odbc-mariadb
   mariadb-server mariadb-client
   libzip-dev libssl-dev libxlsxwriter-dev
