@@ -13,9 +13,7 @@ static QWidget* OpenFormsWindow()
 {
     auto* w = new frmform;
     MDIMain& main = MainWindow();
-    QMdiSubWindow* sub = main.AddChildWindow(w);
-    sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    sub->show();
+    QMdiSubWindow* sub = main.ShowChildWithoutControlBox(w);
     QObject::connect(main.MdiArea(), &QMdiArea::subWindowActivated, w, [w, sub](QMdiSubWindow* active) {
         if (active == sub) w->Form_Activate();
     });

@@ -97,9 +97,7 @@ QWidget* OpenClientMaster()
 {
     auto* w = new FrmClientApp;
     MDIMain& main = MainWindow();
-    QMdiSubWindow* sub = main.AddChildWindow(w);
-    sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    sub->show();
+    main.ShowChildWithoutControlBox(w);
     w->Form_Load();
     return w;
 }

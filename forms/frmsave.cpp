@@ -336,9 +336,7 @@ QWidget* OpenSavedForms()
 {
     auto* w = new frmsave;
     MDIMain& main = MainWindow();
-    QMdiSubWindow* sub = main.AddChildWindow(w);
-    sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    sub->show();
+    main.ShowChildWithoutControlBox(w);
     w->Form_Load();
     return w;
 }

@@ -453,6 +453,14 @@ void MDIMain::SetPanelText(int panel, const QString& text)
 
 QIcon MDIMain::ImageList1(int index) const { return images_.value(index - 1); }
 
+QMdiSubWindow* MDIMain::ShowChildWithoutControlBox(QWidget* window)
+{
+    QMdiSubWindow* sub = AddChildWindow(window);
+    sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    sub->show();
+    return sub;
+}
+
 QMdiSubWindow* MDIMain::AddChildWindow(QWidget* window)
 {
     QMdiSubWindow* sub = mdiArea_->addSubWindow(window);

@@ -41,6 +41,8 @@ public:
     QMdiArea* MdiArea() const { return mdiArea_; }
     // Puts a child window into the MDI area and shows it; for the windows' openers.
     QMdiSubWindow* AddChildWindow(QWidget* window);
+    // The same, with a title bar but no control box, and shown.
+    QMdiSubWindow* ShowChildWithoutControlBox(QWidget* window);
 
     platform::menu::SmartMenu* SmartMenu() const { return smartMenu_; }
     QToolBar* Toolbar1() const { return toolbar_; }
