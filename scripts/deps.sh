@@ -11,6 +11,7 @@ PKGS=(
   xvfb xauth x11-apps x11-utils
   clang libclang-rt-14-dev
   antiword libxdo-dev
+  libreoffice-writer-nogui catdoc fonts-liberation2 poppler-utils
 )
 missing=()
 for p in "${PKGS[@]}"; do
