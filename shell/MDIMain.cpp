@@ -904,6 +904,12 @@ void MDIMain::MDIForm_Unload(bool& cancel)
         cancel = true;
         return;
     }
+    // The editor is a window of its own: it asks about its unsaved document
+    // here, and Cancel there keeps the program open.
+    if (ObjEditorExists() && !ObjEditor().CloseEditor()) {
+        cancel = true;
+        return;
+    }
     try {
         FlushDatabase();
     } catch (...) {

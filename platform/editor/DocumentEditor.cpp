@@ -10,18 +10,21 @@
 #include "platform/ui/Colors.h"
 #include "platform/ui/Dialogs.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPainter>
 #include <QPointer>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QWindow>
 
 namespace platform {
@@ -412,7 +415,7 @@ void DocumentEditor::SaveAs(const QString& path)
     d->refresh();
 }
 
-void DocumentEditor::PrintTo(QPrinter& printer)
+void DocumentEditor::SetUpPrinter(QPrinter& printer) const
 {
     const richtext::PageSetup p = richtext::GetPageSetup(*d->doc);
     const bool wide = p.paperWidth > p.paperHeight;
@@ -421,8 +424,53 @@ void DocumentEditor::PrintTo(QPrinter& printer)
                              wide ? QPageLayout::Landscape : QPageLayout::Portrait,
                              QMarginsF(p.marginLeft / 20.0, p.marginTop / 20.0, p.marginRight / 20.0, p.marginBottom / 20.0),
                              QPageLayout::Point);
-    printer.setPageLayout(layout);
-    d->doc->print(&printer);
+    printer.setFullPage(false);
+    // a printer whose own minimum margins are wider keeps those
+    if (!printer.setPageLayout(layout)) {
+        printer.setPageSize(layout.pageSize());
+        printer.setPageOrientation(layout.orientation());
+        printer.setPageMargins(layout.margins(), QPageLayout::Point);
+    }
+}
+
+void DocumentEditor::PrintTo(QPrinter& printer)
+{
+    SetUpPrinter(printer);
+    // A copy paginated to the printer's text box in the document's own units,
+    // drawn scaled onto each page: as laid out on screen, with no margins or
+    // page numbers of its own (QTextDocument::print adds both).
+    std::unique_ptr<QTextDocument> copy(d->doc->clone());
+    QTextFrameFormat root = copy->rootFrame()->frameFormat();
+    root.setMargin(0);
+    root.setPadding(0);
+    copy->rootFrame()->setFrameFormat(root);
+    const QRectF box = printer.pageLayout().paintRect(QPageLayout::Point);
+    const QSizeF page(box.width() * 20.0 / richtext::kTwipsPerUnit, box.height() * 20.0 / richtext::kTwipsPerUnit);
+    copy->setPageSize(page);
+    const int pages = copy->pageCount();
+
+    int first = 1, last = pages;
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        first = std::max(1, printer.fromPage());
+        last = std::min(pages, printer.toPage() > 0 ? printer.toPage() : pages);
+    }
+    QPainter painter(&printer);
+    if (!painter.isActive()) throw Error(QStringLiteral("The printer cannot be started."));
+    const QRect device = printer.pageLayout().paintRectPixels(printer.resolution());
+    painter.scale(device.width() / page.width(), device.height() / page.height());
+    for (int i = first; i <= last; ++i) {
+        if (i > first) printer.newPage();
+        const QRectF view(0, (i - 1) * page.height(), page.width(), page.height());
+        painter.save();
+        painter.translate(0, -view.top());
+        painter.setClipRect(view);
+        QAbstractTextDocumentLayout::PaintContext context;
+        // a line that starts where this page ends belongs to the next one
+        context.clip = view.adjusted(0, 0, 0, -0.5);
+        context.palette.setColor(QPalette::Text, Qt::black);
+        copy->documentLayout()->draw(&painter, context);
+        painter.restore();
+    }
 }
 
 void DocumentEditor::InsertField(const QString& label)
@@ -440,6 +488,13 @@ QTextDocument& DocumentEditor::Document() { return *d->doc; }
 bool DocumentEditor::AllowEdit() const { return d->allowEdit; }
 bool DocumentEditor::AllowFields() const { return d->allowFields; }
 bool DocumentEditor::AllowSaveAs() const { return d->allowSaveAs; }
+bool DocumentEditor::SaveAsOffered() const { return d->allowSaveAs || d->target == Impl::Target::None; }
+
+bool DocumentEditor::CloseEditor()
+{
+    if (!d->window || !d->window->isVisible()) return true;
+    return d->window->close();
+}
 
 const QStringList& DocumentEditor::FieldLabels()
 {

@@ -46,7 +46,10 @@ public:
 //   allowEdit    the user may change the document (else the window is read-only)
 //   allowFields  the right-click menu "Insert Information" inserts field markers
 //   allowSaveAs  "Save As..." writes the document to a file the user chooses;
-//                Save without a save target asks for that file too
+//                Save without a save target asks for that file too. A document
+//                without a save target is offered Save As whatever this flag
+//                says: an editable document with no place to go would lose
+//                what the user typed.
 // Save writes to the save target when one is set, whatever the modes. A save
 // target belongs to the document it was given for: the first OpenDocument or
 // NewDocument after ShowEditor drops it unless a target was set since.
@@ -54,8 +57,9 @@ public:
 // hides its About entry.
 //
 // The window ("DocumentEditor") is a top-level window over the main window:
-// txtDocument (the text), tbEditor (tool bar), actSave, actSaveAs, actPrint,
-// actBold, actItalic, actUnderline, actAlignLeft, actAlignCenter, actAlignRight,
+// txtDocument (the text), tbEditor (tool bar), actSave, actSaveAs, actPrintPreview,
+// actPrint, the Edit menu "mnuEdit" (actUndo, actRedo, actCut, actCopy, actPaste,
+// actSelectAll, actFind, actFindNext, actReplace; see FindReplace.h), actBold, actItalic, actUnderline, actAlignLeft, actAlignCenter, actAlignRight,
 // actClose, actAbout; its right-click menu "mnuContext" holds the sub-menu
 // "mnuInsertInformation" ("Insert Information") with one action per label.
 class DocumentEditor : public QObject {
@@ -91,7 +95,10 @@ public:
     bool Save();
     // Writes the document to a file of the user's choice (RTF; plain text for ".txt").
     void SaveAs(const QString& path);
+    // Prints the document's own page: its paper, margins and indents, nothing added.
     void PrintTo(QPrinter& printer);
+    // Gives the printer the document's paper and margins (before a print dialog).
+    void SetUpPrinter(QPrinter& printer) const;
     void InsertField(const QString& label);
 
     bool HasSaveTarget() const;
@@ -102,6 +109,11 @@ public:
     bool AllowEdit() const;
     bool AllowFields() const;
     bool AllowSaveAs() const;
+    // Save As is allowed, or is the only way to keep the document.
+    bool SaveAsOffered() const;
+    // Closes the window, asking about unsaved changes as its close box does;
+    // false when the user keeps it open. True when it is not shown.
+    bool CloseEditor();
     // The editor window, made on first use.
     QWidget* Window();
     // The labels that "Insert Information" offers, each once, in the filler's order.

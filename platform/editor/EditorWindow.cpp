@@ -2,15 +2,20 @@
 
 #include "platform/Error.h"
 #include "platform/editor/DocumentEditor.h"
+#include "platform/editor/FindReplace.h"
 #include "platform/os/Paths.h"
+#include "platform/richtext/Rtf.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QStatusBar>
 #include <QTextDocument>
@@ -51,6 +56,8 @@ EditorWindow::EditorWindow(DocumentEditor& owner) : owner_(owner)
     save_ = action("actSave", QStringLiteral("&Save"), QKeySequence::Save, &EditorWindow::onSave);
     saveAs_ = action("actSaveAs", QStringLiteral("Save &As..."), QKeySequence::SaveAs, &EditorWindow::onSaveAs);
     print_ = action("actPrint", QStringLiteral("&Print..."), QKeySequence::Print, &EditorWindow::onPrint);
+    QAction* preview = action("actPrintPreview", QStringLiteral("Print Pre&view..."), QKeySequence(),
+                              &EditorWindow::onPrintPreview);
     QAction* close = action("actClose", QStringLiteral("&Close"), QKeySequence::Close, &QWidget::close);
     about_ = action("actAbout", QStringLiteral("&About Qor Word Editor"), QKeySequence(), &EditorWindow::onAbout);
 
@@ -85,9 +92,10 @@ EditorWindow::EditorWindow(DocumentEditor& owner) : owner_(owner)
     file->setObjectName(QStringLiteral("mnuFile"));
     file->addActions({save_, saveAs_});
     file->addSeparator();
-    file->addAction(print_);
+    file->addActions({preview, print_});
     file->addSeparator();
     file->addAction(close);
+    buildEditMenu();
     QMenu* fmt = menuBar()->addMenu(QStringLiteral("F&ormat"));
     fmt->setObjectName(QStringLiteral("mnuFormat"));
     fmt->addActions({bold, italic, underline});
@@ -106,10 +114,86 @@ EditorWindow::EditorWindow(DocumentEditor& owner) : owner_(owner)
     bar->addActions({left, centre, right});
 }
 
+void EditorWindow::buildEditMenu()
+{
+    auto action = [this](const char* name, const QString& text, QList<QKeySequence> keys, auto slot) {
+        QAction* a = new QAction(text, this);
+        a->setObjectName(QLatin1String(name));
+        a->setShortcuts(keys);
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    undo_ = action("actUndo", QStringLiteral("&Undo"), {QKeySequence::Undo}, [this] { edit_->undo(); });
+    redo_ = action("actRedo", QStringLiteral("&Redo"),
+                   {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
+                   [this] { edit_->redo(); });
+    cut_ = action("actCut", QStringLiteral("Cu&t"), {QKeySequence::Cut}, [this] { edit_->cut(); });
+    copy_ = action("actCopy", QStringLiteral("&Copy"), {QKeySequence::Copy}, [this] { edit_->copy(); });
+    paste_ = action("actPaste", QStringLiteral("&Paste"), {QKeySequence::Paste}, [this] { edit_->paste(); });
+    QAction* all = action("actSelectAll", QStringLiteral("Select &All"), {QKeySequence::SelectAll},
+                          [this] { edit_->selectAll(); });
+    QAction* find = action("actFind", QStringLiteral("&Find..."), {QKeySequence::Find}, [this] { findBox()->Open(false); });
+    QAction* next = action("actFindNext", QStringLiteral("Find &Next"), {QKeySequence(Qt::Key_F3)}, [this] {
+        if (!findBox()->FindNextMatch() && findBox()->Status().isEmpty()) findBox()->Open(false);
+    });
+    replace_ = action("actReplace", QStringLiteral("R&eplace..."), {QKeySequence(Qt::CTRL | Qt::Key_H)},
+                      [this] { findBox()->Open(true); });
+
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    edit->setObjectName(QStringLiteral("mnuEdit"));
+    edit->addActions({undo_, redo_});
+    edit->addSeparator();
+    edit->addActions({cut_, copy_, paste_});
+    edit->addSeparator();
+    edit->addAction(all);
+    edit->addSeparator();
+    edit->addActions({find, next, replace_});
+
+    connect(edit_, &QTextEdit::undoAvailable, undo_, [this] { updateEditActions(); });
+    connect(edit_, &QTextEdit::redoAvailable, redo_, [this] { updateEditActions(); });
+    connect(edit_, &QTextEdit::copyAvailable, copy_, [this] { updateEditActions(); });
+    connect(edit, &QMenu::aboutToShow, this, [this] { updateEditActions(); });
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { updateEditActions(); });
+}
+
+void EditorWindow::updateEditActions()
+{
+    const bool editable = !edit_->isReadOnly();
+    QTextDocument* doc = edit_->document();
+    const bool selected = edit_->textCursor().hasSelection();
+    undo_->setEnabled(editable && doc->isUndoAvailable());
+    redo_->setEnabled(editable && doc->isRedoAvailable());
+    cut_->setEnabled(editable && selected);
+    copy_->setEnabled(selected);
+    paste_->setEnabled(editable && edit_->canPaste());
+    replace_->setEnabled(editable);
+}
+
+void EditorWindow::applyPageWidth()
+{
+    // lines break on screen where they break on the printed page
+    const richtext::PageSetup page = richtext::GetPageSetup(*edit_->document());
+    const double width = (page.paperWidth - page.marginLeft - page.marginRight) / richtext::kTwipsPerUnit;
+    if (width < 1) {
+        edit_->setLineWrapMode(QTextEdit::WidgetWidth);
+        return;
+    }
+    edit_->setLineWrapMode(QTextEdit::FixedPixelWidth);
+    edit_->setLineWrapColumnOrWidth(qRound(width + 2 * edit_->document()->documentMargin()));
+}
+
+FindReplaceDialog* EditorWindow::findBox()
+{
+    if (!find_) find_ = new FindReplaceDialog(edit_, this);
+    return find_;
+}
+
 void EditorWindow::SetDocument(QTextDocument* doc)
 {
     edit_->setDocument(doc);
     edit_->moveCursor(QTextCursor::Start);
+    applyPageWidth();
+    updateEditActions();
 }
 
 void EditorWindow::Refresh(const QString& caption, const QIcon& icon, bool showAbout)
@@ -118,9 +202,11 @@ void EditorWindow::Refresh(const QString& caption, const QIcon& icon, bool showA
     if (!icon.isNull()) setWindowIcon(icon);
     edit_->setReadOnly(!owner_.AllowEdit());
     for (QAction* a : formatting_) a->setEnabled(owner_.AllowEdit());
-    saveAs_->setEnabled(owner_.AllowSaveAs());
-    save_->setEnabled(owner_.HasSaveTarget() || !owner_.SavePath().isEmpty() || owner_.AllowSaveAs());
+    saveAs_->setEnabled(owner_.SaveAsOffered());
+    save_->setEnabled(owner_.HasSaveTarget() || !owner_.SavePath().isEmpty() || owner_.SaveAsOffered());
     about_->setVisible(showAbout);
+    applyPageWidth();
+    updateEditActions();
 }
 
 QMenu* EditorWindow::CreateContextMenu()
@@ -148,7 +234,7 @@ bool EditorWindow::saveInteractively(bool askForFile)
             statusBar()->showMessage(QStringLiteral("Saved ") + owner_.SavePath(), 5000);
             return true;
         }
-        if (!owner_.AllowSaveAs()) {
+        if (!owner_.SaveAsOffered()) {
             MsgBox(QStringLiteral("This document cannot be saved."), vbInformation, windowTitle());
             return false;
         }
@@ -170,9 +256,31 @@ void EditorWindow::onSaveAs() { saveInteractively(true); }
 void EditorWindow::onPrint()
 {
     QPrinter printer(QPrinter::HighResolution);
+    owner_.SetUpPrinter(printer);
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() != QDialog::Accepted) return;
-    owner_.PrintTo(printer);
+    try {
+        owner_.PrintTo(printer);
+    } catch (const Error& e) {
+        MsgBox(e.description(), vbCritical, windowTitle());
+    }
+}
+
+void EditorWindow::onPrintPreview()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    owner_.SetUpPrinter(printer);
+    QPrintPreviewDialog dialog(&printer, this);
+    dialog.setObjectName(QStringLiteral("dlgPrintPreview"));
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) {
+        try {
+            owner_.PrintTo(*p);
+        } catch (const Error&) {
+            // the preview shows no pages
+        }
+    });
+    dialog.resize(size());
+    dialog.exec();
 }
 
 void EditorWindow::onAbout()
@@ -183,7 +291,7 @@ void EditorWindow::onAbout()
 void EditorWindow::closeEvent(QCloseEvent* e)
 {
     QTextDocument* doc = edit_->document();
-    const bool canSave = owner_.HasSaveTarget() || !owner_.SavePath().isEmpty() || owner_.AllowSaveAs();
+    const bool canSave = owner_.HasSaveTarget() || !owner_.SavePath().isEmpty() || owner_.SaveAsOffered();
     if (doc && doc->isModified() && canSave && owner_.AllowEdit()) {
         const int answer = MsgBox(QStringLiteral("Do you want to save the changes to the document?"),
                                   vbYesNoCancel | vbQuestion, windowTitle());

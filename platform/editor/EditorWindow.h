@@ -9,6 +9,7 @@ class QTextDocument;
 namespace platform {
 
 class DocumentEditor;
+class FindReplaceDialog;
 
 // The editor's text box: its right-click menu comes from the window.
 class EditorTextEdit : public QTextEdit {
@@ -31,6 +32,8 @@ public:
     void Refresh(const QString& caption, const QIcon& icon, bool showAbout);
     // The right-click menu; the caller owns it.
     QMenu* CreateContextMenu();
+    // The "Find and Replace" box, made on first use.
+    FindReplaceDialog* FindBox() { return findBox(); }
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -42,11 +45,23 @@ private:
     QAction* saveAs_;
     QAction* print_;
     QAction* about_;
+    QAction* undo_ = nullptr;
+    QAction* redo_ = nullptr;
+    QAction* cut_ = nullptr;
+    QAction* copy_ = nullptr;
+    QAction* paste_ = nullptr;
+    QAction* replace_ = nullptr;
+    FindReplaceDialog* find_ = nullptr;
     QList<QAction*> formatting_;
     void onSave();
     void onSaveAs();
     void onPrint();
+    void onPrintPreview();
     void onAbout();
+    void buildEditMenu();
+    void updateEditActions();
+    void applyPageWidth();
+    FindReplaceDialog* findBox();
     bool saveInteractively(bool askForFile);
 };
 

@@ -379,6 +379,7 @@ TEST_F(Editor, WindowShowsAtOnceUnderTheHostTitleWithTheModesApplied)
     editor.SetHostInfo(QStringLiteral("Form Manager"), QIcon(), QStringLiteral("Form Manager"));
     editor.OpenDocument(Template(QStringLiteral("Reports/Income Tax/Form 16.qor")));
     editor.SetEditModes(true, false, false);
+    editor.SetClientSaveTarget(env.path(QStringLiteral("data")), QStringLiteral("C001"), QStringLiteral("Income Tax"));
     bool flag = true;
     editor.ShowEditor(flag);
     QWidget* w = editor.Window();

@@ -2,6 +2,7 @@
 
 #include "platform/client/QorClientData.h"
 #include "platform/menu/SmartMenu.h"
+#include "platform/richtext/Rtf.h"
 #include "platform/ui/Colors.h"
 #include "shell/Components.h"
 #include "shell/Database.h"
@@ -13,6 +14,7 @@
 #include <QMenu>
 #include <QStatusBar>
 #include <QTest>
+#include <QTextDocument>
 
 using platform::menu::MenuTool;
 
@@ -416,6 +418,41 @@ TEST_F(MainWindowDbTest, ExitYesClosesChildrenFlushesAndReleasesUtilityThenEdito
         EXPECT_FALSE(ObjConnection().isOpen());
         EXPECT_FALSE(w->isVisible());
     }
+}
+
+TEST_F(MainWindowDbTest, ExitAsksAboutAChangedDocumentInTheEditor)
+{
+    ObjEditor().SetTemplateSaveTarget(DataPath, QStringLiteral("AFFIDAVIT"), QStringLiteral("frm1"));
+    ObjEditor().SetEditModes(true, true, false);
+    ObjEditor().OpenDocument(env->write(QStringLiteral("data/Yav Data/Reports/AFFIDAVIT/frm1.qor"), "{\\rtf1 Affidavit\\par}"));
+    bool flag = true;
+    ObjEditor().ShowEditor(flag);
+    ObjEditor().EditorText().SetSelText(QStringLiteral("Sworn by "));
+
+    // Yes to the exit, Cancel about the document: the program and the typing stay
+    dialogs.answers = {platform::vbYes, platform::vbCancel};
+    MenuAction(QStringLiteral("EXIT"))->trigger();
+    ASSERT_EQ(dialogs.boxes.size(), 2u);
+    EXPECT_EQ(dialogs.boxes[0].prompt, QStringLiteral("Are you sure you want to exit from Form Manager"));
+    EXPECT_EQ(dialogs.boxes[1].prompt, QStringLiteral("Do you want to save the changes to the document?"));
+    EXPECT_TRUE(w->isVisible());
+    ASSERT_TRUE(ObjEditorExists());
+    EXPECT_TRUE(ObjEditor().Window()->isVisible());
+    EXPECT_TRUE(ObjEditor().EditorText().Text().startsWith(QStringLiteral("Sworn by ")));
+    EXPECT_TRUE(ObjConnection().isOpen());
+
+    // Yes and Yes: the document is saved, then the program ends
+    dialogs.boxes.clear();
+    dialogs.answers = {platform::vbYes, platform::vbYes};
+    MenuAction(QStringLiteral("EXIT"))->trigger();
+    EXPECT_EQ(dialogs.boxes.size(), 2u);
+    QTextDocument saved;
+    QFile file(DataPath + QStringLiteral("/NewReport/AFFIDAVIT/frm1.qor"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(platform::richtext::ReadRtf(file.readAll(), saved));
+    EXPECT_EQ(saved.toPlainText(), QStringLiteral("Sworn by Affidavit"));
+    EXPECT_FALSE(ObjEditorExists());
+    EXPECT_FALSE(w->isVisible());
 }
 
 TEST_F(MainWindowDbTest, ExitNoLeavesAnEmptyWorkingWindow)
