@@ -1,6 +1,8 @@
 #include "platform/db/Connection.h"
 
 #include <QByteArray>
+#include <algorithm>
+#include <cstring>
 #include <QDir>
 #include <QFileInfo>
 #include <QCoreApplication>
@@ -79,54 +81,181 @@ struct Stmt {
     ~Stmt() { if (h != SQL_NULL_HSTMT) SQLFreeHandle(SQL_HANDLE_STMT, h); }
 };
 
-QVariant readValue(SQLHSTMT st, SQLUSMALLINT col, SQLSMALLINT type)
+bool isText(SQLSMALLINT t)
 {
+    return t == SQL_CHAR || t == SQL_VARCHAR || t == SQL_LONGVARCHAR || t == SQL_WCHAR || t == SQL_WVARCHAR ||
+           t == SQL_WLONGVARCHAR;
+}
+
+// Columns up to this many bytes are read through bound buffers, a block of
+// rows per fetch; longer ones (TEXT, BLOB, LONGTEXT ...) in pieces.
+constexpr SQLLEN kMaxBoundBytes = 32 * 1024;
+// Bytes of bound buffers per block of rows, and rows per block.
+constexpr SQLLEN kBlockBytes = 2 * 1024 * 1024;
+constexpr SQLULEN kMaxBlockRows = 1000;
+// Text of dates, times and decimals fits in this.
+constexpr SQLLEN kOtherTextBytes = 128;
+
+enum class Kind { Integer, Floating, Binary, Text };
+
+struct Column {
+    Kind kind = Kind::Text;
+    bool bound = false;
+    SQLLEN width = 0;  // bytes per row in the bound buffer
+    std::vector<char> data;
+    std::vector<SQLLEN> ind;
+};
+
+[[noreturn]] void throwRead(SQLHSTMT st) { throwDiag(SQL_HANDLE_STMT, st, QStringLiteral("Cannot read a column")); }
+
+// Text arrives in the connection's character set, UTF-8 (utf8mb4 for the
+// driver's Unicode connection), and is converted once per value.
+QVariant textValue(const char* p, SQLLEN len)
+{
+    if (len == 0) return QVariant(QString(""));
+    return QVariant(QString::fromUtf8(p, static_cast<qsizetype>(len)));
+}
+
+// A value of an unbound (long) column of the current row, read in pieces.
+QVariant readLong(SQLHSTMT st, SQLUSMALLINT col, Kind kind)
+{
+    const SQLSMALLINT ctype = kind == Kind::Binary ? SQL_C_BINARY : SQL_C_CHAR;
+    const SQLLEN pad = kind == Kind::Binary ? 0 : 1;  // the terminator of a text piece
+    QByteArray out;
+    char buf[16384];
     SQLLEN ind = 0;
-    if (isInteger(type)) {
-        SQLBIGINT v = 0;
-        SQLRETURN r = SQLGetData(st, col, SQL_C_SBIGINT, &v, sizeof v, &ind);
-        if (!SQL_SUCCEEDED(r)) throwDiag(SQL_HANDLE_STMT, st, QStringLiteral("Cannot read a column"));
-        return ind == SQL_NULL_DATA ? QVariant() : QVariant(static_cast<qlonglong>(v));
-    }
-    if (isFloating(type)) {
-        double v = 0;
-        SQLRETURN r = SQLGetData(st, col, SQL_C_DOUBLE, &v, sizeof v, &ind);
-        if (!SQL_SUCCEEDED(r)) throwDiag(SQL_HANDLE_STMT, st, QStringLiteral("Cannot read a column"));
-        return ind == SQL_NULL_DATA ? QVariant() : QVariant(v);
-    }
-    if (isBinary(type)) {
-        QByteArray out;
-        char buf[8192];
-        for (;;) {
-            SQLRETURN r = SQLGetData(st, col, SQL_C_BINARY, buf, sizeof buf, &ind);
-            if (r == SQL_NO_DATA) break;
-            if (!SQL_SUCCEEDED(r)) throwDiag(SQL_HANDLE_STMT, st, QStringLiteral("Cannot read a column"));
-            if (ind == SQL_NULL_DATA) return QVariant(QMetaType(QMetaType::QByteArray));
-            qsizetype got = (ind == SQL_NO_TOTAL || ind > static_cast<SQLLEN>(sizeof buf)) ? sizeof buf : ind;
-            out.append(buf, got);
-            if (r == SQL_SUCCESS) break;
-        }
-        return QVariant(out);
-    }
-    // Everything else as UTF-16 text, read in pieces so that any length fits.
-    QString out;
-    SQLWCHAR buf[4096];
-    const SQLLEN bytes = sizeof buf;
-    bool any = false;
     for (;;) {
-        SQLRETURN r = SQLGetData(st, col, SQL_C_WCHAR, buf, bytes, &ind);
+        SQLRETURN r = SQLGetData(st, col, ctype, buf, sizeof buf, &ind);
         if (r == SQL_NO_DATA) break;
-        if (!SQL_SUCCEEDED(r)) throwDiag(SQL_HANDLE_STMT, st, QStringLiteral("Cannot read a column"));
-        if (ind == SQL_NULL_DATA) return QVariant();
-        any = true;
-        SQLLEN got = (ind == SQL_NO_TOTAL || ind > bytes - static_cast<SQLLEN>(sizeof(SQLWCHAR)))
-                         ? bytes - static_cast<SQLLEN>(sizeof(SQLWCHAR))
-                         : ind;
-        out.append(fromWide(buf, got / static_cast<SQLLEN>(sizeof(SQLWCHAR))));
+        if (!SQL_SUCCEEDED(r)) throwRead(st);
+        if (ind == SQL_NULL_DATA)
+            return kind == Kind::Binary ? QVariant(QMetaType(QMetaType::QByteArray)) : QVariant();
+        const SQLLEN room = static_cast<SQLLEN>(sizeof buf) - pad;
+        const SQLLEN got = (ind == SQL_NO_TOTAL || ind > room) ? room : ind;
+        out.append(buf, static_cast<qsizetype>(got));
         if (r == SQL_SUCCESS) break;
     }
-    if (!any) return QVariant(QString(""));
-    return QVariant(out);
+    if (kind == Kind::Binary) return QVariant(out);
+    return textValue(out.constData(), out.size());
+}
+
+// The value of a bound column at `row` of the fetched block.
+QVariant boundValue(const Column& c, size_t row)
+{
+    const SQLLEN ind = c.ind[row];
+    const char* p = c.data.data() + static_cast<size_t>(c.width) * row;
+    if (ind == SQL_NULL_DATA) {
+        return c.kind == Kind::Binary ? QVariant(QMetaType(QMetaType::QByteArray)) : QVariant();
+    }
+    switch (c.kind) {
+    case Kind::Integer: {
+        SQLBIGINT v;
+        std::memcpy(&v, p, sizeof v);
+        return QVariant(static_cast<qlonglong>(v));
+    }
+    case Kind::Floating: {
+        double v;
+        std::memcpy(&v, p, sizeof v);
+        return QVariant(v);
+    }
+    case Kind::Binary:
+        return QVariant(QByteArray(p, static_cast<qsizetype>(ind)));
+    case Kind::Text:
+        return textValue(p, ind);
+    }
+    return QVariant();
+}
+
+// Reads the whole result of an executed statement. Short columns are bound
+// to buffers and fetched a block of rows at a time; when a long column is
+// present the rows come one by one, its value read in pieces behind the
+// bound ones (this driver's SQLGetData does not follow SQLSetPos within a block).
+void readRows(SQLHSTMT st, SQLSMALLINT cols, QStringList& names, std::vector<std::vector<QVariant>>& rows)
+{
+    std::vector<Column> columns(static_cast<size_t>(cols));
+    bool anyLong = false;
+    SQLLEN rowBytes = 0;
+    for (SQLUSMALLINT c = 1; c <= static_cast<SQLUSMALLINT>(cols); ++c) {
+        SQLWCHAR name[512];
+        SQLSMALLINT nameLen = 0, type = 0, digits = 0, nullable = 0;
+        SQLULEN size = 0;
+        SQLDescribeColW(st, c, name, static_cast<SQLSMALLINT>(std::size(name)), &nameLen, &type, &size, &digits,
+                        &nullable);
+        names << fromWide(name, std::min<qsizetype>(nameLen, std::size(name) - 1));
+        Column& col = columns[c - 1];
+        SQLLEN octets = 0;
+        if (isInteger(type)) {
+            col.kind = Kind::Integer;
+            col.width = sizeof(SQLBIGINT);
+        } else if (isFloating(type)) {
+            col.kind = Kind::Floating;
+            col.width = sizeof(double);
+        } else if (isBinary(type) || isText(type)) {
+            col.kind = isBinary(type) ? Kind::Binary : Kind::Text;
+            // In bytes as the driver hands them over (four per character of utf8mb4 text).
+            if (!SQL_SUCCEEDED(SQLColAttributeW(st, c, SQL_DESC_OCTET_LENGTH, nullptr, 0, nullptr, &octets)))
+                octets = 0;
+            col.width = octets + (col.kind == Kind::Text ? 1 : 0);
+            if (octets <= 0 || octets > kMaxBoundBytes || type == SQL_LONGVARBINARY || type == SQL_LONGVARCHAR ||
+                type == SQL_WLONGVARCHAR)
+                col.width = 0;
+        } else {
+            col.kind = Kind::Text;
+            col.width = kOtherTextBytes;
+        }
+        // Keep the buffers aligned for the numbers.
+        col.width = (col.width + 7) / 8 * 8;
+        col.bound = col.width > 0;
+        anyLong = anyLong || !col.bound;
+        rowBytes += col.width + static_cast<SQLLEN>(sizeof(SQLLEN));
+    }
+    const SQLULEN block = anyLong ? 1 : std::clamp<SQLULEN>(static_cast<SQLULEN>(kBlockBytes / std::max<SQLLEN>(rowBytes, 1)), 1, kMaxBlockRows);
+    SQLULEN fetched = 0;
+    std::vector<SQLUSMALLINT> status(block);
+    if (!SQL_SUCCEEDED(SQLSetStmtAttr(st, SQL_ATTR_ROW_BIND_TYPE, reinterpret_cast<SQLPOINTER>(SQL_BIND_BY_COLUMN), 0)) ||
+        !SQL_SUCCEEDED(SQLSetStmtAttr(st, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(block), 0)) ||
+        !SQL_SUCCEEDED(SQLSetStmtAttr(st, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0)) ||
+        !SQL_SUCCEEDED(SQLSetStmtAttr(st, SQL_ATTR_ROW_STATUS_PTR, status.data(), 0)))
+        throwDiag(SQL_HANDLE_STMT, st, QStringLiteral("Cannot read the result"));
+    for (SQLUSMALLINT c = 1; c <= static_cast<SQLUSMALLINT>(cols); ++c) {
+        Column& col = columns[c - 1];
+        if (!col.bound) continue;
+        col.data.assign(static_cast<size_t>(col.width) * block, 0);
+        col.ind.assign(block, 0);
+        const SQLSMALLINT ctype = col.kind == Kind::Integer  ? SQL_C_SBIGINT
+                                  : col.kind == Kind::Floating ? SQL_C_DOUBLE
+                                  : col.kind == Kind::Binary   ? SQL_C_BINARY
+                                                               : SQL_C_CHAR;
+        if (!SQL_SUCCEEDED(SQLBindCol(st, c, ctype, col.data.data(), col.width, col.ind.data())))
+            throwDiag(SQL_HANDLE_STMT, st, QStringLiteral("Cannot read the result"));
+    }
+    for (;;) {
+        fetched = 0;
+        SQLRETURN r = SQLFetch(st);
+        if (r == SQL_NO_DATA) break;
+        if (!SQL_SUCCEEDED(r)) throwDiag(SQL_HANDLE_STMT, st, QStringLiteral("Cannot read the result"));
+        for (size_t i = 0; i < fetched; ++i) {
+            if (status[i] == SQL_ROW_ERROR) throwDiag(SQL_HANDLE_STMT, st, QStringLiteral("Cannot read the result"));
+            std::vector<QVariant> row;
+            row.reserve(static_cast<size_t>(cols));
+            for (SQLUSMALLINT c = 1; c <= static_cast<SQLUSMALLINT>(cols); ++c) {
+                const Column& col = columns[c - 1];
+                if (!col.bound) {
+                    row.push_back(readLong(st, c, col.kind));
+                    continue;
+                }
+                // The described length is the longest value; a longer one would be cut.
+                const SQLLEN room = col.kind == Kind::Text ? col.width - 1 : col.width;
+                if ((col.kind == Kind::Text || col.kind == Kind::Binary) &&
+                    (col.ind[i] == SQL_NO_TOTAL || col.ind[i] > room))
+                    throw DbError(QStringLiteral("A value of column %1 is longer than the driver described it.")
+                                      .arg(names.value(c - 1)));
+                row.push_back(boundValue(col, i));
+            }
+            rows.push_back(std::move(row));
+        }
+    }
+    SQLFreeStmt(st, SQL_UNBIND);
 }
 
 }  // namespace
@@ -295,29 +424,8 @@ Recordset Connection::execute(const QString& sql, const QVariantList& params)
     SQLSMALLINT cols = 0;
     SQLNumResultCols(st.h, &cols);
     QStringList names;
-    std::vector<SQLSMALLINT> types;
     std::vector<std::vector<QVariant>> rows;
-    if (cols > 0) {
-        for (SQLUSMALLINT c = 1; c <= static_cast<SQLUSMALLINT>(cols); ++c) {
-            SQLWCHAR name[512];
-            SQLSMALLINT nameLen = 0, type = 0, digits = 0, nullable = 0;
-            SQLULEN size = 0;
-            SQLDescribeColW(st.h, c, name, static_cast<SQLSMALLINT>(std::size(name)), &nameLen, &type, &size, &digits,
-                            &nullable);
-            names << fromWide(name, std::min<qsizetype>(nameLen, std::size(name) - 1));
-            types.push_back(type);
-        }
-        for (;;) {
-            r = SQLFetch(st.h);
-            if (r == SQL_NO_DATA) break;
-            if (!SQL_SUCCEEDED(r)) throwDiag(SQL_HANDLE_STMT, st.h, QStringLiteral("Cannot read the result"));
-            std::vector<QVariant> row;
-            row.reserve(static_cast<size_t>(cols));
-            for (SQLUSMALLINT c = 1; c <= static_cast<SQLUSMALLINT>(cols); ++c)
-                row.push_back(readValue(st.h, c, types[c - 1]));
-            rows.push_back(std::move(row));
-        }
-    }
+    if (cols > 0) readRows(st.h, cols, names, rows);
     return Recordset(std::move(names), std::move(rows), affected);
 }
 

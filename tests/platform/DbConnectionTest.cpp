@@ -6,6 +6,7 @@
 
 using platform::db::Connection;
 using platform::db::DbError;
+using platform::db::Field;
 
 class DbConnection : public DbTest {};
 
@@ -88,6 +89,89 @@ TEST_F(DbConnection, BinaryColumnsReadAsBytes)
     auto rs = c.execute("select ENCODE('secret', 'key') as e, DECODE(ENCODE('secret', 'key'), 'key') as d");
     EXPECT_EQ(rs.field("e").value().typeId(), QMetaType::QByteArray);
     EXPECT_EQ(rs.field("d").text(), "secret");
+}
+
+// Rows come in blocks through bound buffers, and one by one when a long
+// column is present; either way each value reads as it is stored.
+TEST_F(DbConnection, EveryKindOfValueReadsTheSameInBlocksAndAlone)
+{
+    auto& c = ObjConnection();
+    c.execute("create table t (id int primary key, big bigint, d double, dec_ decimal(12,2), dt date, "
+              "v varchar(40), l1 varchar(20) character set latin1, vb varbinary(16), body mediumtext, blob_ longblob)");
+    const QString accents = QString::fromUtf8("Seán – ₹ नमस्ते 😀");
+    const QString latin = QString::fromUtf8("Café Ünïcode");
+    QString longText;
+    for (int i = 0; i < 70000; ++i) longText += QChar(u'a' + i % 26);
+    longText += QString::fromUtf8("ñ😀");  // past a piece boundary, multi-byte at the end
+    QByteArray longBlob(100000, '\0');
+    for (int i = 0; i < longBlob.size(); ++i) longBlob[i] = char(i * 7);
+    // More rows than one block holds, so values cross block boundaries.
+    const int rows = 2500;
+    for (int i = 0; i < rows; ++i) {
+        const bool odd = i % 2;
+        c.execute("insert into t values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                  {i, odd ? QVariant() : QVariant(qlonglong(9000000000LL) + i), odd ? QVariant() : QVariant(0.5 + i),
+                   odd ? QVariant() : QVariant(QStringLiteral("12.50")), odd ? QVariant() : QVariant(QStringLiteral("2001-02-03")),
+                   odd ? QVariant(QString("")) : QVariant(accents + QString::number(i)), odd ? QVariant() : QVariant(latin),
+                   QVariant(), odd ? QVariant() : QVariant(i == 2 ? longText : QStringLiteral("short")), QVariant()});
+    }
+    c.execute("update t set vb = unhex('00FF80275C5C') where id % 3 = 0");
+    c.execute("update t set vb = '' where id % 3 = 1");
+    c.execute("update t set vb = unhex('00FF80276105') where id = 0");
+    // The long blob goes in as hex: bound text would be turned into UTF-8.
+    c.execute(QStringLiteral("update t set blob_ = unhex('%1') where id = 4").arg(QString::fromLatin1(longBlob.toHex())));
+    c.execute("update t set vb = ? where id = 3", {QVariant()});
+
+    struct Check {
+        const char* select;
+        bool blockRead;
+    };
+    for (const Check& q : {Check{"select id, big, d, dec_, dt, v, l1, vb from t order by id", true},
+                           Check{"select id, big, d, dec_, dt, v, body, l1, vb, blob_ from t order by id", false}}) {
+        SCOPED_TRACE(q.select);
+        auto rs = c.execute(q.select);
+        ASSERT_EQ(rs.recordCount(), rows);
+        for (int i = 0; i < rows; ++i, rs.moveNext()) {
+            SCOPED_TRACE(i);
+            const bool odd = i % 2;
+            ASSERT_EQ(rs.field("id").toLongLong(), i);
+            EXPECT_EQ(rs.field("id").value().typeId(), QMetaType::LongLong);
+            if (odd) {
+                for (const char* n : {"big", "d", "dec_", "dt", "l1"}) EXPECT_TRUE(rs.field(n).isNull()) << n;
+                EXPECT_FALSE(rs.field("v").isNull());
+                EXPECT_EQ(rs.field("v").value(), QVariant(QString("")));
+            } else {
+                EXPECT_EQ(rs.field("big").value(), QVariant(qlonglong(9000000000LL) + i));
+                EXPECT_EQ(rs.field("d").value(), QVariant(0.5 + i));
+                EXPECT_EQ(rs.field("dec_").value(), QVariant(QStringLiteral("12.50")));
+                EXPECT_EQ(rs.field("dt").value(), QVariant(QStringLiteral("2001-02-03")));
+                EXPECT_EQ(rs.field("v").text(), accents + QString::number(i));
+                EXPECT_EQ(rs.field("l1").text(), latin);
+            }
+            const Field vb = rs.field("vb");
+            EXPECT_EQ(vb.value().typeId(), QMetaType::QByteArray);
+            if (i == 0) EXPECT_EQ(vb.value().toByteArray(), QByteArray("\x00\xff\x80'a\x05", 6));
+            else if (i == 3) EXPECT_TRUE(vb.isNull());
+            else if (i % 3 == 0) EXPECT_EQ(vb.value().toByteArray(), QByteArray("\x00\xff\x80'\\\\", 6));
+            else if (i % 3 == 1) {
+                EXPECT_FALSE(vb.isNull());
+                EXPECT_TRUE(vb.value().toByteArray().isEmpty());
+            } else EXPECT_TRUE(vb.isNull());
+            if (!q.blockRead) {
+                if (odd) EXPECT_TRUE(rs.field("body").isNull());
+                else EXPECT_EQ(rs.field("body").text(), i == 2 ? longText : QStringLiteral("short"));
+                const Field blob = rs.field("blob_");
+                EXPECT_EQ(blob.value().typeId(), QMetaType::QByteArray);
+                if (i == 4) EXPECT_EQ(blob.value().toByteArray(), longBlob);
+                else EXPECT_TRUE(blob.isNull());
+            }
+        }
+        EXPECT_TRUE(rs.eof());
+    }
+    // An empty result still knows its columns.
+    auto none = c.execute("select id, v, body from t where id < 0");
+    EXPECT_TRUE(none.eof());
+    EXPECT_EQ(none.fieldNames(), (QStringList{"id", "v", "body"}));
 }
 
 TEST_F(DbConnection, ErrorsCarryDescriptionNumberAndSource)
