@@ -20,6 +20,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QRegularExpression>
 
 using platform::grid::FlexGrid;
 
@@ -122,11 +123,21 @@ QString frmList::CodeSearchQuery()
 QString frmList::NameSearchQuery()
 {
     // The blanks between the parts follow the stored columns: an empty stored
-    // middle or last name adds none.
-    return selectAll() + QStringLiteral(" where concat(") + decoded("ListEmp.cname") +
+    // middle or last name adds none. The suite stores an empty name encoded,
+    // which adds a blank of its own, so runs of blanks count as one; and the
+    // decoded parts are bytes, compared as text without regard to case.
+    return selectAll() + QStringLiteral(" where regexp_replace(convert(concat(") + decoded("ListEmp.cname") +
            QStringLiteral(",if(ListEmp.cmidname='','',' '),") + decoded("ListEmp.cmidname") +
            QStringLiteral(",if(ListEmp.clastname='','',' '),") + decoded("ListEmp.clastname") +
-           QStringLiteral(") like ?");
+           QStringLiteral(") using utf8mb4),' {2,}',' ') collate utf8mb4_general_ci like ?");
+}
+
+QString frmList::NamePattern(const QString& typed)
+{
+    // Compared with single blanks, as the name is.
+    QString text = typed.trimmed();
+    text.replace(QRegularExpression(QStringLiteral(" {2,}")), QStringLiteral(" "));
+    return text + u'%';
 }
 
 void frmList::Setgrid()
@@ -146,12 +157,7 @@ void frmList::FillGridEmp(const QString& sSqlStr, const QVariantList& params)
     Setgrid();
     const QString sql = sSqlStr.isEmpty() ? DefaultQuery() : sSqlStr;
     // The statement is kept for the record without the field key it carries.
-    SqlText = sql;
-    {
-        QString seed = FieldKeySeed();
-        const QString key = BuildFieldKey(seed);
-        if (!key.isEmpty()) SqlText.replace(key, QStringLiteral("*"));
-    }
+    SqlText = MaskFieldKey(sql);
     platform::db::Recordset rs;
     try {
         rs = params.isEmpty() ? ObjConnection().execute(sql) : ObjConnection().execute(sql, params);
@@ -240,7 +246,7 @@ void frmList::txtEmpCode_Change()
 
 void frmList::txtEmpName_Change()
 {
-    FillGridEmp(NameSearchQuery(), {txtEmpName->text().trimmed() + u'%'});
+    FillGridEmp(NameSearchQuery(), {NamePattern(txtEmpName->text())});
 }
 
 void frmList::vsfEmpList_RowColChange()

@@ -42,22 +42,43 @@ int ansiCode(QChar ch)
     return b.isEmpty() ? 0 : static_cast<unsigned char>(b.at(0));
 }
 
-QString fromAnsiCode(int code)
+// The key's bytes from text (the argument is overwritten with its reverse).
+QByteArray keyBytes(QString& text)
 {
-    return platform::FromAnsi(QByteArray(1, static_cast<char>(code)));
+    std::reverse(text.begin(), text.end());
+    const QString seed = FieldKeySeed();
+    const qsizetype n = seed.size();
+    qsizetype j = static_cast<qsizetype>(std::nearbyint(static_cast<double>(n) / 2.0));  // halves to even
+    if (j >= n) j = 0;
+    QByteArray key;
+    key.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const int c = ansiCode(text.at(i));
+        const int s = n > 0 ? ansiCode(seed.at(j)) : 0;
+        const auto v = static_cast<int16_t>(i + c + j + s);
+        key += static_cast<char>(WrapCharCode(v));
+        if (n > 0 && ++j >= n) j = 0;
+    }
+    key.replace(QByteArray(1, '\0'), QByteArray("#(0)"));
+    key.replace(QByteArray(1, '\''), QByteArray("#(39)"));
+    key.replace(QByteArray(1, '\\'), QByteArray("#(92)"));
+    return key;
 }
 
-// A fresh key for every expression builder; nothing keeps it.
+// A fresh key for every expression builder; nothing keeps it. It goes into
+// the statement as a hexadecimal literal: its bytes reach the server exactly,
+// whatever the connection's character set (a quoted text would arrive as
+// UTF-8, two bytes for every key byte of 128 or more).
 QString freshKey()
 {
     QString seed = FieldKeySeed();
-    return BuildFieldKey(seed);
+    return QStringLiteral("X'") + QString::fromLatin1(keyBytes(seed).toHex()) + u'\'';
 }
 
 QString decodeExpr(const QString& ref, const QString& key)
 {
-    return QStringLiteral("Decode(left(") + ref + QStringLiteral(",length(") + ref + QStringLiteral(")-1),'") + key +
-           QStringLiteral("')");
+    return QStringLiteral("Decode(left(") + ref + QStringLiteral(",length(") + ref + QStringLiteral(")-1),") + key +
+           QStringLiteral(")");
 }
 
 // The alias that a flag other than "False" gives: the flag itself, or for a
@@ -157,24 +178,15 @@ int WrapCharCode(int value)
 
 QString BuildFieldKey(QString& text)
 {
-    std::reverse(text.begin(), text.end());
-    const QString seed = FieldKeySeed();
-    const qsizetype n = seed.size();
-    qsizetype j = static_cast<qsizetype>(std::nearbyint(static_cast<double>(n) / 2.0));  // halves to even
-    if (j >= n) j = 0;
-    QString key;
-    key.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const int c = ansiCode(text.at(i));
-        const int s = n > 0 ? ansiCode(seed.at(j)) : 0;
-        const auto v = static_cast<int16_t>(i + c + j + s);
-        key += fromAnsiCode(WrapCharCode(v));
-        if (n > 0 && ++j >= n) j = 0;
-    }
-    key.replace(QChar(0), QStringLiteral("#(0)"));
-    key.replace(QChar(39), QStringLiteral("#(39)"));
-    key.replace(QChar(92), QStringLiteral("#(92)"));
-    return key;
+    return platform::FromAnsi(keyBytes(text));
+}
+
+QString MaskFieldKey(const QString& sql)
+{
+    QString masked = sql;
+    const QString key = freshKey();
+    if (!key.isEmpty()) masked.replace(key, QStringLiteral("*"));
+    return masked;
 }
 
 QString DecodeClientColumns(QString& prefix, const QString& aliasFlag, int mode)
@@ -218,8 +230,7 @@ QString DecodeDeductorColumns(QString& prefix, const QString& aliasFlag, int mod
 QString EncodeFieldExpr(QString& value, const QString& aliasFlag)
 {
     value.replace(QStringLiteral("\\"), QStringLiteral("\\\\"));
-    QString expr = QStringLiteral("concat(Encode(") + value + QStringLiteral(",'") + freshKey() +
-                   QStringLiteral("'),'a')");
+    QString expr = QStringLiteral("concat(Encode(") + value + u',' + freshKey() + QStringLiteral("),'a')");
     if (aliasFlag == QLatin1String("False")) return expr;
     return expr + aliasFor(aliasFlag, value);
 }

@@ -10,9 +10,14 @@
 // "YavForm" \ "Installation" \ "FieldKeySeed", with the shipped seed as default.
 QString FieldKeySeed();
 
-// The field key from text (in practice a fresh copy of the seed). The argument
-// is overwritten with its reverse.
+// The field key from text (in practice a fresh copy of the seed), one
+// character per key byte in the ANSI code page. The argument is overwritten
+// with its reverse. The expressions carry the key's bytes as a hexadecimal
+// literal (X'...'), never as quoted text.
 QString BuildFieldKey(QString& text);
+// The statement with the field key's literal replaced by "*", for keeping a
+// statement on record.
+QString MaskFieldKey(const QString& sql);
 // A character code 0 to 255.
 int WrapCharCode(int value);
 

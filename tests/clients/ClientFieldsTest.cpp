@@ -2,10 +2,12 @@
 
 #include "platform/client/QorClientData.h"
 #include "platform/os/Settings.h"
+#include "platform/text/Ansi.h"
 #include "shell/Globals.h"
 #include "support/TestEnv.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -16,9 +18,12 @@ void UseSeed(const QString& seed)
                           seed);
 }
 
+// The key as the expressions carry it: its bytes as a hexadecimal literal.
+QString Literal(const QString& key) { return QStringLiteral("X'") + QString::fromLatin1(platform::ToAnsi(key).toHex()) + u'\''; }
+
 QString Expr(const QString& ref, const QString& key)
 {
-    return QStringLiteral("Decode(left(%1,length(%1)-1),'%2')").arg(ref, key);
+    return QStringLiteral("Decode(left(%1,length(%1)-1),%2)").arg(ref, Literal(key));
 }
 
 int Count(const QString& text, const QString& what) { return static_cast<int>(text.count(what)); }
@@ -183,14 +188,14 @@ TEST_F(ClientFieldsText, Encoders)
 {
     QString value = QStringLiteral("'a\\b'");
     EXPECT_EQ(EncodeFieldExpr(value, QStringLiteral("False")),
-              QStringLiteral("concat(Encode('a\\\\b','") + key + QStringLiteral("'),'a')"));
+              QStringLiteral("concat(Encode('a\\\\b',X'c5c3'),'a')"));
     EXPECT_EQ(value, QStringLiteral("'a\\\\b'"));
     QString ref = QStringLiteral("t.cName");
     EXPECT_TRUE(EncodeFieldExpr(ref, QString()).endsWith(QStringLiteral("'a')cName")));
     QString plain = QStringLiteral("x");
     EXPECT_TRUE(EncodeFieldExpr(plain, QStringLiteral("nm")).endsWith(QStringLiteral("'a')nm")));
 
-    const QString enc = QStringLiteral("concat(Encode('R','") + key + QStringLiteral("'),'a')");
+    const QString enc = QStringLiteral("concat(Encode('R',") + Literal(key) + QStringLiteral("),'a')");
     EXPECT_EQ(EncodeInsertValues(QStringLiteral("cCodeNo, cname ,cSex"), QStringLiteral("'A1'|'R'|'M'")),
               QStringLiteral("'A1',") + enc + QStringLiteral(",'M'"));
     EXPECT_EQ(EncodeUpdateList(QStringLiteral("cCodeNo, cname "), QStringLiteral("'A1'|'R'")),
@@ -238,4 +243,40 @@ TEST_F(ClientFieldsServer, WrittenEncodedReadDecodedOnTheServer)
                                                                                          QStringLiteral("False"), 0) +
                                          QStringLiteral(" from ListEmp"));
     EXPECT_NE(wrong.field(0).text(), name);
+}
+
+// The suite's client master puts the key into its statements byte for byte,
+// one byte per key character. Such a row decodes through the expressions.
+TEST_F(ClientFieldsServer, RowEncodedWithTheSingleByteKeyDecodes)
+{
+    platform::client::QorClientData data;
+    data.ConnectClientData(TestServer::host(), database, TestServer::user(), true,
+                           QStringLiteral("Port=") + TestServer::port());
+    for (const char* seed : {"vantorix.qor.soft", "ab", "~~~~"}) {
+        SCOPED_TRACE(seed);
+        UseSeed(QString::fromLatin1(seed));
+        QString copy = FieldKeySeed();
+        const QString key = BuildFieldKey(copy);
+        // Bytes of 128 or more are what a UTF-8 key got wrong.
+        ASSERT_TRUE(std::any_of(key.begin(), key.end(), [](QChar c) { return c.unicode() >= 128; }));
+        ObjConnection().execute(QStringLiteral("delete from listemp"));
+        // The server takes the key text as single bytes of its code page, as
+        // an ANSI client's statement carries it.
+        ObjConnection().execute(
+            QStringLiteral("insert into listemp (cCodeNo, cName, clastname) values "
+                           "('K1', concat(encode(?, convert(? using latin1)), 'a'), concat(encode(?, convert(? using latin1)), 'a'))"),
+            {QStringLiteral("Kay"), key, QString::fromUtf8("Se\xc3\xa1n"), key});
+        auto rs = ObjConnection().execute(QStringLiteral("Select *,") + DecodeClientColumns(QString(), QString(), 4) +
+                                          QStringLiteral(" from ListEmp"));
+        ASSERT_FALSE(rs.eof());
+        EXPECT_EQ(rs.lastField(QStringLiteral("cName")).text(), QStringLiteral("Kay"));
+        EXPECT_EQ(rs.lastField(QStringLiteral("clastname")).text(), QString::fromUtf8("Se\xc3\xa1n"));
+        // And what the program writes reads the same in the suite's way.
+        QString q = QStringLiteral("?");
+        ObjConnection().execute(QStringLiteral("update listemp set cmidname = ") + EncodeFieldExpr(q, QStringLiteral("False")),
+                                {QStringLiteral("Nine")});
+        auto suite = ObjConnection().execute(
+            QStringLiteral("select decode(left(cmidname, length(cmidname) - 1), convert(? using latin1)) from listemp"), {key});
+        EXPECT_EQ(suite.field(0).text(), QStringLiteral("Nine"));
+    }
 }

@@ -1,6 +1,7 @@
 #include "ClientWindowsFixture.h"
 
 #include "controls/cmd.h"
+#include "platform/text/Ansi.h"
 #include "forms/FormsWindows.h"
 #include "forms/frmform.h"
 
@@ -31,6 +32,15 @@ protected:
                   QStringLiteral("09"));
         AddClient(QStringLiteral("C30"), QStringLiteral("Mona"), QVariant(), QStringLiteral("Shah"));
     }
+    // A client as the suite writes it: every name encoded, an empty one too.
+    void AddSuiteClient(const QString& code, const QString& first, const QString& mid, const QString& last)
+    {
+        QString q = QStringLiteral("?");
+        const QString enc = EncodeFieldExpr(q, QStringLiteral("False"));
+        ObjConnection().execute(QStringLiteral("insert into listemp (cCodeNo, cName, cmidname, clastname) values (?,%1,%1,%1)")
+                                    .arg(enc),
+                                {code, first, mid, last});
+    }
 };
 
 TEST_F(ClientList, FilledFormsListsEveryClientByDecodedFirstName)
@@ -57,12 +67,14 @@ TEST_F(ClientList, FilledFormsListsEveryClientByDecodedFirstName)
     EXPECT_EQ(grid->TextMatrix(3, 6), QStringLiteral("12    Pune        r.in"));
     EXPECT_EQ(grid->Row(), 1);
     EXPECT_EQ(grid->Col(), 1);
-    EXPECT_TRUE(SqlText.endsWith(QStringLiteral(" from ListEmp Order By Decode(left(cname,length(cname)-1),'*')")))
+    EXPECT_TRUE(SqlText.endsWith(QStringLiteral(" from ListEmp Order By Decode(left(cname,length(cname)-1),*)")))
         << SqlText.right(80).toStdString();
     // The record of the statement holds no field key.
     QString seed = FieldKeySeed();
-    EXPECT_FALSE(SqlText.contains(BuildFieldKey(seed)));
-    EXPECT_EQ(SqlText.count(QStringLiteral("'*')")), 30);
+    const QString key = BuildFieldKey(seed);
+    EXPECT_FALSE(SqlText.contains(key));
+    EXPECT_FALSE(SqlText.contains(QString::fromLatin1(platform::ToAnsi(key).toHex()), Qt::CaseInsensitive));
+    EXPECT_EQ(SqlText.count(QStringLiteral("-1),*)")), 30);
 }
 
 TEST_F(ClientList, EmptyTableShowsTheHeaderAloneAndPicksNothing)
@@ -91,6 +103,8 @@ TEST_F(ClientList, MissingTableLeavesTheHeaderRow)
 TEST_F(ClientList, SearchesAsTheUserTypes)
 {
     AddSample();
+    AddSuiteClient(QStringLiteral("K40"), QStringLiteral("Kay"), QString(), QStringLiteral("Nine"));
+    AddSuiteClient(QStringLiteral("S50"), QString::fromUtf8("Se\xc3\xa1n"), QString(), QStringLiteral("Murphy"));
     Trigger(QStringLiteral("mnufilled"));
     frmList* list = List();
     ASSERT_NE(list, nullptr);
@@ -102,19 +116,25 @@ TEST_F(ClientList, SearchesAsTheUserTypes)
         {true, "A", {"A10", "A11"}},
         {true, " b2 ", {"B20"}},
         {true, "A1_", {"A10", "A11"}},  // LIKE wildcards keep their meaning
-        {true, "", {"A10", "A11", "B20", "C30"}},
+        {true, "", {"A10", "A11", "B20", "C30", "K40", "S50"}},
         {false, "Ravi Kumar R", {"B20"}},
         {false, "Acme Ltd", {"A10"}},
         {false, "Zed O'B", {"A11"}},  // pasted text is searched unchanged
         {false, "Mona", {}},          // a NULL middle name is never found
-        {false, "", {"A10", "A11", "B20"}},
+        {false, "", {"A10", "A11", "B20", "K40", "S50"}},
         {false, "nobody", {}},
+        // The joined name is compared with single blanks and without regard to case.
+        {false, "Kay N", {"K40"}},
+        {false, "kay   nINE", {"K40"}},
+        {false, "se", {"S50"}},
+        {false, "SE\xc3\x81N M", {"S50"}},
+        {false, "ravi kumar", {"B20"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.codeBox ? "code " : "name ") + c.text);
         QLineEdit* box = c.codeBox ? list->txtEmpCode : list->txtEmpName;
         box->setText(QStringLiteral("x"));
-        box->setText(QString::fromLatin1(c.text));
+        box->setText(QString::fromUtf8(c.text));
         QStringList codes = Column(0);
         codes.sort();
         EXPECT_EQ(codes, c.codes);
