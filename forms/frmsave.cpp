@@ -3,7 +3,9 @@
 #include "controls/cmd.h"
 #include "forms/frmList.h"
 #include "platform/editor/DocumentEditor.h"
+#include "platform/Error.h"
 #include "platform/grid/FlexGrid.h"
+#include "platform/os/Files.h"
 #include "platform/os/Paths.h"
 #include "platform/text/Ansi.h"
 #include "platform/ui/Colors.h"
@@ -17,14 +19,16 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QSaveFile>
+#include <QSet>
 
 using platform::grid::FlexGrid;
 
@@ -164,16 +168,29 @@ void frmsave::FillGrid()
     if (DirectMode) return;
     const QString folder = ClientFolder();
     if (folder.isEmpty() || !platform::FolderExists(folder)) return;
-    const QString listPath = platform::JoinPath({folder, QStringLiteral("List.txt")});
-    QFile file(listPath);
-    if (!file.exists() || !file.open(QIODevice::ReadOnly)) return;
-    const QList<QByteArray> lines = splitLines(file.readAll());
-    for (const QByteArray& line : lines) {
-        const QStringList pieces = platform::FromAnsi(line).split(u',');
+    auto addRow = [this](const QStringList& cells) {
         const int row = Grid->Rows();
         Grid->SetRows(row + 1);
-        for (int c = 0; c < 3; ++c) Grid->SetTextMatrix(row, c, pieces.value(c));
-        lines_ << line;
+        for (int c = 0; c < 3; ++c) Grid->SetTextMatrix(row, c, cells.value(c));
+    };
+    QSet<QString> listed;
+    QFile file(platform::JoinPath({folder, QStringLiteral("List.txt")}));
+    if (file.exists() && file.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : splitLines(file.readAll())) {
+            const QStringList pieces = platform::FromAnsi(line).split(u',');
+            addRow(pieces);
+            listed.insert(pieces.value(1).toCaseFolded());
+            lines_ << line;
+        }
+    }
+    // A document is written before its line, so a save that was cut short can
+    // leave one without a line: it is listed after the lines, by its file.
+    const QFileInfoList documents = QDir(folder).entryInfoList({QStringLiteral("*.qor")}, QDir::Files,
+                                                              QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo& document : documents) {
+        const QString name = document.fileName().chopped(4);
+        if (listed.contains(name.toCaseFolded())) continue;
+        addRow({QString(), name, document.lastModified().toString(QStringLiteral("dd/MM/yyyy"))});
     }
 }
 
@@ -255,27 +272,30 @@ void frmsave::Command3_Click()
     const QString folder = ClientFolder();
     const int answer = platform::MsgBox(QStringLiteral("Are you sure want to Delete this form"), platform::vbYesNo);
     if (answer == platform::vbYes && !folder.isEmpty()) {
-        if (!name.isEmpty() && platform::IsSafeName(name + QStringLiteral(".qor")))
-            skip([&] { QFile::remove(platform::JoinPath({folder, name + QStringLiteral(".qor")})); });
+        // The line goes before its document, so that a document never outlives
+        // its line unlisted: if the index cannot be written, nothing is deleted.
+        bool indexKept = true;
         const int index = row - 1;
-        if (index < lines_.size()) lines_.removeAt(index);
-        skip([&] {
-            // Written whole or not at all: the old index stays when the write fails.
+        if (index < lines_.size()) {
+            QList<QByteArray> remaining = lines_;
+            remaining.removeAt(index);
             QByteArray bytes;
-            for (const QByteArray& line : lines_) bytes += line + "\r\n";
-            QSaveFile file(platform::JoinPath({folder, QStringLiteral("List.txt")}));
-            if (file.open(QIODevice::WriteOnly)) {
-                file.write(bytes);
-                file.commit();
+            for (const QByteArray& line : remaining) bytes += line + "\r\n";
+            try {
+                platform::WriteFileWhole(platform::JoinPath({folder, QStringLiteral("List.txt")}), bytes);
+            } catch (const platform::Error& e) {
+                platform::MsgBox(e.description(), platform::vbCritical);
+                indexKept = false;
             }
-        });
+        }
+        if (indexKept && !name.isEmpty() && platform::IsSafeName(name + QStringLiteral(".qor")))
+            skip([&] { QFile::remove(platform::JoinPath({folder, name + QStringLiteral(".qor")})); });
     }
     resetGrid();
     skip([&] { FillGrid(); });
     if (Grid->Rows() < 2 && !folder.isEmpty() && !DirectMode) {
         skip([&] {
-            // The folder goes with its last listed form; documents that the
-            // index does not name keep it.
+            // The folder goes with its last listed form; other files keep it.
             QDir dir(folder);
             const QStringList left = dir.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
             bool onlyIndex = true;

@@ -23,7 +23,8 @@ public:
     explicit frmsave(QWidget* parent = nullptr);
     ~frmsave() override;
 
-    // Appends one row per line of the client's List.txt.
+    // Appends one row per line of the client's List.txt, then one per document
+    // of the client's folder that no line names (category empty, its file's date).
     void FillGrid();
 
     // The client's folder, DataPath\SaveForm\<code>; empty when the client list
@@ -64,7 +65,7 @@ private:
     void openSelected();
     // The form name of the current data row; empty when none is selected.
     QString selectedForm() const;
-    QList<QByteArray> lines_;  // List.txt lines as read, one per data row
+    QList<QByteArray> lines_;  // List.txt lines as read, one per data row from row 1
     bool unloaded_ = false;
 };
 

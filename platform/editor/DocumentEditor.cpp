@@ -3,6 +3,7 @@
 #include "platform/Error.h"
 #include "platform/editor/DocumentFiles.h"
 #include "platform/editor/EditorWindow.h"
+#include "platform/os/Files.h"
 #include "platform/os/Locations.h"
 #include "platform/os/Paths.h"
 #include "platform/richtext/Rtf.h"
@@ -289,6 +290,11 @@ void DocumentEditor::SetTemplateSaveTarget(const QString& dataRoot, const QStrin
     d->refresh();
 }
 
+bool BreaksListLine(const QString& name)
+{
+    return name.contains(u',') || name.contains(u'\r') || name.contains(u'\n');
+}
+
 void DocumentEditor::SetClientSaveTarget(const QString& dataPath, const QString& clientCode, const QString& category)
 {
     d->target = Impl::Target::None;
@@ -375,12 +381,17 @@ bool DocumentEditor::Save()
                        .trimmed();
             if (form.isEmpty()) return false;
         }
+        if (BreaksListLine(form))
+            throw Error(QStringLiteral("The form name \"") + form + QStringLiteral("\" cannot be used: ") + kListLineRule);
         if (!IsSafeName(form)) throw Error(QStringLiteral("\"") + form + QStringLiteral("\" cannot be a file name."));
+        if (BreaksListLine(d->targetCategory))
+            throw Error(QStringLiteral("The form cannot be saved under the category \"") + d->targetCategory +
+                        QStringLiteral("\": ") + kListLineRule);
         const QString folder = d->clientFolder();
-        WriteFileSafely(JoinPath({folder, form + QStringLiteral(".qor")}), richtext::WriteRtf(*d->doc));
+        const QString listPath = JoinPath({folder, QStringLiteral("List.txt")});
+        const QString docPath = JoinPath({folder, form + QStringLiteral(".qor")});
 
         // List.txt gets the form's line appended; the lines already there stay byte for byte.
-        const QString listPath = JoinPath({folder, QStringLiteral("List.txt")});
         QByteArray bytes;
         QFile list(listPath);
         if (list.exists()) {
@@ -392,13 +403,31 @@ bool DocumentEditor::Save()
         if (!bytes.isEmpty() && !bytes.endsWith('\n') && !bytes.endsWith('\r')) bytes += "\r\n";
         bytes += ToAnsi(d->targetCategory + u',' + form + u',' +
                         QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("\r\n"));
-        WriteFileSafely(listPath, bytes);
+
+        // The document goes first and its line after it: a form whose line was
+        // never written is still listed from the folder by the saved-forms window.
+        QFile earlier(docPath);
+        const bool existed = earlier.exists();
+        const QByteArray earlierBytes = existed && earlier.open(QIODevice::ReadOnly) ? earlier.readAll() : QByteArray();
+        earlier.close();
+        WriteFileWhole(docPath, richtext::WriteRtf(*d->doc));
+        try {
+            WriteFileWhole(listPath, bytes);
+        } catch (const Error&) {
+            // a save that failed leaves the client's folder as it was
+            try {
+                if (existed) WriteFileWhole(docPath, earlierBytes);
+                else QFile::remove(docPath);
+            } catch (const Error&) {
+            }
+            throw;
+        }
         d->doc->setModified(false);
         return true;
     }
     const QString path = SavePath();
     if (path.isEmpty()) throw Error(QStringLiteral("The document has no place to be saved."));
-    WriteFileSafely(path, richtext::WriteRtf(*d->doc));
+    WriteFileWhole(path, richtext::WriteRtf(*d->doc));
     d->doc->setModified(false);
     return true;
 }
@@ -409,7 +438,7 @@ void DocumentEditor::SaveAs(const QString& path)
     const QByteArray bytes = ExtensionOf(native).compare(QStringLiteral("txt"), Qt::CaseInsensitive) == 0
                                  ? d->doc->toPlainText().replace(u'\n', QStringLiteral("\r\n")).toUtf8()
                                  : richtext::WriteRtf(*d->doc);
-    WriteFileSafely(native, bytes);
+    WriteFileWhole(native, bytes);
     d->saveAsPath = native;
     d->doc->setModified(false);
     d->refresh();

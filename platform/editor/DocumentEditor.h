@@ -40,6 +40,14 @@ public:
     virtual void SetText(const QString& text) = 0;
 };
 
+// A client's saved forms are listed in List.txt, one per line, its fields
+// separated by commas and not quoted: a category or form name holding a comma,
+// CR or LF would break its line. kListLineRule says so to the user.
+bool BreaksListLine(const QString& name);
+inline const QString kListLineRule = QStringLiteral(
+    "a comma or a line break is not allowed, because the list of a client's saved forms keeps each form on one "
+    "line with its category, name and date separated by commas.");
+
 // The document editor: opens, fills, shows and saves documents.
 //
 // Edit modes (SetEditModes, kept until the next call):

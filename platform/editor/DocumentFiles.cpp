@@ -130,13 +130,4 @@ std::unique_ptr<QTextDocument> LoadDocumentFile(const QString& path)
     return doc;
 }
 
-void WriteFileSafely(const QString& path, const QByteArray& bytes)
-{
-    const QString folder = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(folder)) throw Error(QStringLiteral("Cannot create the folder ") + folder);
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        throw Error(QStringLiteral("Cannot save ") + path + QStringLiteral(": ") + f.errorString());
-}
-
 }  // namespace platform

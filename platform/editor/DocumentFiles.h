@@ -13,8 +13,4 @@ namespace platform {
 // the file cannot be read.
 std::unique_ptr<QTextDocument> LoadDocumentFile(const QString& path);
 
-// Writes bytes to path through a temporary file that replaces the old one only
-// when complete; throws platform::Error.
-void WriteFileSafely(const QString& path, const QByteArray& bytes);
-
 }  // namespace platform

@@ -3,10 +3,18 @@
 #include "controls/cmd.h"
 #include "forms/frmsave.h"
 #include "platform/editor/DocumentEditor.h"
+#include "platform/os/Files.h"
+#include "support/FileSizeLimit.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <climits>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using platform::grid::FlexGrid;
 
@@ -198,9 +206,150 @@ TEST_F(SavedForms, FolderWithUnlistedDocumentsStays)
     s->Grid->SetRow(1);
     dialogs.answers.push_back(platform::vbYes);
     s->Command3_Click();
-    EXPECT_EQ(s->Grid->Rows(), 1);
+    // the document without a line is still listed, so its folder stays
+    ASSERT_EQ(s->Grid->Rows(), 2);
+    EXPECT_EQ(s->Grid->TextMatrix(1, 1), QStringLiteral("Mine"));
     EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/Mine.qor")));
     EXPECT_EQ(ReadIndex(), QByteArray());
+}
+
+// A save cut short between the document and its line (or a lost List.txt)
+// leaves documents without a line: they are listed after the lines, by file.
+TEST_F(SavedForms, DocumentsWithoutALineAreListedToo)
+{
+    WriteIndex("Affidavits,Form A,01/01/2026\r\n");
+    WriteFile(QStringLiteral("Form A.qor"), "{\\rtf1 A}");
+    WriteFile(QStringLiteral("form a.QOR"), "{\\rtf1 a}");  // named by the line, in another case
+    WriteFile(QStringLiteral("Zeta.qor"), "{\\rtf1 Zeta}");
+    WriteFile(QStringLiteral("beta.qor"), "{\\rtf1 Beta}");
+    WriteFile(QStringLiteral("notes.txt"), "not a form");
+    WriteFile(QStringLiteral("Gamma.qor.Xy12Ab"), "a temporary file");
+    const QDateTime when(QDate(2026, 3, 4), QTime(10, 0));
+    for (const char* name : {"Zeta.qor", "beta.qor"}) {
+        QFile f(folder + u'/' + QLatin1String(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(when, QFileDevice::FileModificationTime));
+    }
+    frmsave* s = OpenSaved();
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(s->Grid->Rows(), 4);
+    EXPECT_EQ(Row(s, 1), QStringList({"Affidavits", "Form A", "01/01/2026"}));
+    EXPECT_EQ(Row(s, 2), QStringList({"", "beta", "04/03/2026"}));
+    EXPECT_EQ(Row(s, 3), QStringList({"", "Zeta", "04/03/2026"}));
+
+    s->Grid->SetRow(3);
+    s->Command2_Click();
+    EXPECT_TRUE(ObjEditor().Document().toPlainText().contains(QStringLiteral("Zeta")));
+    ObjEditor().Window()->hide();
+
+    // deleting one removes its document; the index keeps its lines
+    s->Grid->SetRow(2);
+    dialogs.answers.push_back(platform::vbYes);
+    s->Command3_Click();
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/beta.qor")));
+    EXPECT_EQ(ReadIndex(), "Affidavits,Form A,01/01/2026\r\n");
+    ASSERT_EQ(s->Grid->Rows(), 3);
+    EXPECT_EQ(s->Grid->TextMatrix(2, 1), QStringLiteral("Zeta"));
+
+    // without any List.txt the documents are still listed
+    QFile::remove(folder + QStringLiteral("/List.txt"));
+    UnloadAllChildForms(w->MdiArea());
+    Settle();
+    s = OpenSaved();
+    ASSERT_NE(s, nullptr);
+    QStringList listed;
+    for (int r = 1; r < s->Grid->Rows(); ++r) listed << s->Grid->TextMatrix(r, 1);
+    listed.sort();
+    EXPECT_EQ(listed, QStringList({"Form A", "Zeta", "form a"}));
+}
+
+// The index is written before the document goes: when it cannot be written,
+// the form stays, listed, and a message says which file failed and why.
+TEST_F(SavedForms, DeleteOnAFullDiskKeepsTheFormAndSaysWhy)
+{
+    QByteArray index;
+    for (int i = 0; i < 200; ++i) index += "Affidavits,Form " + QByteArray::number(i) + ",01/01/2026\r\n";
+    WriteIndex(index);
+    WriteFile(QStringLiteral("Form 0.qor"), "{\\rtf1 A}");
+    frmsave* s = OpenSaved();
+    ASSERT_NE(s, nullptr);
+    s->Grid->SetRow(1);
+    dialogs.answers.push_back(platform::vbYes);
+    dialogs.boxes.clear();
+    {
+        FileSizeLimit full(1000);
+        s->Command3_Click();
+    }
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/Form 0.qor")));
+    EXPECT_EQ(ReadIndex(), index);
+    ASSERT_EQ(dialogs.boxes.size(), 2u);
+    EXPECT_EQ(dialogs.boxes[1].prompt,
+              "Cannot write " + QDir::toNativeSeparators(folder + "/List.txt") + ": File too large.");
+    EXPECT_EQ(dialogs.boxes[1].icon(), platform::vbCritical);
+    EXPECT_EQ(s->Grid->Rows(), 201);
+    EXPECT_EQ(s->Grid->TextMatrix(1, 1), QStringLiteral("Form 0"));
+}
+
+namespace {
+struct KillPoint {
+    const char* file;
+    int stage;  // 0: written, not yet in place; 1: in place
+};
+KillPoint& killAt()
+{
+    static KillPoint k{};
+    return k;
+}
+QString Today() { return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")); }
+}  // namespace
+
+// The editor saves a filled form in a child process that is killed at each
+// point of its two writes: no kill loses an earlier line, and every document on
+// disk is listed.
+TEST_F(SavedForms, AKillAtAnyPointOfASaveLosesNoForm)
+{
+    const QByteArray earlier = "Affidavits,Form A,01/01/2026\r\n";
+    const QString blank = env->write(QStringLiteral("Reports/Deeds/Gift deed.qor"), "{\\rtf1 Gift}");
+    const KillPoint points[] = {{"Gift deed.qor", 0}, {"Gift deed.qor", 1}, {"List.txt", 0}, {"List.txt", 1}};
+    for (const KillPoint& p : points) {
+        SCOPED_TRACE(std::string(p.file) + " " + std::to_string(p.stage));
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        WriteIndex(earlier);
+        WriteFile(QStringLiteral("Form A.qor"), "{\\rtf1 A}");
+        killAt() = p;
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            platform::SetFileWriteHook([](const QString& path, int stage) {
+                if (stage == killAt().stage && path.endsWith(u'/' + QString::fromLatin1(killAt().file))) raise(SIGKILL);
+            });
+            try {
+                platform::DocumentEditor editor;
+                editor.OpenDocument(blank);
+                editor.SetClientSaveTarget(DataPath, QStringLiteral("K1"), QStringLiteral("Deeds"));
+                editor.Save();
+            } catch (...) {
+            }
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+
+        const bool documentInPlace = !(p.stage == 0 && QLatin1String(p.file) == QLatin1String("Gift deed.qor"));
+        const bool lineInPlace = p.stage == 1 && QLatin1String(p.file) == QLatin1String("List.txt");
+        EXPECT_EQ(QFile::exists(folder + QStringLiteral("/Gift deed.qor")), documentInPlace);
+        EXPECT_EQ(ReadIndex(), lineInPlace ? earlier + "Deeds,Gift deed," + Today().toLatin1() + "\r\n" : earlier);
+
+        frmsave* s = OpenSaved();
+        ASSERT_NE(s, nullptr);
+        QStringList listed;
+        for (int r = 1; r < s->Grid->Rows(); ++r) listed << s->Grid->TextMatrix(r, 1);
+        EXPECT_EQ(listed, documentInPlace ? QStringList({"Form A", "Gift deed"}) : QStringList({"Form A"}));
+        UnloadAllChildForms(w->MdiArea());
+        Settle();
+    }
 }
 
 TEST_F(SavedForms, NamesFromTheIndexStayInTheClientsFolder)

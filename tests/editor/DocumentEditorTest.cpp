@@ -1,4 +1,5 @@
 #include "support/FakeDialogs.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestEnv.h"
 
 #include "platform/Error.h"
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QPrinter>
+#include <QStatusBar>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -227,6 +229,92 @@ TEST_F(Editor, FailedSaveLeavesTheIndexAsItWas)
     editor.SetClientSaveTarget(data, QStringLiteral("C001"), QStringLiteral("Income Tax"));
     EXPECT_THROW(editor.Save(), Error);
     EXPECT_EQ(env.read(QStringLiteral("data/SaveForm/C001/List.txt")), "Old,Form 1,01/01/2020\r\n");
+}
+
+// A disk that fills up while a filled form is saved: the earlier document and
+// List.txt stay as they were, no new form is left behind, a message box names
+// the file and the reason, and the status bar says nothing of "Saved".
+TEST_F(Editor, AFullDiskKeepsTheEarlierFilesAndSaysWhichFailed)
+{
+    const QString data = env.path(QStringLiteral("data"));
+    QByteArray index;
+    for (int i = 0; i < 200; ++i) index += "Income Tax,Form " + QByteArray::number(i) + ",01/01/2026\r\n";
+    const QByteArray bigTemplate = "{\\rtf1 " + QByteArray(6000, 'x') + "}";
+    struct Case {
+        const char* form;     // the template's name, and so the saved form's
+        QByteArray rtf;
+        const char* earlier;  // the earlier document of that name, if any
+        const char* failing;  // the file named in the message
+    } cases[] = {
+        {"Form 16", kTemplate, nullptr, "List.txt"},   // the document fits, the longer index does not
+        {"Form 1", kTemplate, "{\\rtf1 old}", "List.txt"},
+        {"Form 49A", bigTemplate, nullptr, "Form 49A.qor"},
+        {"Form 2", bigTemplate, "{\\rtf1 old}", "Form 2.qor"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.form);
+        const QString folder = data + QStringLiteral("/SaveForm/C001");
+        QDir(folder).removeRecursively();
+        env.write(QStringLiteral("data/SaveForm/C001/List.txt"), index);
+        if (c.earlier) env.write(QStringLiteral("data/SaveForm/C001/%1.qor").arg(c.form), c.earlier);
+        editor.OpenDocument(Template(QStringLiteral("data/Reports/Income Tax/%1.qor").arg(c.form), c.rtf));
+        editor.SetClientSaveTarget(data, QStringLiteral("C001"), QStringLiteral("Income Tax"));
+        bool flag = true;
+        editor.ShowEditor(flag);
+        editor.EditorText().SetSelText(QStringLiteral("filled "));
+        auto* w = static_cast<platform::EditorWindow*>(editor.Window());
+        auto* status = w->findChild<QStatusBar*>(QStringLiteral("sbEditor"));
+        ASSERT_NE(status, nullptr);
+        status->clearMessage();
+        dialogs.boxes.clear();
+        {
+            FileSizeLimit full(4000);
+            w->findChild<QAction*>(QStringLiteral("actSave"))->trigger();
+        }
+        EXPECT_EQ(env.read(QStringLiteral("data/SaveForm/C001/List.txt")), index);
+        const QString saved = folder + QStringLiteral("/%1.qor").arg(c.form);
+        if (c.earlier) EXPECT_EQ(env.read(QStringLiteral("data/SaveForm/C001/%1.qor").arg(c.form)), c.earlier);
+        else EXPECT_FALSE(QFile::exists(saved));
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), c.earlier ? 2 : 1);
+        ASSERT_EQ(dialogs.boxes.size(), 1u);
+        EXPECT_EQ(dialogs.boxes[0].prompt,
+                  QStringLiteral("Cannot write %1/%2: File too large.").arg(folder, QLatin1String(c.failing)));
+        EXPECT_EQ(dialogs.boxes[0].icon(), platform::vbCritical);
+        EXPECT_FALSE(status->currentMessage().contains(QStringLiteral("Saved")));
+        EXPECT_TRUE(editor.Document().isModified());
+        w->hide();
+    }
+}
+
+// List.txt has no quoting: a name with a comma or a line break is refused where
+// it is typed, and a category of that kind is refused at the save, both with why.
+TEST_F(Editor, NamesThatWouldBreakTheListLineAreRefused)
+{
+    const QString data = env.path(QStringLiteral("data"));
+    env.write(QStringLiteral("data/SaveForm/C002/List.txt"), "Income Tax,Form 1,01/01/2026\r\n");
+    QDir().mkpath(env.windowsFolder() + QStringLiteral("/TEMP"));
+    editor.OpenDocument(env.write(QStringLiteral("windows/TEMP/tmp.qor"), kTemplate));
+    editor.SetClientSaveTarget(data, QStringLiteral("C002"), QStringLiteral("AFFIDAVIT"));
+    for (const QString& name : {QStringLiteral("a,b"), QStringLiteral("a\rb"), QStringLiteral("a\nb")}) {
+        dialogs.inputs = {name};
+        try {
+            editor.Save();
+            ADD_FAILURE() << "saved " << name.toStdString();
+        } catch (const Error& e) {
+            EXPECT_EQ(e.description(), "The form name \"" + name + "\" cannot be used: " + platform::kListLineRule);
+        }
+    }
+    editor.SetClientSaveTarget(data, QStringLiteral("C002"), QStringLiteral("Tax, Misc"));
+    dialogs.inputs = {QStringLiteral("Form 2")};
+    try {
+        editor.Save();
+        ADD_FAILURE() << "saved under Tax, Misc";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.description(), "The form cannot be saved under the category \"Tax, Misc\": " + platform::kListLineRule);
+    }
+    EXPECT_EQ(QDir(data + QStringLiteral("/SaveForm/C002")).entryList(QDir::Files), QStringList{"List.txt"});
+    EXPECT_EQ(env.read(QStringLiteral("data/SaveForm/C002/List.txt")), "Income Tax,Form 1,01/01/2026\r\n");
+    EXPECT_TRUE(platform::kListLineRule.contains(QStringLiteral("comma")));
 }
 
 TEST_F(Editor, SaveTargetBelongsToItsDocument)

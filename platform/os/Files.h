@@ -1,0 +1,18 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+
+namespace platform {
+
+// Replaces the whole content of path with bytes through a temporary file in the
+// same folder and a rename (creating the folder when missing): on any failure
+// the earlier file stays as it was and platform::Error is thrown whose
+// description names the file and the reason.
+void WriteFileWhole(const QString& path, const QByteArray& bytes);
+
+// Test seam: called with the path once the new content is complete in its
+// temporary file (stage 0) and once it has replaced the file (stage 1).
+using FileWriteHook = void (*)(const QString& path, int stage);
+void SetFileWriteHook(FileWriteHook hook);
+
+}  // namespace platform
