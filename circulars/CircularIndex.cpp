@@ -1,6 +1,7 @@
 #include "circulars/CircularIndex.h"
 
 #include "circulars/FixedRows.h"
+#include "circulars/IndexFile.h"
 #include "platform/os/Paths.h"
 #include "shell/Globals.h"
 
@@ -35,10 +36,11 @@ void loadKind(QChar kind, int total, void (*addNew)())
     if (count == total) return;
     c.execute(QStringLiteral("DELETE FROM FM_circ where DocType='") + k + u'\'');
     QString path = platform::NativePath(file);
+    const QString charset = IndexFileCharacterSetOf(path);
     // Inside the quoted file name a backslash escapes, and a quote would end it.
     path.replace(QStringLiteral("\\"), QStringLiteral("\\\\")).replace(QStringLiteral("'"), QStringLiteral("\\'"));
-    c.execute(QStringLiteral("LOAD DATA local INFILE '") + path +
-              QStringLiteral("' INTO TABLE FM_circ FIELDS TERMINATED BY '|'"));
+    c.execute(QStringLiteral("LOAD DATA local INFILE '") + path + QStringLiteral("' INTO TABLE FM_circ CHARACTER SET ") +
+              charset + QStringLiteral(" FIELDS TERMINATED BY '|'"));
     sendFixedRows(kind, true);
     addNew();
 }

@@ -66,7 +66,8 @@ bool WordSearcher::ContainerHolds(const QString& folder, const QString& frmPath,
     } catch (...) {
     }
     const QString container = folder + frmPath + QStringLiteral(".hex");
-    if (folder.isEmpty() || !platform::FileExists(container)) return false;
+    // an index row names a document of the kind's folder only
+    if (folder.isEmpty() || !platform::IsSafeName(frmPath) || !platform::FileExists(container)) return false;
     try {
         if (road_ == Road::InMemory) {
             const QByteArray document = utility_.UnpackDocument(platform::NativePath(container), password_);

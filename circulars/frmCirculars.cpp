@@ -13,7 +13,6 @@
 #include "platform/ui/Colors.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Events.h"
-#include "platform/utility/ContainerPassword.h"
 #include "platform/utility/SuiteUtility.h"
 #include "shell/Components.h"
 #include "shell/Database.h"
@@ -779,36 +778,31 @@ void frmCirculars::ListView1_DblClick()
 
 void frmCirculars::openFromFolder(const QString& folder, const QString& name)
 {
-    auto step = [](auto&& f) {
+    const QString base = folder + name;
+    // An index row names a document of the kind's folder, never a path out of it.
+    if (!platform::IsSafeName(name)) {
+        platform::MsgBox(QStringLiteral("File Not Found"), platform::vbInformation);
+    } else if (platform::FileExists(base + QStringLiteral(".hex"))) {
+        const QString temp = CircularsTempFolder();
+        // a container that cannot be unpacked or read is reported, never shown as the one before
+        if (!UnpackForEditor(platform::NativePath(base + QStringLiteral(".hex")), temp) ||
+            !OpenForEditor(temp + QStringLiteral("tmp.qor")))
+            return;
         try {
-            f();
+            markSearchText();
         } catch (...) {
         }
-    };
-    const QString base = folder + name;
-    bool show = true;
-    if (platform::FileExists(base + QStringLiteral(".hex"))) {
-        const QString temp = CircularsTempFolder();
-        step([&] {
-            ObjUtility().UnpackContainer(platform::NativePath(base + QStringLiteral(".hex")), QStringLiteral("tmp.qor"),
-                                         temp, platform::ContainerPassword());
-        });
-        step([&] { ObjEditor().OpenDocument(temp + QStringLiteral("tmp.qor")); });
-        step([&] { markSearchText(); });
+        bool flag = true;
+        ObjEditor().ShowEditor(flag);
     } else if (platform::FileExists(base + QStringLiteral(".qor"))) {
-        step([&] { ObjEditor().OpenDocument(base + QStringLiteral(".qor")); });
+        OpenAndShowDocument(base + QStringLiteral(".qor"));
     } else if (platform::FileExists(base + QStringLiteral(".doc"))) {
-        step([&] { platform::Launcher::Current().Open(platform::NativePath(base + QStringLiteral(".doc"))); });
-        show = false;
+        try {
+            platform::Launcher::Current().Open(platform::NativePath(base + QStringLiteral(".doc")));
+        } catch (...) {
+        }
     } else {
         platform::MsgBox(QStringLiteral("File Not Found"), platform::vbInformation);
-        show = false;
-    }
-    if (show) {
-        step([] {
-            bool flag = true;
-            ObjEditor().ShowEditor(flag);
-        });
     }
 }
 

@@ -5,7 +5,6 @@
 #include "forms/frmform.h"
 #include "platform/Error.h"
 #include "platform/os/Paths.h"
-#include "platform/utility/ContainerPassword.h"
 #include "shell/ClientFields.h"
 #include "shell/Components.h"
 #include "shell/Globals.h"
@@ -254,29 +253,29 @@ void frmform::Act1(const QString& frmpath, long cat_id)
         }
         if (frmpath.right(3).toLower() != u"qor") {
             skip([&] { ObjEditor().SetEditModes(true, true, true); });
-            skip([&] { ObjEditor().OpenDocument(TreePath(reports, cat, frmpath)); });
-            skip([&] {
-                bool show = true;
-                ObjEditor().ShowEditor(show);
-            });
+            QString path;
+            skip([&] { path = TreePath(reports, cat, frmpath); });
+            if (!path.isEmpty()) OpenAndShowDocument(path);
             return;
         }
-        skip([&] { ObjEditor().OpenDocument(firstOf(TreePath(newReport, cat, frmpath), TreePath(reports, cat, frmpath))); });
+        QString path;
+        skip([&] { path = firstOf(TreePath(newReport, cat, frmpath), TreePath(reports, cat, frmpath)); });
+        // a document that cannot be read is never filled in place of this one
+        if (path.isEmpty() || !OpenForEditor(path)) return;
     } else {
-        QString copy, shipped;
+        QString copy, shipped, container;
         skip([&] { copy = TreePath(newReport, cat, frmpath + QStringLiteral(".qor")); });
         skip([&] { shipped = TreePath(reports, cat, frmpath + QStringLiteral(".qor")); });
+        skip([&] { container = TreePath(reports, cat, frmpath + QStringLiteral(".hex")); });
         if (!copy.isEmpty() && platform::FileExists(copy)) {
-            skip([&] { ObjEditor().OpenDocument(copy); });
+            if (!OpenForEditor(copy)) return;
         } else if (!shipped.isEmpty() && platform::FileExists(shipped)) {
-            skip([&] { ObjEditor().OpenDocument(shipped); });
+            if (!OpenForEditor(shipped)) return;
         } else {
             skip([&] { ShowFieldsHelp(this); });
-            skip([&] {
-                ObjUtility().UnpackContainer(TreePath(reports, cat, frmpath + QStringLiteral(".hex")), kTempDocumentName,
-                                             TempDocumentFolder(), platform::ContainerPassword());
-            });
-            skip([&] { ObjEditor().OpenDocument(TempDocumentPath()); });
+            if (container.isEmpty() || !UnpackForEditor(container, TempDocumentFolder()) ||
+                !OpenForEditor(TempDocumentPath()))
+                return;
         }
     }
 

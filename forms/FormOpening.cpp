@@ -8,7 +8,6 @@
 #include "platform/os/Locations.h"
 #include "platform/os/Paths.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/utility/ContainerPassword.h"
 #include "shell/Components.h"
 #include "shell/Globals.h"
 
@@ -48,16 +47,18 @@ QString selectedFormName(const frmform& w)
     return row < 0 ? QString() : w.Grid->TextMatrix(row, 1);
 }
 
-void showEditor()
+// A form whose document cannot be read (missing, damaged, of no known kind)
+// says why and leaves the editor as it was.
+void openAndShow(const QString& path)
 {
-    bool show = true;
-    ObjEditor().ShowEditor(show);
+    if (path.isEmpty()) {
+        platform::MsgBox(QStringLiteral("The form's document cannot be found."), platform::vbExclamation | platform::vbOKOnly);
+        return;
+    }
+    OpenAndShowDocument(path);
 }
 
-void unpackToTemp(const QString& container)
-{
-    ObjUtility().UnpackContainer(container, kTempDocumentName, TempDocumentFolder(), platform::ContainerPassword());
-}
+bool unpackToTemp(const QString& container) { return UnpackForEditor(container, TempDocumentFolder()); }
 
 // Category 17's Word template: "Form" in the path becomes "FORM NO._".
 QString itDocument(const QString& frmpath)
@@ -65,6 +66,13 @@ QString itDocument(const QString& frmpath)
     QString name = frmpath;
     name.replace(QStringLiteral("Form"), QStringLiteral("FORM NO._"));
     return TreePath(QStringLiteral("Reports"), QStringLiteral("IT"), name + QStringLiteral(".doc"));
+}
+
+QString itDocumentOrNothing(const QString& frmpath)
+{
+    QString doc;
+    skip([&] { doc = itDocument(frmpath); });
+    return doc;
 }
 
 }  // namespace
@@ -170,16 +178,11 @@ void frmform::Act(const QString& frmpath, long cat_id)
             if (!platform::FileExists(path)) path = TreePath(reports, cat, frmpath);
         });
         skip([&] { ObjEditor().SetEditModes(true, true, true); });
-        skip([&] { ObjEditor().OpenDocument(path); });
-        skip([&] { showEditor(); });
+        openAndShow(path);
         return;
     }
     if (cat_id == 17) {
-        skip([&] {
-            const QString doc = itDocument(frmpath);
-            if (platform::FileExists(doc)) ObjEditor().OpenDocument(doc);
-        });
-        skip([&] { showEditor(); });
+        openAndShow(itDocumentOrNothing(frmpath));
         return;
     }
     QString container, shipped;
@@ -187,15 +190,10 @@ void frmform::Act(const QString& frmpath, long cat_id)
     skip([&] { shipped = TreePath(reports, cat, frmpath + QStringLiteral(".qor")); });
     if (!container.isEmpty() && platform::FileExists(container)) {
         skip([&] { ObjEditor().SetEditModes(true, true, true); });
-        skip([&] { unpackToTemp(container); });
-        skip([&] { ObjEditor().OpenDocument(TempDocumentPath()); });
-        skip([&] { showEditor(); });
+        if (unpackToTemp(container)) openAndShow(TempDocumentPath());
         return;
     }
-    skip([&] {
-        if (!shipped.isEmpty() && platform::FileExists(shipped)) ObjEditor().OpenDocument(shipped);
-    });
-    skip([&] { showEditor(); });
+    openAndShow(shipped);
 }
 
 void frmform::Act2(const QString& frmpath, long cat_id)
@@ -215,8 +213,9 @@ void frmform::Act2(const QString& frmpath, long cat_id)
         }
         if (!frmpath.endsWith(QStringLiteral("qor"))) {
             skip([&] { ObjEditor().SetEditModes(true, true, true); });
-            skip([&] { ObjEditor().OpenDocument(TreePath(reports, cat, frmpath)); });
-            skip([&] { showEditor(); });
+            QString path;
+            skip([&] { path = TreePath(reports, cat, frmpath); });
+            openAndShow(path);
             return;
         }
         skip([&] { ObjEditor().SetTemplateSaveTarget(root, cat, frmpath.left(frmpath.size() - 4)); });
@@ -226,18 +225,13 @@ void frmform::Act2(const QString& frmpath, long cat_id)
             if (!platform::FileExists(path)) path = TreePath(reports, cat, frmpath);
         });
         skip([&] { ObjEditor().SetEditModes(true, true, false); });
-        skip([&] { ObjEditor().OpenDocument(path); });
-        skip([&] { showEditor(); });
+        openAndShow(path);
         return;
     }
     if (cat_id == 17) {
-        skip([&] {
-            const QString doc = itDocument(frmpath);
-            if (!platform::FileExists(doc)) return;
-            skip([&] { ObjEditor().SetEditModes(true, true, true); });
-            ObjEditor().OpenDocument(doc);
-        });
-        skip([&] { showEditor(); });
+        const QString doc = itDocumentOrNothing(frmpath);
+        if (platform::FileExists(doc)) skip([&] { ObjEditor().SetEditModes(true, true, true); });
+        openAndShow(doc);
         return;
     }
     QString copy;
@@ -245,23 +239,20 @@ void frmform::Act2(const QString& frmpath, long cat_id)
     if (!copy.isEmpty() && platform::FileExists(copy)) {
         skip([&] { ObjEditor().SetTemplateSaveTarget(root, cat, frmpath); });
         skip([&] { ObjEditor().SetEditModes(true, true, false); });
-        skip([&] { ObjEditor().OpenDocument(copy); });
-        skip([&] { showEditor(); });
+        openAndShow(copy);
         return;
     }
-    skip([&] { ObjEditor().SetTemplateSaveTarget(root, cat, frmpath); });
     QString container, shipped;
     skip([&] { container = TreePath(reports, cat, frmpath + QStringLiteral(".hex")); });
     skip([&] { shipped = TreePath(reports, cat, frmpath + QStringLiteral(".qor")); });
     if (!container.isEmpty() && platform::FileExists(container)) {
+        // unpacked before the target is set, so a damaged container leaves the editor as it was
+        if (!unpackToTemp(container)) return;
+        skip([&] { ObjEditor().SetTemplateSaveTarget(root, cat, frmpath); });
         skip([&] { ObjEditor().SetEditModes(true, true, !SuiteMode); });
-        skip([&] { unpackToTemp(container); });
-        skip([&] { ObjEditor().OpenDocument(TempDocumentPath()); });
-        skip([&] { showEditor(); });
+        openAndShow(TempDocumentPath());
         return;
     }
-    skip([&] {
-        if (!shipped.isEmpty() && platform::FileExists(shipped)) ObjEditor().OpenDocument(shipped);
-    });
-    skip([&] { showEditor(); });
+    skip([&] { ObjEditor().SetTemplateSaveTarget(root, cat, frmpath); });
+    openAndShow(shipped);
 }

@@ -251,11 +251,7 @@ void frmsave::openSelected()
     // A name from the index becomes a file name inside the client's folder only.
     if (folder.isEmpty() || !platform::IsSafeName(name + QStringLiteral(".qor"))) return;
     const QString path = platform::JoinPath({folder, name + QStringLiteral(".qor")});
-    skip([&] { ObjEditor().OpenDocument(path); });
-    skip([&] {
-        bool flag = true;
-        ObjEditor().ShowEditor(flag);
-    });
+    OpenAndShowDocument(path);
 }
 
 void frmsave::Command2_Click() { openSelected(); }

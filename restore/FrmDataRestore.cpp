@@ -336,7 +336,7 @@ void FrmDataRestore::Recover()
     try {
         platform::db::Connection& c = ObjConnection();
         c.execute(QStringLiteral("Drop database if exists ") + quoted(name));
-        c.execute(QStringLiteral("Create database if not exists ") + quoted(name));
+        c.execute(QStringLiteral("Create database if not exists ") + quoted(name) + QStringLiteral(" CHARACTER SET utf8mb4"));
     } catch (const platform::db::DbError&) {
         failed();
         return;

@@ -1,5 +1,9 @@
 #include "shell/Components.h"
 
+#include "platform/Error.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/utility/ContainerPassword.h"
+
 #include <memory>
 
 namespace {
@@ -31,3 +35,42 @@ bool ObjEditorExists() { return editor() != nullptr; }
 bool ObjUtilityExists() { return utility() != nullptr; }
 void ReleaseObjEditor() { editor().reset(); }
 void ReleaseObjUtility() { utility().reset(); }
+
+namespace {
+void reportUnreadable(const std::exception& e)
+{
+    auto* pe = dynamic_cast<const platform::Error*>(&e);
+    platform::MsgBox(pe ? pe->description() : QString::fromLocal8Bit(e.what()),
+                     platform::vbExclamation | platform::vbOKOnly);
+}
+}  // namespace
+
+bool OpenForEditor(const QString& path)
+{
+    try {
+        ObjEditor().OpenDocument(path);
+    } catch (const std::exception& e) {
+        reportUnreadable(e);
+        return false;
+    }
+    return true;
+}
+
+bool OpenAndShowDocument(const QString& path)
+{
+    if (!OpenForEditor(path)) return false;
+    bool show = true;
+    ObjEditor().ShowEditor(show);
+    return true;
+}
+
+bool UnpackForEditor(const QString& container, const QString& outFolder)
+{
+    try {
+        ObjUtility().UnpackContainer(container, QStringLiteral("tmp.qor"), outFolder, platform::ContainerPassword());
+    } catch (const std::exception& e) {
+        reportUnreadable(e);
+        return false;
+    }
+    return true;
+}

@@ -10,3 +10,15 @@ bool ObjEditorExists();
 bool ObjUtilityExists();
 void ReleaseObjEditor();
 void ReleaseObjUtility();
+
+// Opens the document in the shared editor and shows it. A document that cannot
+// be read is reported with its reason in a message box and the editor is not
+// shown: it never shows another document in place of the one asked for.
+// True when the editor shows the document.
+bool OpenAndShowDocument(const QString& path);
+// Opens the document without showing the editor, reporting a failure the same
+// way; true when it is the editor's current document.
+bool OpenForEditor(const QString& path);
+// Unpacks a protected container into `outFolder` as "tmp.qor" (the temporary
+// document); a container that cannot be unpacked is reported the same way.
+bool UnpackForEditor(const QString& container, const QString& outFolder);

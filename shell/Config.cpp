@@ -198,8 +198,10 @@ void ReadLanSetting(const QString& productKey)
             fail(QStringLiteral("Invalid database name: only letters, digits, '_' and '$' are allowed"));
         platform::db::Connection priv;
         priv.open(BuildConnectionString(QStringLiteral("mysql")));
-        priv.execute(QStringLiteral("Create database if not exists `") + DatabaseName + u'`');
-        priv.execute(QStringLiteral("Create database if not exists YavUtility"));
+        // utf8mb4 whatever the server's default, so text reads back as it was written
+        priv.execute(QStringLiteral("Create database if not exists `") + DatabaseName +
+                     QStringLiteral("` CHARACTER SET utf8mb4"));
+        priv.execute(QStringLiteral("Create database if not exists YavUtility CHARACTER SET utf8mb4"));
     } catch (const LanFailure& f) {
         writeLanErrorLog(f);
     } catch (const platform::db::DbError& e) {

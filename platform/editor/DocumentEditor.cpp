@@ -93,6 +93,15 @@ struct DocumentEditor::Impl {
     Target target = Target::None;
     QString targetRoot, targetCategory, targetName, clientCode;
     bool targetSinceShow = false;
+    // The modes and save target that belong to the document shown now, taken
+    // back when the next document cannot be read.
+    struct Settled {
+        bool allowEdit, allowFields, allowSaveAs;
+        Target target;
+        QString targetRoot, targetCategory, targetName, clientCode;
+        bool targetSinceShow;
+    };
+    Settled settled{true, true, true, Target::None, {}, {}, {}, {}, false};
     QString hostTitle, boxTitle;
     QIcon icon;
     bool brandA = false, brandB = false;
@@ -109,6 +118,27 @@ struct DocumentEditor::Impl {
         saveAsPath.clear();
         // a save target set for an earlier document does not carry over
         if (!targetSinceShow) target = Target::None;
+        settle();
+        refresh();
+    }
+
+    void settle()
+    {
+        settled = {allowEdit, allowFields, allowSaveAs, target, targetRoot, targetCategory, targetName, clientCode,
+                   targetSinceShow};
+    }
+
+    void unsettle()
+    {
+        allowEdit = settled.allowEdit;
+        allowFields = settled.allowFields;
+        allowSaveAs = settled.allowSaveAs;
+        target = settled.target;
+        targetRoot = settled.targetRoot;
+        targetCategory = settled.targetCategory;
+        targetName = settled.targetName;
+        clientCode = settled.clientCode;
+        targetSinceShow = settled.targetSinceShow;
         refresh();
     }
 
@@ -315,7 +345,15 @@ void DocumentEditor::SetClientSaveTarget(const QString& dataPath, const QString&
 void DocumentEditor::OpenDocument(const QString& path)
 {
     const QString native = NativePath(path);
-    d->install(LoadDocumentFile(native), QFileInfo(native).absoluteFilePath());
+    std::unique_ptr<QTextDocument> next;
+    try {
+        next = LoadDocumentFile(native);
+    } catch (...) {
+        // the document on show keeps its own modes and target
+        d->unsettle();
+        throw;
+    }
+    d->install(std::move(next), QFileInfo(native).absoluteFilePath());
 }
 
 void DocumentEditor::NewDocument(const QString& pageKind, int& value)
@@ -343,6 +381,7 @@ void DocumentEditor::ShowEditor(bool&)
     w->raise();
     w->activateWindow();
     d->targetSinceShow = false;
+    d->settle();
 }
 
 QWidget* DocumentEditor::Window()

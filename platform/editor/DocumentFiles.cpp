@@ -16,12 +16,29 @@
 #include <QTextDocument>
 #include <QUrl>
 
+#include <optional>
+
 namespace platform {
 namespace {
 
 constexpr int kConvertTimeoutMs = 120000;
 
 bool LooksLikeText(const QByteArray& bytes) { return !bytes.left(8192).contains('\0'); }
+
+// Windows' editors save "Unicode" text as UTF-16 behind a byte-order mark.
+std::optional<QStringDecoder::Encoding> Utf16ByMark(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\xFF\xFE")) return QStringDecoder::Utf16LE;
+    if (bytes.startsWith("\xFE\xFF")) return QStringDecoder::Utf16BE;
+    return std::nullopt;
+}
+
+QString LineBreaksAsLf(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    return text;
+}
 
 QString DecodeText(const QByteArray& bytes)
 {
@@ -30,9 +47,7 @@ QString DecodeText(const QByteArray& bytes)
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8(b);
     if (utf8.hasError()) text = FromAnsi(b);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(u'\r', u'\n');
-    return text;
+    return LineBreaksAsLf(text);
 }
 
 QString Tool(const QString& name) { return QStandardPaths::findExecutable(name); }
@@ -120,6 +135,10 @@ std::unique_ptr<QTextDocument> LoadDocumentFile(const QString& path)
         richtext::ReadRtf(bytes, *doc);
     } else if (ext == u"doc") {
         ReadWordDocument(path, *doc);
+    } else if (const auto utf16 = Utf16ByMark(bytes)) {
+        QStringDecoder decode(*utf16, QStringDecoder::Flag::Stateless);
+        doc->setPlainText(LineBreaksAsLf(decode.decode(bytes.mid(2))));
+        richtext::SetPageSetup(*doc, richtext::PageSetup{});
     } else if (LooksLikeText(bytes)) {
         doc->setPlainText(DecodeText(bytes));
         richtext::SetPageSetup(*doc, richtext::PageSetup{});

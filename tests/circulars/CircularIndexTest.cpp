@@ -1,6 +1,7 @@
 #include "support/TestEnv.h"
 #include "circulars/CircularIndex.h"
 #include "circulars/FixedRows.h"
+#include "circulars/IndexFile.h"
 #include "shell/Globals.h"
 
 #include <QDir>
@@ -108,4 +109,35 @@ TEST_F(CircularIndex, AFailingBulkLoadIsThrown)
     ObjConnection().execute("drop table FM_circ");
     index("C", "1|One|C-1|01/04/1961|C\n");
     EXPECT_THROW(LoadCircularIndexes(), platform::db::DbError);
+}
+
+TEST_F(CircularIndex, TheRowsAreTheSameWhateverTheDatabasesDefaultCharacterSet)
+{
+    // A shared server or database may default to latin1; the load must not read the file in it.
+    ObjConnection().execute("set session character_set_database = latin1");
+    struct Case {
+        const char* name;
+        QByteArray line;
+        QString heading;
+    };
+    const std::vector<Case> cases = {
+        {"UTF-8", "1|Dash – employer’s ₹|C-1|01/04/1961|C\n", QString::fromUtf8("Dash – employer’s ₹")},
+        {"ANSI code page", "1|Dash \x96 employer\x92s|C-1|01/04/1961|C\n", QString::fromUtf8("Dash – employer’s")},
+        {"ASCII", "1|Plain|C-1|01/04/1961|C\n", QStringLiteral("Plain")},
+    };
+    for (const Case& c : cases) {
+        index("C", c.line);
+        LoadCircularIndexes();
+        EXPECT_EQ(Scalar("select Cirname from FM_circ where FrmPath = 'C-1'"), c.heading) << c.name;
+        EXPECT_EQ(Scalar("select count(*) from FM_circ where DocType = 'C'"), QString::number(1 + 69)) << c.name;
+    }
+}
+
+TEST(IndexFileCharacterSet, ValidUtf8IsUtf8mb4AndAnythingElseTheAnsiCodePage)
+{
+    EXPECT_EQ(IndexFileCharacterSet(""), "utf8mb4");
+    EXPECT_EQ(IndexFileCharacterSet("1|a|C-1|01/01/2000|C\n"), "utf8mb4");
+    EXPECT_EQ(IndexFileCharacterSet("1|\xE2\x80\x93|C-1|01/01/2000|C\n"), "utf8mb4");
+    EXPECT_EQ(IndexFileCharacterSet("1|\x96|C-1|01/01/2000|C\n"), "latin1");
+    EXPECT_EQ(IndexFileCharacterSet("1|\xE2\x80"), "latin1");  // cut inside a character
 }

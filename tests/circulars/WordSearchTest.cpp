@@ -207,6 +207,55 @@ TEST_F(WordSearchTest, OpeningTakesTheEditorOrWordDocumentWhenThereIsNoContainer
     EXPECT_EQ(dialogs->boxes[1].prompt, "File Not Found");
 }
 
+TEST_F(WordSearchTest, AnIndexPathOutOfTheKindsFolderIsNotFound)
+{
+    // Beside the data folder: what a row naming "../../../secret" would reach.
+    for (const char* ext : {".qor", ".doc"}) env->write(QString("data/secret") + ext, Rtf("assessee secret"));
+    env->write("data/secret.hex", platform::container::Pack(Rtf("assessee secret"), platform::ContainerPassword()));
+    ObjConnection().execute("insert into FM_circ values (10, 'Outside', '../../../secret', '10/02/2001', 'C'),"
+                            " (11, 'Absolute', '/etc/hostname', '11/02/2001', 'C')");
+    frmCirculars* w = RunCommand("mnucirc");
+    ASSERT_NE(w, nullptr);
+    w->CmbYear()->setCurrentText("2001");
+    for (const char* path : {"../../../secret", "/etc/hostname"}) {
+        dialogs->boxes.clear();
+        Open(w, path);
+        ASSERT_EQ(dialogs->boxes.size(), 1u) << path;
+        EXPECT_EQ(dialogs->boxes[0].prompt, "File Not Found");
+        EXPECT_TRUE(launcher->opened.isEmpty());
+        EXPECT_FALSE(ObjEditorExists() && ObjEditor().EditorText().Text().contains("secret")) << path;
+    }
+    // nor does the word search read it
+    Search(w, "assessee");
+    EXPECT_FALSE(ListedPaths().contains("../../../secret"));
+    EXPECT_TRUE(ListedPaths().contains("C-1"));
+}
+
+TEST_F(WordSearchTest, ADamagedContainerSaysWhyAndTheEditorKeepsItsDocument)
+{
+    frmCirculars* w = RunCommand("mnucirc");
+    ASSERT_NE(w, nullptr);
+    w->CmbYear()->setCurrentText("2001");
+    Open(w, "C-1");
+    ASSERT_TRUE(ObjEditor().EditorText().Text().startsWith("Circular one"));
+    auto temp = [&] {
+        QFile f(TempDocument());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray unpacked = temp();
+    ASSERT_FALSE(unpacked.isEmpty());
+    for (const char* damaged : {"C-2", "C-7"}) {
+        dialogs->boxes.clear();
+        Open(w, damaged);
+        ASSERT_EQ(dialogs->boxes.size(), 1u) << damaged;
+        EXPECT_EQ(dialogs->boxes[0].icon(), platform::vbExclamation);
+        EXPECT_FALSE(dialogs->boxes[0].prompt.isEmpty());
+        // the temporary document is not replaced, and the editor shows what it showed
+        EXPECT_EQ(temp(), unpacked) << damaged;
+        EXPECT_TRUE(ObjEditor().EditorText().Text().startsWith("Circular one")) << damaged;
+    }
+}
+
 TEST_F(WordSearchTest, TheWordOnlyNotificationsGoToTheShellUnchecked)
 {
     frmCirculars* w = RunCommand("mnunotif");

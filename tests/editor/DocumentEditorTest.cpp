@@ -351,6 +351,23 @@ TEST_F(Editor, OpensTextInUtf8OrTheAnsiCodePage)
     EXPECT_EQ(editor.DocumentPath(), env.path(QStringLiteral("note.rtf")));
 }
 
+TEST_F(Editor, OpensUnicodeTextByItsByteOrderMark)
+{
+    const QString text = QString::fromUtf8("Form 16 – ₹ 500\r\nसत्यापन 𝄞\r\nend");
+    auto utf16 = [&](bool little) {
+        QByteArray b = little ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF");
+        for (QChar c : text) {
+            const char hi = static_cast<char>(c.unicode() >> 8), lo = static_cast<char>(c.unicode() & 0xFF);
+            b.append(little ? lo : hi).append(little ? hi : lo);
+        }
+        return b;
+    };
+    for (bool little : {true, false}) {
+        editor.OpenDocument(env.write(QStringLiteral("unicode.txt"), utf16(little)));
+        EXPECT_EQ(editor.EditorText().Text(), QString::fromUtf8("Form 16 – ₹ 500\nसत्यापन 𝄞\nend")) << little;
+    }
+}
+
 TEST_F(Editor, UnreadableFilesGiveAClearErrorAndKeepTheDocument)
 {
     editor.OpenDocument(env.write(QStringLiteral("keep.txt"), "kept"));

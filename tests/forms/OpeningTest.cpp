@@ -2,6 +2,7 @@
 
 #include "controls/cmd.h"
 #include "forms/FormOpening.h"
+#include "forms/Maintenance.h"
 #include "platform/editor/DocumentEditor.h"
 #include "platform/grid/FlexGrid.h"
 #include "platform/os/Paths.h"
@@ -323,4 +324,62 @@ TEST_F(Opening, ATemplateSavedForModificationIsOpenedFromNewReportThereafter)
     OpenForm(w, cat, form);
     EXPECT_EQ(ObjEditor().DocumentPath(), TempDocumentPath());
     EXPECT_FALSE(ObjEditor().Document().toPlainText().contains("Changed by the practice."));
+}
+
+TEST_F(Opening, ADocumentThatCannotBeReadSaysWhyAndTheEditorNeverShowsAnotherInItsPlace)
+{
+    const QString good = ShippedForm("AGREEMENT", false, true);
+    const QString plain = ShippedForm("AFFIDAVIT", false, true);
+    const QString packed = ShippedForm("AFFIDAVIT", true, false);
+    const QString goodFile = File("Reports/AGREEMENT/" + good + ".qor");
+    const QString goodTarget = File("NewReport/AGREEMENT/" + good + ".qor");
+    frmform* w = OpenModify();
+    OpenForm(w, "AGREEMENT", good);
+    ASSERT_EQ(ObjEditor().DocumentPath(), goodFile);
+    ASSERT_EQ(ObjEditor().SavePath(), goodTarget);
+    const QString goodText = ObjEditor().EditorText().Text();
+
+    QByteArray noise;
+    for (int i = 0; i < 4096; ++i) noise += char((i * 7919 + 13) % 256);
+    WriteFile(File("Reports/AFFIDAVIT/" + plain + ".qor"), noise);
+    const QString container = File("Reports/AFFIDAVIT/" + packed + ".hex");
+    QFile hex(container);
+    ASSERT_TRUE(hex.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(hex.resize(60));
+    hex.close();
+    struct Case {
+        const char* what;
+        QString frmpath;
+        int mode;
+        bool remove = false;
+    };
+    const std::vector<Case> cases = {
+        {"random bytes, modify", plain, 1},   {"random bytes, blank", plain, 0},
+        {"random bytes, filled", plain, 2},   {"damaged container, modify", packed, 1},
+        {"damaged container, blank", packed, 0}, {"damaged container, filled", packed, 2},
+        {"no file at all, modify", plain, 1, true},
+    };
+    SetFieldsHelpHook([](QWidget*) {});  // the filler shows its help before unpacking
+    for (const Case& c : cases) {
+        if (c.remove) QFile::remove(File("Reports/AFFIDAVIT/" + plain + ".qor"));
+        dialogs.boxes.clear();
+        w = OpenIn(c.mode);
+        OpenForm(w, "AFFIDAVIT", c.frmpath);
+        ASSERT_EQ(dialogs.prompts().filter("cannot", Qt::CaseInsensitive).size(), 1) << c.what << ": "
+                                                                                      << dialogs.prompts().join(" | ").toStdString();
+        EXPECT_EQ(dialogs.boxes.back().icon(), platform::vbExclamation) << c.what;
+        // the document on show keeps its own path, text and save target
+        EXPECT_EQ(ObjEditor().DocumentPath(), goodFile) << c.what;
+        EXPECT_EQ(ObjEditor().EditorText().Text(), goodText) << c.what;
+        EXPECT_EQ(ObjEditor().SavePath(), goodTarget) << c.what;
+    }
+
+    // Without a document before, the editor does not show at all.
+    ReleaseObjEditor();
+    dialogs.boxes.clear();
+    w = OpenBlank();
+    OpenForm(w, "AFFIDAVIT", packed);
+    EXPECT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_FALSE(ObjEditorExists() && ObjEditor().Window()->isVisible());
+    SetFieldsHelpHook(nullptr);
 }

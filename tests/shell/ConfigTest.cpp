@@ -301,11 +301,18 @@ TEST_F(LanSettingsOnServer, CreatesTheDataAndUtilityDatabases)
     QDir().mkpath(data);
     env->write("config.lan", QString("YavForm,%1,root,%2,%3,1,,%4\r\n")
                                  .arg(name, TestServer::host(), data, TestServer::port()).toUtf8());
+    // A server whose default is latin1 (a shared one may be): the databases are utf8mb4 all the same.
+    const QString serverDefault = Scalar("select @@global.character_set_server");
+    Admin("set global character_set_server = latin1");
     ReadLanSetting("YavForm");
+    Admin(QString("set global character_set_server = %1").arg(serverDefault));
     EXPECT_FALSE(QFile::exists(env->errorLog())) << env->read("vx.log").toStdString();
     EXPECT_EQ(Scalar(QString("select count(*) from information_schema.schemata where schema_name in ('%1', 'YavUtility')")
                          .arg(name)),
               "2");
+    EXPECT_EQ(Scalar(QString("select default_character_set_name from information_schema.schemata where schema_name = '%1'")
+                         .arg(name)),
+              "utf8mb4");
     Admin(QString("drop database `%1`").arg(name));
 }
 
