@@ -22,14 +22,8 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
-// The full grid control as the grids library names it: a class in a namespace.
-namespace grids {
-class QorGrid : public QWidget {
-    Q_OBJECT
-public:
-    using QWidget::QWidget;
-};
-}  // namespace grids
+#include "grids/QorGrid.h"
+
 
 using platform::OleColor;
 using platform::grid::FlexGrid;
@@ -384,4 +378,3 @@ TEST_F(WindowHelpersTest, SetBoldAndClearBold)
     EXPECT_FALSE(button.FontBold());
 }
 
-#include "WindowHelpersTest.moc"
