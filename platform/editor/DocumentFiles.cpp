@@ -1,6 +1,7 @@
 #include "platform/editor/DocumentFiles.h"
 
 #include "platform/Error.h"
+#include "platform/editor/WordConversion.h"
 #include "platform/os/Paths.h"
 #include "platform/richtext/Rtf.h"
 #include "platform/text/Ansi.h"
@@ -84,20 +85,9 @@ void ReadWordDocument(const QString& path, QTextDocument& doc)
     QString office = Tool(QStringLiteral("libreoffice"));
     if (office.isEmpty()) office = Tool(QStringLiteral("soffice"));
     if (!office.isEmpty()) {
-        QTemporaryDir work;
+        QByteArray rtf;
         QString error;
-        // A profile of its own, so a running office neither blocks nor takes the conversion.
-        const QStringList args = {
-            QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(work.path() + QStringLiteral("/profile")).toString(),
-            QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("rtf"),
-            QStringLiteral("--outdir"), work.path(), QFileInfo(path).absoluteFilePath()};
-        if (work.isValid() && Run(office, args, nullptr, &error)) {
-            QFile rtf(work.path() + u'/' + QFileInfo(path).completeBaseName() + QStringLiteral(".rtf"));
-            if (rtf.open(QIODevice::ReadOnly)) {
-                if (richtext::ReadRtf(rtf.readAll(), doc)) return;
-            }
-            error = QStringLiteral("no RTF came out");
-        }
+        if (ConvertWordToRtf(office, path, &rtf, &error) && richtext::ReadRtf(rtf, doc)) return;
         failures << QStringLiteral("LibreOffice: ") + error;
     }
     const QString antiword = Tool(QStringLiteral("antiword"));
