@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QHostInfo>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
@@ -10,7 +11,7 @@ namespace platform {
 namespace {
 
 struct Overrides {
-    QString windows, temp, program, errorLog, computer;
+    QString windows, temp, program, errorLog, computer, exeName;
 };
 Overrides& ov()
 {
@@ -69,6 +70,12 @@ QString Locations::ProgramFolder()
     return QCoreApplication::applicationDirPath();
 }
 
+QString Locations::ExeName()
+{
+    if (!ov().exeName.isEmpty()) return ov().exeName;
+    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+}
+
 QString Locations::ComputerName()
 {
     if (!ov().computer.isEmpty()) return ov().computer;
@@ -88,6 +95,7 @@ void Locations::SetTempFolder(const QString& p) { ov().temp = p; }
 void Locations::SetProgramFolder(const QString& p) { ov().program = p; }
 void Locations::SetErrorLogPath(const QString& p) { ov().errorLog = p; }
 void Locations::SetComputerName(const QString& n) { ov().computer = n; }
+void Locations::SetExeName(const QString& n) { ov().exeName = n; }
 void Locations::ResetOverrides() { ov() = Overrides{}; }
 
 }  // namespace platform

@@ -13,6 +13,7 @@ struct Locations {
     static QString WindowsTempFolder();  // Windows folder + "/Temp"
     static QString ProgramFolder();      // the executable's folder (App.Path)
     static QString ComputerName();       // COMPUTERNAME / host name
+    static QString ExeName();            // the executable's name without extension (App.EXEName)
     static QString ErrorLogPath();       // the error log written as "c:\vx.log"
     static QString DataHome();           // the user's data folder for the program
 
@@ -22,6 +23,7 @@ struct Locations {
     static void SetProgramFolder(const QString&);
     static void SetErrorLogPath(const QString&);
     static void SetComputerName(const QString&);
+    static void SetExeName(const QString&);
     static void ResetOverrides();
 };
 

@@ -1,0 +1,460 @@
+#include "platform/os/Locations.h"
+#include "platform/os/Settings.h"
+#include "platform/richtext/RichTextBox.h"
+#include "platform/ui/Colors.h"
+#include "reminders/FrmYavPAD.h"
+#include "shell/Globals.h"
+#include "shell/MDIMain.h"
+#include "shell/mdlConnect.h"
+#include "support/FakeDialogs.h"
+#include "support/TestEnv.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QPointer>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextList>
+#include <gtest/gtest.h>
+
+using platform::richtext::RichTextBox;
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QVariant& v, std::ostream* os) { *os << (v.isValid() ? v.toString().toStdString() : "(mixed)"); }
+QT_END_NAMESPACE
+
+namespace {
+int px(int twips) { return platform::TwipsToPixelsX(twips); }
+int tw(int pixels) { return platform::PixelsToTwipsX(pixels); }
+}  // namespace
+
+class Pad : public DbTest {
+protected:
+    FakeDialogs dialogs;
+    MDIMain* main = nullptr;
+    std::vector<QPointer<FrmYavPAD>> pads;
+
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        EnsureReminderPadTable();
+        platform::Locations::SetExeName(QStringLiteral("YavForm"));
+        DataPath = env->path(QStringLiteral("data/Yav Data"));
+        QDir().mkpath(DataPath);
+        SettingsFolder = env->path(QStringLiteral("settings"));
+        main = &MainWindow();
+        main->resize(1000, 700);
+        main->move(0, 40);
+        main->show();
+    }
+    void TearDown() override
+    {
+        for (auto& p : pads) delete p.data();
+        ReleaseMainWindow();
+        DbTest::TearDown();
+    }
+    FrmYavPAD* Open(const QString& client)
+    {
+        CurrentClientCode = client;
+        FrmYavPAD* pad = OpenReminderPad();
+        pads.emplace_back(pad);
+        return pad;
+    }
+    // Closes a pad as its close switch does and lets it go.
+    void Close(FrmYavPAD* pad)
+    {
+        pad->ImgClose_Click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    void AddNote(const QString& code, const QString& program, const QString& note)
+    {
+        ObjConnection().execute(QStringLiteral("insert into TblYavPAD values(?,?,?)"), {code, note, program});
+    }
+    QByteArray Note(const QString& text)
+    {
+        return QStringLiteral("{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 %1\\par}").arg(text).toLatin1();
+    }
+    void Type(FrmYavPAD* pad, const QString& text)
+    {
+        pad->rtfText()->selectAll();
+        pad->rtfText()->SetSelText(text);
+    }
+    QStringList TempFiles() { return QDir(env->tempFolder()).entryList(QDir::Files | QDir::Hidden); }
+    QString Stored(const QString& code)
+    {
+        return platform::GetSetting(QStringLiteral("YavForm"), QStringLiteral("YRP"), code, QStringLiteral("none"));
+    }
+    void Store(const QString& code, const QString& place)
+    {
+        platform::SaveSetting(QStringLiteral("YavForm"), QStringLiteral("YRP"), code, place);
+    }
+};
+
+TEST_F(Pad, FirstUseShowsTheWelcomeNoteThenOthersStartEmpty)
+{
+    FrmYavPAD* pad = Open(QStringLiteral("A1"));
+    EXPECT_EQ(pad->objectName(), QStringLiteral("FrmYavPAD"));
+    EXPECT_EQ(pad->windowTitle(), QStringLiteral("Yav PAD"));
+    EXPECT_TRUE(pad->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(pad->isVisible());
+    EXPECT_EQ(pad->parentWidget(), main);
+    RichTextBox* box = pad->rtfText();
+    EXPECT_EQ(box->Text(), QStringLiteral("Welcome to Reminder Pad\nYou use as a reminder program.\n"
+                                          "You use to store Client information.\n\n"));
+    QTextDocument* doc = box->document();
+    QTextBlock heading = doc->firstBlock();
+    EXPECT_EQ(heading.blockFormat().alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
+    QTextCharFormat hf = heading.begin().fragment().charFormat();
+    EXPECT_GE(hf.fontWeight(), QFont::Bold);
+    EXPECT_DOUBLE_EQ(hf.fontPointSize(), 14.0);
+    EXPECT_EQ(hf.fontFamilies().toStringList().value(0), QStringLiteral("Times New Roman"));
+    for (QTextBlock b : {heading.next(), heading.next().next()}) {
+        ASSERT_NE(b.textList(), nullptr) << b.text().toStdString();
+        EXPECT_EQ(b.textList()->format().style(), QTextListFormat::ListDisc);
+        EXPECT_DOUBLE_EQ(b.begin().fragment().charFormat().fontPointSize(), 12.0);
+        EXPECT_LT(b.begin().fragment().charFormat().fontWeight(), QFont::Bold);
+        EXPECT_DOUBLE_EQ(b.blockFormat().topMargin(), 100 / 15.0);
+    }
+    QTextBlock last = doc->lastBlock();
+    EXPECT_EQ(last.blockFormat().alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
+    EXPECT_EQ(last.charFormat().fontFamilies().toStringList().value(0), QStringLiteral("Arial"));
+    EXPECT_TRUE(TempFiles().isEmpty()) << TempFiles().join(',').toStdString();
+    QString artifacts = qEnvironmentVariable("YAV_TEST_ARTIFACTS");
+    if (!artifacts.isEmpty() && QDir().mkpath(artifacts)) pad->grab().save(artifacts + "/reminder-pad.png");
+    // The size list holds " 5" to " 72"; the caret's size (14) is selected.
+    EXPECT_EQ(pad->cmbFontSize()->count(), 68);
+    EXPECT_EQ(pad->cmbFontSize()->itemText(0), QStringLiteral(" 5"));
+    EXPECT_EQ(pad->cmbFontSize()->currentText(), QStringLiteral(" 14"));
+    EXPECT_GT(pad->cmbFontName()->count(), 0);
+
+    // Once any note exists, a client without one gets an empty pad.
+    AddNote(QStringLiteral("B2"), QStringLiteral("OtherProgram"), QString::fromLatin1(Note("x")));
+    FrmYavPAD* other = Open(QStringLiteral("C3"));
+    EXPECT_TRUE(other->rtfText()->Text().isEmpty());
+}
+
+TEST_F(Pad, SavingEmptyDeletesSavingAgainAddsAndNotesReadBackAsSaved)
+{
+    FrmYavPAD* pad = Open(QStringLiteral("A1"));
+    pad->tbToolBar_ButtonClick(QStringLiteral("Save"));
+    EXPECT_EQ(Scalar("select count(*) from TblYavPAD where cCodeNo='A1' and cPrjName='YavForm'"), "1");
+    Type(pad, QString());
+    pad->tbToolBar_ButtonClick(QStringLiteral("Save"));
+    EXPECT_EQ(Scalar("select count(*) from TblYavPAD"), "0");
+
+    pad->rtfText()->setPlainText(QStringLiteral("Call about the audit"));
+    pad->rtfText()->selectAll();
+    // The text took the heading's format (bold): Bold takes it off, then on again.
+    pad->tbToolBar_ButtonClick(QStringLiteral("Bold"));
+    EXPECT_EQ(pad->rtfText()->SelBold(), QVariant(false));
+    pad->tbToolBar_ButtonClick(QStringLiteral("Bold"));
+    ASSERT_EQ(pad->rtfText()->SelBold(), QVariant(true));
+    pad->tbToolBar_ButtonClick(QStringLiteral("Save"));
+    EXPECT_EQ(Scalar("select count(*) from TblYavPAD"), "1");
+    EXPECT_TRUE(Scalar("select vNote from TblYavPAD").startsWith("{\\rtf1")) << Scalar("select vNote from TblYavPAD").toStdString();
+    EXPECT_TRUE(TempFiles().isEmpty());
+    Close(pad);
+
+    FrmYavPAD* again = Open(QStringLiteral("A1"));
+    EXPECT_EQ(again->rtfText()->Text(), QStringLiteral("Call about the audit"));
+    again->rtfText()->selectAll();
+    EXPECT_EQ(again->rtfText()->SelBold(), QVariant(true));
+    // Closing does not save.
+    Type(again, QStringLiteral("changed"));
+    Close(again);
+    EXPECT_EQ(Open(QStringLiteral("A1"))->rtfText()->Text(), QStringLiteral("Call about the audit"));
+}
+
+TEST_F(Pad, TwoProgramsKeepSeparateNotesForOneClient)
+{
+    // Names with quotes travel as bound values.
+    const QString code = QStringLiteral("O'B1");
+    platform::Locations::SetExeName(QStringLiteral("Yav'Form"));
+    FrmYavPAD* first = Open(code);
+    Type(first, QStringLiteral("first program"));
+    first->tbToolBar_ButtonClick(QStringLiteral("Save"));
+    Close(first);
+    platform::Locations::SetExeName(QStringLiteral("YavTax"));
+    FrmYavPAD* second = Open(code);
+    EXPECT_TRUE(second->rtfText()->Text().isEmpty());
+    Type(second, QStringLiteral("second program"));
+    second->tbToolBar_ButtonClick(QStringLiteral("Save"));
+    Close(second);
+
+    EXPECT_EQ(Scalar("select count(*) from TblYavPAD where cCodeNo='O''B1'"), "2");
+    platform::Locations::SetExeName(QStringLiteral("Yav'Form"));
+    EXPECT_EQ(Open(code)->rtfText()->Text(), QStringLiteral("first program"));
+    platform::Locations::SetExeName(QStringLiteral("YavTax"));
+    EXPECT_EQ(Open(code)->rtfText()->Text(), QStringLiteral("second program"));
+}
+
+TEST_F(Pad, TwoRowsOfOneClientReadAndUpdateTheFirst)
+{
+    AddNote(QStringLiteral("A1"), QStringLiteral("YavForm"), QString::fromLatin1(Note("one")));
+    AddNote(QStringLiteral("A1"), QStringLiteral("YavForm"), QString::fromLatin1(Note("two")));
+    FrmYavPAD* pad = Open(QStringLiteral("A1"));
+    EXPECT_EQ(pad->rtfText()->Text(), QStringLiteral("one"));
+    Type(pad, QStringLiteral("three"));
+    pad->tbToolBar_ButtonClick(QStringLiteral("Save"));
+    auto rs = ObjConnection().execute(QStringLiteral("select vNote from TblYavPAD"));
+    ASSERT_EQ(rs.recordCount(), 2);
+    EXPECT_TRUE(rs.field(0).text().contains("three"));
+    rs.moveNext();
+    EXPECT_TRUE(rs.field(0).text().contains("two"));
+}
+
+TEST_F(Pad, StoredPlaceIsUsedOnlyWhenItHasFourPartsAndTheSize)
+{
+    const int defLeft = tw(main->frameGeometry().width()) - 6150;
+    const int defTop = tw(main->frameGeometry().top()) + 1100;
+    struct Case {
+        const char* stored;
+        int left, top, width, height;
+    } cases[] = {
+        {"1500|1200|7500|4500", 1500, 1200, 7500, 4500},
+        {"1500|1200|6000|3000", 1500, 1200, 6000, 3000},
+        {"1500|1200|5985|4500", defLeft, defTop, 6000, 3000},
+        {"1500|1200|7500|2985", defLeft, defTop, 6000, 3000},
+        {"1500|1200|7500", defLeft, defTop, 6000, 3000},
+        {"1500|1200|7500|4500|15", defLeft, defTop, 6000, 3000},
+        {"left|1200|7500|4500", defLeft, defTop, 6000, 3000},
+        {"", defLeft, defTop, 6000, 3000},
+    };
+    for (const Case& c : cases) {
+        Store(QStringLiteral("A1"), QString::fromLatin1(c.stored));
+        FrmYavPAD* pad = Open(QStringLiteral("A1"));
+        EXPECT_EQ(pad->PlaceText(), QStringLiteral("%1|%2|%3|%4").arg(c.left).arg(c.top).arg(c.width).arg(c.height))
+            << c.stored;
+        delete pad;
+    }
+    // Without a stored place the pad stores its place when it closes.
+    platform::DeleteSetting(QStringLiteral("YavForm"), QStringLiteral("YRP"), QStringLiteral("N1"));
+    FrmYavPAD* pad = Open(QStringLiteral("N1"));
+    const QString place = pad->PlaceText();
+    Close(pad);
+    EXPECT_EQ(Stored(QStringLiteral("N1")), place);
+}
+
+TEST_F(Pad, RollingUpAndClosingKeepsTheUnrolledSize)
+{
+    Store(QStringLiteral("A1"), QStringLiteral("1500|1200|7500|4500"));
+    FrmYavPAD* pad = Open(QStringLiteral("A1"));
+    EXPECT_EQ(pad->SystemPicture(), QStringLiteral("imgDown"));
+    pad->ImgSystem_Click();
+    EXPECT_EQ(pad->SystemPicture(), QStringLiteral("imgUp"));
+    EXPECT_EQ(pad->HeightTwips(), FrmYavPAD::kHeaderHeight);
+    QCoreApplication::processEvents();  // a late resize notice must not count as a resize
+    EXPECT_EQ(pad->SystemPicture(), QStringLiteral("imgUp"));
+    EXPECT_EQ(Stored(QStringLiteral("A1")), QStringLiteral("1500|1200|7500|4500"));
+
+    // Dragged by the header while rolled up, then closed.
+    QWidget* header = pad->findChild<QLabel*>(QStringLiteral("ImgHeader"));
+    QTest::mousePress(header, Qt::LeftButton, {}, QPoint(20, 5));
+    QMouseEvent move(QEvent::MouseMove, QPointF(20 + 30, 5 + 10), header->mapToGlobal(QPointF(50, 15)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(header, &move);
+    QTest::mouseRelease(header, Qt::LeftButton, {}, QPoint(50, 15));
+    EXPECT_EQ(pad->LeftTwips(), 1500 + 450);
+    EXPECT_EQ(pad->TopTwips(), 1200 + 150);
+    Close(pad);
+    EXPECT_EQ(Stored(QStringLiteral("A1")), QStringLiteral("1950|1350|7500|4500"));
+
+    FrmYavPAD* again = Open(QStringLiteral("A1"));
+    EXPECT_EQ(again->SystemPicture(), QStringLiteral("imgDown"));
+    EXPECT_EQ(again->PlaceText(), QStringLiteral("1950|1350|7500|4500"));
+
+    // Rolling down takes the stored height back, and 2000 when that is the header's.
+    again->ImgSystem_Click();
+    again->ImgSystem_Click();
+    EXPECT_EQ(again->HeightTwips(), 4500);
+    again->ImgSystem_Click();
+    Store(QStringLiteral("A1"), QStringLiteral("1950|1350|7500|285"));
+    again->ImgSystem_Click();
+    EXPECT_EQ(again->HeightTwips(), FrmYavPAD::kRolledDownHeight);
+    again->ImgSystem_Click();
+    Store(QStringLiteral("A1"), QStringLiteral("broken"));
+    again->ImgSystem_Click();
+    EXPECT_EQ(again->HeightTwips(), FrmYavPAD::kRolledDownHeight);
+    EXPECT_EQ(again->SystemPicture(), QStringLiteral("imgDown"));
+}
+
+TEST_F(Pad, EdgesSizeWithinTheirLimitsAndOnlyTheLeftButtonDrags)
+{
+    Store(QStringLiteral("A1"), QStringLiteral("1500|1200|7500|4500"));
+    FrmYavPAD* pad = Open(QStringLiteral("A1"));
+    auto drag = [&](const char* name, Qt::MouseButton button, QPoint by) {
+        QWidget* w = pad->findChild<QLabel*>(QString::fromLatin1(name));
+        QTest::mousePress(w, button, {}, QPoint(2, 2));
+        QMouseEvent move(QEvent::MouseMove, QPointF(2 + by.x(), 2 + by.y()), w->mapToGlobal(QPointF(2, 2) + by),
+                         Qt::NoButton, button, Qt::NoModifier);
+        QApplication::sendEvent(w, &move);
+        QTest::mouseRelease(w, button, {}, QPoint(2, 2) + by);
+    };
+    drag("ImgRight", Qt::LeftButton, QPoint(20, 0));
+    EXPECT_EQ(pad->WidthTwips(), 7500 + 300);
+    drag("ImgRight", Qt::LeftButton, QPoint(-300, 0));
+    EXPECT_EQ(pad->WidthTwips(), FrmYavPAD::kMinWidth);
+    drag("ImgBottom", Qt::RightButton, QPoint(0, -100));
+    EXPECT_EQ(pad->HeightTwips(), 4500);
+    drag("ImgBottom", Qt::LeftButton, QPoint(0, -250));
+    EXPECT_EQ(pad->HeightTwips(), FrmYavPAD::kMinHeight);
+    EXPECT_EQ(pad->SystemPicture(), QStringLiteral("imgDown"));
+    // The note box follows the window.
+    EXPECT_EQ(pad->rtfText()->geometry().right(), pad->width() - px(30) - 1);
+    Close(pad);
+    // 2000 high is below what loading accepts: the default place comes back.
+    FrmYavPAD* again = Open(QStringLiteral("A1"));
+    EXPECT_EQ(again->WidthTwips(), 6000);
+    EXPECT_EQ(again->HeightTwips(), 3000);
+}
+
+TEST_F(Pad, CloseSwitchShowsItsPicturesAndCloses)
+{
+    FrmYavPAD* pad = Open(QStringLiteral("A1"));
+    QPointer<FrmYavPAD> alive(pad);
+    QWidget* sw = pad->findChild<QLabel*>(QStringLiteral("ImgClose"));
+    EXPECT_EQ(pad->ClosePicture(), QStringLiteral("imgCloseH"));
+    QTest::mousePress(sw, Qt::LeftButton, {}, QPoint(3, 3));
+    EXPECT_EQ(pad->ClosePicture(), QStringLiteral("imgCloseB"));
+    QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), pad->mapToGlobal(QPointF(5, 5)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(pad->findChild<QLabel*>(QStringLiteral("ImgHeader")), &move);
+    EXPECT_EQ(pad->ClosePicture(), QStringLiteral("imgCloseH"));
+    QTest::mouseRelease(sw, Qt::LeftButton, {}, QPoint(3, 3));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alive.isNull());
+}
+
+TEST_F(Pad, ToolbarCommandsWorkOnTheSelection)
+{
+    AddNote(QStringLiteral("X"), QStringLiteral("YavForm"), QString::fromLatin1(Note("x")));
+    FrmYavPAD* pad = Open(QStringLiteral("A1"));
+    RichTextBox* box = pad->rtfText();
+    Type(pad, QStringLiteral("alpha beta"));
+    QTextCursor c = box->textCursor();
+    c.setPosition(0);
+    c.setPosition(5, QTextCursor::KeepAnchor);
+    box->setTextCursor(c);
+    pad->tbToolBar_ButtonClick(QStringLiteral("Bold"));
+    EXPECT_TRUE(pad->ToolButton(QStringLiteral("Bold"))->isChecked());
+    // Partly bold: Bold leaves the button released.
+    box->selectAll();
+    EXPECT_FALSE(pad->ToolButton(QStringLiteral("Bold"))->isChecked());
+    EXPECT_FALSE(box->SelBold().isValid());
+    pad->tbToolBar_ButtonClick(QStringLiteral("Bold"));
+    EXPECT_FALSE(pad->ToolButton(QStringLiteral("Bold"))->isChecked());
+    pad->tbToolBar_ButtonClick(QStringLiteral("Italic"));
+    EXPECT_TRUE(pad->ToolButton(QStringLiteral("Italic"))->isChecked());
+    EXPECT_EQ(box->SelItalic(), QVariant(true));
+
+    pad->tbToolBar_ButtonClick(QStringLiteral("Center"));
+    EXPECT_EQ(box->SelAlignment(), QVariant(int(RichTextBox::rtfCenter)));
+    EXPECT_TRUE(pad->ToolButton(QStringLiteral("Center"))->isChecked());
+    EXPECT_FALSE(pad->ToolButton(QStringLiteral("Align Left"))->isChecked());
+    pad->tbToolBar_ButtonClick(QStringLiteral("Align Right"));
+    EXPECT_EQ(box->SelAlignment(), QVariant(int(RichTextBox::rtfRight)));
+
+    pad->tbToolBar_ButtonClick(QStringLiteral("Bullets"));
+    EXPECT_EQ(box->SelBullet(), QVariant(true));
+    EXPECT_TRUE(pad->ToolButton(QStringLiteral("Bullets"))->isChecked());
+    pad->tbToolBar_ButtonClick(QStringLiteral("Bullets"));
+    EXPECT_EQ(box->SelBullet(), QVariant(false));
+    EXPECT_EQ(box->document()->firstBlock().blockFormat().indent(), 0);
+    EXPECT_FALSE(pad->ToolButton(QStringLiteral("Bullets"))->isChecked());
+
+    // Cut, paste at the caret, and an empty clipboard removes the selection.
+    c.setPosition(6);
+    c.setPosition(10, QTextCursor::KeepAnchor);
+    box->setTextCursor(c);
+    pad->tbToolBar_ButtonClick(QStringLiteral("Cut"));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("beta"));
+    EXPECT_EQ(box->Text(), QStringLiteral("alpha "));
+    c = box->textCursor();
+    c.setPosition(0);
+    box->setTextCursor(c);
+    pad->tbToolBar_ButtonClick(QStringLiteral("Paste"));
+    EXPECT_EQ(box->Text(), QStringLiteral("betaalpha "));
+    QApplication::clipboard()->clear();
+    c.setPosition(0);
+    c.setPosition(4, QTextCursor::KeepAnchor);
+    box->setTextCursor(c);
+    pad->tbToolBar_ButtonClick(QStringLiteral("Paste"));
+    EXPECT_EQ(box->Text(), QStringLiteral("alpha "));
+
+    // The font lists set the selection's font.
+    box->selectAll();
+    const int sizeIndex = pad->cmbFontSize()->findText(QStringLiteral(" 20"));
+    ASSERT_GE(sizeIndex, 0);
+    emit pad->cmbFontSize()->activated(sizeIndex);
+    EXPECT_EQ(box->SelFontSize(), QVariant(20.0));
+    const int fontIndex = pad->cmbFontName()->count() - 1;
+    emit pad->cmbFontName()->activated(fontIndex);
+    EXPECT_EQ(box->SelFontName(), QVariant(pad->cmbFontName()->itemText(fontIndex)));
+}
+
+TEST_F(Pad, OpenAndExportGoThroughFiles)
+{
+    AddNote(QStringLiteral("X"), QStringLiteral("YavForm"), QString::fromLatin1(Note("x")));
+    FrmYavPAD* pad = Open(QStringLiteral("A1"));
+    const QString in = env->write(QStringLiteral("in.rtf"), Note("from a file"));
+    dialogs.files.push_back(in);
+    pad->tbToolBar_ButtonClick(QStringLiteral("Open"));
+    EXPECT_EQ(pad->rtfText()->Text(), QStringLiteral("from a file"));
+    dialogs.files.push_back(env->write(QStringLiteral("in.txt"), "plain \xe9t\xe9"));
+    pad->tbToolBar_ButtonClick(QStringLiteral("Open"));
+    EXPECT_EQ(pad->rtfText()->Text(), QString::fromUtf8("plain \xc3\xa9t\xc3\xa9"));
+    // Cancelled dialogs change nothing.
+    pad->tbToolBar_ButtonClick(QStringLiteral("Open"));
+    EXPECT_EQ(pad->rtfText()->Text(), QString::fromUtf8("plain \xc3\xa9t\xc3\xa9"));
+
+    const QString out = env->path(QStringLiteral("export.txt"));
+    dialogs.files.push_back(out);
+    pad->Command1_Click();
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray rtf = f.readAll();
+    EXPECT_TRUE(rtf.startsWith("{\\rtf1"));
+    EXPECT_TRUE(rtf.contains("plain \\'e9t\\'e9")) << rtf.toStdString();
+    EXPECT_EQ(FrmYavPAD::FileFilter(),
+              QStringLiteral("RTF Files (*.rtf);;Text files (*.txt);;Ini Files (*.ini);;Registry Files (*.log);;"
+                             "Batch File (*.bat);;All files (*.*)"));
+}
+
+TEST_F(Pad, LargeAndHostileNotesLoadAndLargeNotesAreStoredWhole)
+{
+    // A note of several megabytes goes in and out whole.
+    QString big;
+    for (int i = 0; i < 60000; ++i) big += QStringLiteral("Paragraph %1 of a long reminder note.\n").arg(i);
+    FrmYavPAD* pad = Open(QStringLiteral("BIG"));
+    pad->rtfText()->setPlainText(big);
+    pad->tbToolBar_ButtonClick(QStringLiteral("Save"));
+    const QString length = Scalar("select length(vNote) from TblYavPAD where cCodeNo='BIG'");
+    EXPECT_GT(length.toLongLong(), 2'000'000);
+    EXPECT_EQ(length.toLongLong(), pad->rtfText()->TextRTF().size());
+    Close(pad);
+    FrmYavPAD* again = Open(QStringLiteral("BIG"));
+    EXPECT_EQ(again->rtfText()->Text(), big);
+    Close(again);
+
+    const QByteArray hostile[] = {
+        QByteArray(200000, '{') + "\\rtf1 deep",
+        "{\\rtf1{\\fonttbl{\\f0 A;}}\\f99999999\\fs999999999\\li-2147483648 x\\par}",
+        "{\\rtf1\\ansi\\trowd" + QByteArray(20000, 'x').replace('x', "\\cellx100") + "\\cell\\row}",
+        QByteArray("{\\rtf1 \\bin999999999 ") + QByteArray(100, '\0'),
+        "not rtf at all \x01\x02",
+    };
+    for (const QByteArray& note : hostile) {
+        ObjConnection().execute(QStringLiteral("delete from TblYavPAD"));
+        AddNote(QStringLiteral("H"), QStringLiteral("YavForm"), QString::fromLatin1(note));
+        FrmYavPAD* h = Open(QStringLiteral("H"));
+        EXPECT_TRUE(h->isVisible());
+        Close(h);
+    }
+    EXPECT_TRUE(TempFiles().isEmpty());
+}
