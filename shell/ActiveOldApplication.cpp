@@ -1,6 +1,7 @@
 #include "shell/ActiveOldApplication.h"
 
 #include "platform/Error.h"
+#include "platform/os/Files.h"
 #include "platform/os/Locations.h"
 #include "platform/os/Paths.h"
 #include "platform/os/SingleInstance.h"
@@ -9,7 +10,9 @@
 #include "shell/Database.h"
 #include "shell/Globals.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QIcon>
 #include <QLabel>
 #include <QMainWindow>
@@ -30,18 +33,24 @@ bool ActivatePreviousInstance()
 void WriteVersionIni(const QString& key)
 {
     const QString path = platform::NativePath(platform::Locations::ProgramFolder() + u'\\' + key + QStringLiteral(".ini"));
-    QFile file(path);
+    const QFileInfo file(path);
+    if (!file.absoluteDir().exists())
+        throw platform::Error(QStringLiteral("Path/File access error: ") + path + QStringLiteral(" (the folder does not exist)"), 75);
     if (file.exists()) {
-        // A read-only file (no write bit at all) is not forced, whoever runs us.
+        // A read-only file (no write bit at all) is not forced, whoever runs us;
+        // nor is a folder in its place.
         const auto writable = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
-        if (!(file.permissions() & writable) || !file.remove())
+        if (!file.isFile() || !(file.permissions() & writable))
             throw platform::Error(QStringLiteral("Permission denied: ") + path, 70);
     }
     const QByteArray text = (QStringLiteral("[Product]\r\n") + key + QStringLiteral("\r\n[Version]\r\n") +
                              RunningVersion() + QStringLiteral("\r\n")).toLatin1();
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size() || !out.commit())
-        throw platform::Error(QStringLiteral("Path/File access error: ") + path, 75);
+    // Replaced whole: the earlier file stays when the new one cannot be written.
+    try {
+        platform::WriteFileWhole(path, text);
+    } catch (const platform::Error& e) {
+        throw platform::Error(e.description(), 75);
+    }
 }
 
 void LoadBrandingPicture(const QString& kind, QWidget* target)

@@ -1,6 +1,8 @@
 #include "shell/Config.h"
 
 #include "platform/db/Connection.h"
+#include "platform/Error.h"
+#include "platform/os/Files.h"
 #include "platform/os/Locations.h"
 #include "platform/os/Paths.h"
 #include "platform/os/Registry.h"
@@ -11,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -116,15 +119,23 @@ bool IsPlainIdentifier(const QString& name)
 
 namespace {
 
+// Written whole: on a full disk or in a folder that refuses the temporary
+// file, the earlier file stays as it was.
+void writeLanFile(const QString& path, const QByteArray& bytes)
+{
+    try {
+        platform::WriteFileWhole(path, bytes);
+    } catch (const platform::Error& e) {
+        fail(QStringLiteral("Path/File access error: ") + e.description());
+    }
+}
+
 QStringList takeLanLine(const QString& productKey)
 {
     const QString path = LanSettingFile();
     QFile file(path);
     if (!file.exists()) {
-        QSaveFile out(path);
-        const QByteArray line = platform::ToAnsi(DefaultLanLine(productKey) + QStringLiteral("\r\n"));
-        if (!out.open(QIODevice::WriteOnly) || out.write(line) != line.size() || !out.commit())
-            fail(QStringLiteral("Path/File access error: ") + path + QStringLiteral(" (") + out.errorString() + u')');
+        writeLanFile(path, platform::ToAnsi(DefaultLanLine(productKey) + QStringLiteral("\r\n")));
         return DefaultLanLine(productKey).split(u',');
     }
     if (!file.open(QIODevice::ReadOnly))
@@ -147,15 +158,13 @@ QStringList takeLanLine(const QString& productKey)
     }
     if (!remembered.isEmpty()) return remembered;
 
-    // No line of the key: append the default one on a line of its own.
-    QFile append(path);
-    if (!append.open(QIODevice::Append))
-        fail(QStringLiteral("Permission denied: ") + path + QStringLiteral(" (") + append.errorString() + u')');
-    QByteArray tail;
-    if (!bytes.isEmpty() && !bytes.endsWith('\n') && !bytes.endsWith('\r')) tail = "\r\n";
-    tail += platform::ToAnsi(DefaultLanLine(productKey) + QStringLiteral("\r\n"));
-    if (append.write(tail) != tail.size() || !append.flush())
-        fail(QStringLiteral("Path/File access error: ") + path + QStringLiteral(" (") + append.errorString() + u')');
+    // No line of the key: the default one is added on a line of its own.
+    if (!QFileInfo(path).isWritable())
+        fail(QStringLiteral("Permission denied: ") + path + QStringLiteral(" (the file is read-only)"));
+    QByteArray whole = bytes;
+    if (!whole.isEmpty() && !whole.endsWith('\n') && !whole.endsWith('\r')) whole += "\r\n";
+    whole += platform::ToAnsi(DefaultLanLine(productKey) + QStringLiteral("\r\n"));
+    writeLanFile(path, whole);
     return DefaultLanLine(productKey).split(u',');
 }
 

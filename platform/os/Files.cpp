@@ -39,6 +39,8 @@ void WriteFileWhole(const QString& path, const QByteArray& bytes)
     errno = 0;
     if (!f.open(QIODevice::WriteOnly)) failed(path, reasonOf(f, errno));
     errno = 0;
+    // commit() does not notice a failure of the buffered tail that close()
+    // writes (it would rename a cut-off file into place): flush first.
     if (f.write(bytes) != bytes.size() || !f.flush()) {
         const QString reason = reasonOf(f, errno);
         f.cancelWriting();

@@ -4,7 +4,9 @@
 namespace platform {
 
 // Per-user settings by application, section and key (GetSetting / SaveSetting),
-// kept in one INI file per application in the user's config folder.
+// kept in one INI file per application in the user's config folder. Saving and
+// deleting throw platform::Error naming the file when it cannot be written; the
+// earlier file then stays as it was.
 QString GetSetting(const QString& app, const QString& section, const QString& key, const QString& defaultValue = {});
 void SaveSetting(const QString& app, const QString& section, const QString& key, const QString& value);
 void DeleteSetting(const QString& app, const QString& section, const QString& key);

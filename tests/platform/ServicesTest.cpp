@@ -1,5 +1,7 @@
 #include "support/FakeDialogs.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestEnv.h"
+#include "platform/Error.h"
 #include "platform/os/Launcher.h"
 #include "platform/os/Locations.h"
 #include "platform/os/Paths.h"
@@ -93,6 +95,36 @@ TEST(Settings, PerApplicationSectionAndKey)
     EXPECT_EQ(platform::GetSetting("yavform", "Restore", "Turn", "none"), "none");
     platform::DeleteSetting("qor", "Restore", "Turn");
     EXPECT_EQ(platform::GetSetting("qor", "Restore", "Turn", "gone"), "gone");
+}
+
+// On a full disk a setting is not saved, the earlier file stays, and the error
+// names the file and why.
+TEST(Settings, AFullDiskKeepsTheEarlierValueAndSaysWhy)
+{
+    TestEnv env;
+    platform::SaveSetting("qor", "Restore", "Turn", "ON");
+    const QString file = platform::SettingsStoreFolder() + "/qor.ini";
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+    for (int step = 0; step < 2; ++step) {
+        QString message;
+        {
+            FileSizeLimit full(static_cast<rlim_t>(before.size() / 2));
+            try {
+                if (step == 0) platform::SaveSetting("qor", "Restore", "Turn", "OFF and more");
+                else platform::DeleteSetting("qor", "Restore", "Turn");
+            } catch (const platform::Error& e) {
+                message = e.description();
+            }
+        }
+        EXPECT_EQ(message, "Cannot write " + file + ": File too large.") << step;
+        EXPECT_EQ(platform::GetSetting("qor", "Restore", "Turn"), "ON");
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), before);
+        f.close();
+    }
 }
 
 TEST(Launcher, StartsWithAnArgumentListAndNoShell)

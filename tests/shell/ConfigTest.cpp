@@ -1,4 +1,5 @@
 #include "support/FakeDialogs.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestEnv.h"
 #include "startup/OrdinaryUser.h"
 #include "platform/Error.h"
@@ -154,6 +155,24 @@ TEST_F(LanSettings, MissingKeyAppendsTheDefaultLineOnALineOfItsOwn)
     EXPECT_EQ(DataPath, env.programFolder());
 }
 
+// The disk fills up while the default line is added: the file stays as it was
+// (no piece of a line), and the log names the file and the reason.
+TEST_F(LanSettings, AFullDiskLeavesTheFileAsItWas)
+{
+    QString before;
+    for (int i = 0; i < 30; ++i) before += "Other" + QString::number(i) + ",X,u,s," + data + ",1\r\n";
+    write(before);
+    platform::Locations::SetErrorLogPath(env.path("vx.log"));
+    {
+        FileSizeLimit full(static_cast<rlim_t>(before.toUtf8().size() + 20));
+        ReadLanSetting("YavForm");
+    }
+    EXPECT_EQ(read().toStdString(), before.toStdString());
+    const QString log = QString::fromLatin1(env.read("vx.log"));
+    EXPECT_TRUE(log.contains("Path/File access error: Cannot write " + lan() + ": File too large.")) << log.toStdString();
+    EXPECT_EQ(DatabaseName, "");
+}
+
 TEST_F(LanSettings, NoFileCreatesItWithTheDefaultLineAlone)
 {
     FakeDialogs dialogs;
@@ -251,7 +270,8 @@ TEST_F(LanSettings, UnreadableOrUnwritableFilesAreLoggedAndLeftAlone)
         {"no file in a read-only folder", nullptr, 0, 0555, "Path/File access error", ""},
         {"unreadable file", "YavForm,A,qor,localhost,%1,1\r\n", 0, 0755, "Permission denied", ""},
         {"read-only file without the key", "Other,A,qor,localhost,%1,1\r\n", 0444, 0755, "Permission denied", ""},
-        {"writable file in a read-only folder", "Other,A,qor,localhost,%1,1\r\n", 0666, 0555, nullptr, "VANTORIX"},
+        // the file is replaced through a temporary file beside it, which the folder refuses
+        {"writable file in a read-only folder", "Other,A,qor,localhost,%1,1\r\n", 0666, 0555, "Path/File access error", ""},
     };
     for (const auto& c : cases) {
         ResetGlobals();

@@ -1,5 +1,6 @@
 #include "support/FakeDialogs.h"
 #include "support/FakeLauncher.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestEnv.h"
 #include "platform/Error.h"
 #include "platform/os/Locations.h"
@@ -95,6 +96,24 @@ TEST(VersionFile, IsRewrittenWithCrLfLines)
     env.write("app/YavForm.ini", "old contents that are longer than the new ones\r\n");
     WriteVersionIni("YavForm");
     EXPECT_EQ(env.read("app/YavForm.ini"), "[Product]\r\nYavForm\r\n[Version]\r\n12.5.3\r\n");
+}
+
+// The version file is replaced whole: on a full disk the earlier one stays and
+// the start-up ends with a message that names it and the reason.
+TEST(VersionFile, AFullDiskKeepsTheEarlierFile)
+{
+    TestEnv env;
+    const QByteArray earlier = "[Product]\r\nYavForm\r\n[Version]\r\n1.0.0\r\n";
+    env.write("app/YavForm.ini", earlier);
+    FakeDialogs dialogs;
+    {
+        FileSizeLimit full(10);
+        EXPECT_FALSE(StartUp(""));
+    }
+    EXPECT_EQ(env.read("app/YavForm.ini"), earlier);
+    EXPECT_EQ(QDir(env.programFolder()).entryList(QDir::Files), QStringList{"YavForm.ini"});
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0].prompt, "Cannot write " + env.path("app/YavForm.ini") + ": File too large.");
 }
 
 TEST(VersionFile, AnUnwritableProgramFolderEndsTheStartUp)
