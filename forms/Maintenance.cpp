@@ -1,9 +1,11 @@
 #include "forms/Maintenance.h"
 
 #include "controls/cmd.h"
+#include "forms/CatalogueData.h"
 #include "forms/frmform.h"
 #include "platform/Error.h"
 #include "platform/db/DbError.h"
+#include "platform/editor/DocumentEditor.h"
 #include "platform/grid/FlexGrid.h"
 #include "platform/os/Paths.h"
 #include "platform/ui/Colors.h"
@@ -98,6 +100,51 @@ FieldsHelpHook& helpHook()
 
 }  // namespace
 
+const QStringList& DataTreeFolders()
+{
+    static const QStringList folders = {
+        QStringLiteral("Others"),       QStringLiteral("IT"),    QStringLiteral("Roc"),
+        QStringLiteral("PDFforms"),     QStringLiteral("Circular"), QStringLiteral("Notification"),
+        QStringLiteral("Excel"),        QStringLiteral("NEW ITR Form")};
+    return folders;
+}
+
+namespace {
+
+bool sameFolderName(const QString& a, const QString& b)
+{
+    // Folders are found without regard to case (NativePath); trailing blanks
+    // are dropped as the duplicate check drops them.
+    auto key = [](QString s) {
+        while (s.endsWith(u' ')) s.chop(1);
+        return s.toCaseFolded();
+    };
+    return key(a) == key(b);
+}
+
+bool isTreeFolder(const QString& name)
+{
+    for (const QString& f : DataTreeFolders())
+        if (sameFolderName(f, name)) return true;
+    return false;
+}
+
+// Whether the folder of the category `name` (id `id`, already deleted) is
+// still used by the tree, by another shipped category or by a category left
+// in the table.
+bool folderStillUsed(const QString& name, long long id)
+{
+    if (isTreeFolder(name)) return true;
+    for (const ShippedCategory& c : ShippedCategories())
+        if (c.catId != id && sameFolderName(c.catname, name)) return true;
+    auto rs = ObjConnection().execute(QStringLiteral("select catname from FM_Category"));
+    for (; !rs.eof(); rs.moveNext())
+        if (sameFolderName(rs.field(0).text(), name)) return true;
+    return false;
+}
+
+}  // namespace
+
 QString CategoryFolder(const QString& category)
 {
     if (!platform::IsSafeName(category))
@@ -123,7 +170,7 @@ void DeleteSelectedCategory(frmform& w)
         });
         shown([&] {
             const QString folder = CategoryFolder(name);
-            if (platform::FolderExists(folder)) QDir(folder).removeRecursively();
+            if (platform::FolderExists(folder) && !folderStillUsed(name, id)) QDir(folder).removeRecursively();
         });
         w.Category->SetRows(0);
     }
@@ -200,9 +247,19 @@ void frmaddcat::cmdadd_Click()
         MsgBox(QStringLiteral("Please Give Category Name."), platform::vbInformation);
         return;
     }
-    // The name becomes a folder of the template tree.
+    // The name becomes a folder of the template tree and a field of List.txt lines.
     if (!platform::IsSafeName(text)) {
         MsgBox(QStringLiteral("The category name cannot be a folder name: it must not hold \\ or /."),
+               platform::vbInformation);
+        return;
+    }
+    if (platform::BreaksListLine(text)) {
+        MsgBox(QStringLiteral("The category name cannot be used: ") + platform::kListLineRule, platform::vbInformation);
+        return;
+    }
+    if (isTreeFolder(text)) {
+        MsgBox(QStringLiteral("\"%1\" cannot be a category name: the folder Reports\\%1 holds the program's own "
+                              "documents.").arg(text),
                platform::vbInformation);
         return;
     }

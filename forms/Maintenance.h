@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include <QStringList>
 
 class QLabel;
 class QLineEdit;
@@ -18,6 +19,10 @@ void ShowAddCategoryDialog(frmform* owner);
 void ShowAddFormDialog(frmform* owner);
 void DeleteSelectedCategory(frmform& w);
 void DeleteSelectedForm(frmform& w);
+
+// The folders of ROOT\Reports that belong to the data tree itself; no category
+// takes their names, in any case.
+const QStringList& DataTreeFolders();
 
 // The template folder of a category: ROOT\Reports\name. Throws
 // platform::Error when the name cannot be a folder name.

@@ -281,13 +281,22 @@ bool ClientMaster::LoadClient(const QString& code)
     }
 }
 
+bool IsClientCode(const QString& code)
+{
+    for (const QChar ch : code)
+        if (ch.category() == QChar::Other_Control) return false;
+    return IsSafeName(code);
+}
+
 bool ClientMaster::SaveClient()
 {
     if (!IsConnected() || !codec_.encode) return false;
     const QString code = fieldValue(QStringLiteral("cCodeNo")).trimmed();
     // The code names the client's folder of saved forms as well.
-    if (code.isEmpty() || !IsSafeName(code) || code.contains(u'\'')) {
-        MsgBox(QStringLiteral("Please enter a client code that can be a folder name."), vbExclamation);
+    if (!IsClientCode(code)) {
+        MsgBox(QStringLiteral("Please enter a client code that can be a folder name: it must not be empty, \".\" "
+                              "or \"..\", nor hold \\, / or control characters."),
+               vbExclamation);
         return false;
     }
     if (fieldValue(QStringLiteral("cName")).trimmed().isEmpty()) {

@@ -19,6 +19,11 @@ class FlexGrid;
 
 namespace platform::client {
 
+// A client code also names the client's folder of saved forms: any text that
+// can be one folder name inside the data folder (not empty, not "." or "..",
+// no separator, no control character).
+bool IsClientCode(const QString& code);
+
 // The client-master control: creates, edits and deletes the suite's clients in
 // listemp over a connection of its own. The encoded columns are written and
 // read through the host's expression builders, so that they are stored exactly

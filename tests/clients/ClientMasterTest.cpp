@@ -122,14 +122,32 @@ TEST_F(ClientMasterWindow, RefusesCodesThatCannotNameAFolder)
     FrmClientApp* app = OpenMaster();
     ASSERT_NE(app, nullptr);
     ClientMaster* m = app->ClientMaster1;
-    for (const char* code : {"", "a/b", "..", "a\\b", "x'y"}) {
+    // Only what cannot be one folder name inside the data folder is refused, and
+    // the message says what that is.
+    for (const char* code : {"", "a/b", "..", ".", "a\\b", "../x", "a\tb", "x\x01y", "a\nb"}) {
         SCOPED_TRACE(code);
         dialogs.boxes.clear();
         Type(m, "cCodeNo", QString::fromLatin1(code));
         Type(m, "cName", QStringLiteral("Name"));
         EXPECT_FALSE(m->SaveClient());
-        EXPECT_EQ(dialogs.boxes.size(), 1u);
+        ASSERT_EQ(dialogs.boxes.size(), 1u);
+        EXPECT_EQ(dialogs.boxes[0].prompt,
+                  "Please enter a client code that can be a folder name: it must not be empty, \".\" or \"..\", nor "
+                  "hold \\, / or control characters.");
     }
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from listemp")), QStringLiteral("0"));
+    int saved = 0;
+    for (const char* code : {"C'02%_", "A,B", "x'y", "R&D (2026)"}) {
+        SCOPED_TRACE(code);
+        dialogs.boxes.clear();
+        Type(m, "cCodeNo", QString::fromLatin1(code));
+        Type(m, "cName", QStringLiteral("Name"));
+        EXPECT_TRUE(m->SaveClient());
+        EXPECT_TRUE(dialogs.boxes.empty());
+        EXPECT_EQ(Scalar(QStringLiteral("select count(*) from listemp")), QString::number(++saved));
+        m->NewClient();
+    }
+    ObjConnection().execute(QStringLiteral("delete from listemp"));
     dialogs.boxes.clear();
     Type(m, "cCodeNo", QStringLiteral("N1"));
     Type(m, "cName", QString());

@@ -3,6 +3,7 @@
 #include "controls/cmd.h"
 #include "forms/Catalogue.h"
 #include "forms/Maintenance.h"
+#include "platform/editor/DocumentEditor.h"
 #include "platform/grid/FlexGrid.h"
 #include "platform/os/Paths.h"
 #include "platform/ui/Colors.h"
@@ -144,6 +145,70 @@ TEST_F(Maintenance, AddingACategoryCreatesItsFolderAndRowAndRelistsTheCategories
         EXPECT_EQ(Count("select count(*) from FM_Category"), before);
     }
     EXPECT_FALSE(QDir(DataPath + "/Reports/A").exists());
+}
+
+// The names that would break a List.txt line or take a folder of the data
+// tree's own are refused where they are typed, with why; nothing is created.
+TEST_F(Maintenance, CategoryNamesThatBreakTheListOrTakeATreeFolderAreRefused)
+{
+    frmform* w = OpenBlank();
+    ASSERT_TRUE(QDir(File("Reports/Others")).exists());
+    const QString listRule = "The category name cannot be used: " + platform::kListLineRule;
+    struct Case {
+        QString name, message;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"Tax, Misc", listRule},
+             {",", listRule},
+             {"Tax\nMisc", listRule},
+             {"Tax\rMisc", listRule},
+             {"Others", "\"Others\" cannot be a category name: the folder Reports\\Others holds the program's own documents."},
+             {"others", "\"others\" cannot be a category name: the folder Reports\\others holds the program's own documents."},
+             {"it", "\"it\" cannot be a category name: the folder Reports\\it holds the program's own documents."},
+             {"ROC ", "\"ROC \" cannot be a category name: the folder Reports\\ROC  holds the program's own documents."},
+             {"pdfForms", "\"pdfForms\" cannot be a category name: the folder Reports\\pdfForms holds the program's own documents."},
+             {"CIRCULAR", "\"CIRCULAR\" cannot be a category name: the folder Reports\\CIRCULAR holds the program's own documents."},
+             {"Notification", "\"Notification\" cannot be a category name: the folder Reports\\Notification holds the program's own documents."},
+             {"Excel", "\"Excel\" cannot be a category name: the folder Reports\\Excel holds the program's own documents."},
+             {"new itr form", "\"new itr form\" cannot be a category name: the folder Reports\\new itr form holds the program's own documents."}}) {
+        SCOPED_TRACE(c.name.toStdString());
+        const long long before = Count("select count(*) from FM_Category");
+        EXPECT_EQ(AddCategory(w, c.name), QStringList{c.message});
+        EXPECT_EQ(dialogs.boxes.back().icon(), platform::vbInformation);
+        EXPECT_EQ(Count("select count(*) from FM_Category"), before);
+    }
+    EXPECT_FALSE(QDir(File("Reports/Tax, Misc")).exists());
+    // names that merely hold a tree folder's name are fine
+    EXPECT_EQ(AddCategory(w, "IT Returns"), QStringList{"Category Added Successfully"});
+}
+
+// Categories made before those names were refused (or by another program of the
+// suite): deleting one never removes a folder that the tree or a shipped
+// category uses; the user's own folder still goes.
+TEST_F(Maintenance, DeletingACategoryKeepsFoldersThatTheTreeOrAShippedCategoryUses)
+{
+    const QStringList others = QDir(File("Reports/Others")).entryList(QDir::Files);
+    ASSERT_FALSE(others.isEmpty());
+    ASSERT_TRUE(QDir(File("Reports/FCRA")).exists());
+    for (const char* name : {"Others", "excel", "fcra", "MY DEEDS"}) AddCategoryRow(name);
+    // FCRA itself is gone from the table, yet the next start brings it back
+    Exec("delete from FM_Forms where cat_id=30");
+    Exec("delete from FM_Category where cat_id=30");
+    WriteFile(File("Reports/MY DEEDS/deed.qor"), "{\\rtf1 mine}");
+    frmform* w = OpenBlank();
+    for (const char* name : {"Others", "excel", "fcra", "MY DEEDS"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(SelectCategory(w, name));
+        dialogs.boxes.clear();
+        dialogs.answers = {platform::vbYes};
+        w->mnudelc_Click();
+        EXPECT_EQ(dialogs.prompts(), QStringList{"Are you sure delete this category."});
+        EXPECT_EQ(Count("select count(*) from FM_Category where catname=?", {QString::fromLatin1(name)}), 0);
+    }
+    EXPECT_EQ(QDir(File("Reports/Others")).entryList(QDir::Files), others);
+    EXPECT_TRUE(QDir(File("Reports/Excel")).exists());
+    EXPECT_TRUE(QDir(File("Reports/FCRA")).exists());
+    EXPECT_FALSE(QDir(File("Reports/MY DEEDS")).exists());
 }
 
 TEST_F(Maintenance, NewCategoryAndAddNewFormsOpenTheirDialogsModally)
