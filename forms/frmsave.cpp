@@ -1,13 +1,13 @@
 #include "forms/frmsave.h"
 
 #include "controls/cmd.h"
+#include "forms/SavedFormsIndex.h"
 #include "forms/frmList.h"
 #include "platform/editor/DocumentEditor.h"
 #include "platform/Error.h"
 #include "platform/grid/FlexGrid.h"
 #include "platform/os/Files.h"
 #include "platform/os/Paths.h"
-#include "platform/text/Ansi.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Components.h"
@@ -53,26 +53,6 @@ controls::cmd* makeButton(QWidget* parent, const char* name, const char* caption
 }
 
 const QString kNotSelected = QStringLiteral("Record has been not Selected.");
-
-// Lines of a file, ended by CR LF, a lone CR or a lone LF; a last line
-// without its end still counts.
-QList<QByteArray> splitLines(const QByteArray& bytes)
-{
-    QList<QByteArray> lines;
-    QByteArray line;
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const char ch = bytes.at(i);
-        if (ch == '\r' || ch == '\n') {
-            lines << line;
-            line.clear();
-            if (ch == '\r' && i + 1 < bytes.size() && bytes.at(i + 1) == '\n') ++i;
-        } else {
-            line += ch;
-        }
-    }
-    if (!line.isEmpty()) lines << line;
-    return lines;
-}
 
 }  // namespace
 
@@ -176,11 +156,10 @@ void frmsave::FillGrid()
     QSet<QString> listed;
     QFile file(platform::JoinPath({folder, QStringLiteral("List.txt")}));
     if (file.exists() && file.open(QIODevice::ReadOnly)) {
-        for (const QByteArray& line : splitLines(file.readAll())) {
-            const QStringList pieces = platform::FromAnsi(line).split(u',');
-            addRow(pieces);
-            listed.insert(pieces.value(1).toCaseFolded());
-            lines_ << line;
+        for (const SavedFormsLine& line : ReadSavedFormsIndex(file.readAll())) {
+            addRow(line.fields);
+            listed.insert(line.fields[1].toCaseFolded());
+            lines_ << line.bytes;
         }
     }
     // A document is written before its line, so a save that was cut short can
@@ -275,10 +254,9 @@ void frmsave::Command3_Click()
         if (index < lines_.size()) {
             QList<QByteArray> remaining = lines_;
             remaining.removeAt(index);
-            QByteArray bytes;
-            for (const QByteArray& line : remaining) bytes += line + "\r\n";
             try {
-                platform::WriteFileWhole(platform::JoinPath({folder, QStringLiteral("List.txt")}), bytes);
+                platform::WriteFileWhole(platform::JoinPath({folder, QStringLiteral("List.txt")}),
+                                         WriteSavedFormsIndex(remaining));
             } catch (const platform::Error& e) {
                 platform::MsgBox(e.description(), platform::vbCritical);
                 indexKept = false;
