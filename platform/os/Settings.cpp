@@ -82,6 +82,7 @@ public:
                 fail(errno ? QString::fromLocal8Bit(std::strerror(errno)) : QStringLiteral("not written"));
         }
         QFile copy(path_);
+        if (!copy.exists()) return;  // nothing to keep: no file before and none after
         if (!copy.open(QIODevice::ReadOnly)) fail(copy.errorString());
         WriteFileWhole(file_, copy.readAll());
     }

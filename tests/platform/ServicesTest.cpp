@@ -87,6 +87,8 @@ TEST(Locations, OverridesAndDerivedFolders)
 TEST(Settings, PerApplicationSectionAndKey)
 {
     TestEnv env;
+    platform::DeleteSetting("qor", "Restore", "Turn");  // nothing there to delete
+    EXPECT_FALSE(QFile::exists(platform::SettingsStoreFolder() + "/qor.ini"));
     EXPECT_EQ(platform::GetSetting("qor", "Restore", "Turn", "def"), "def");
     platform::SaveSetting("qor", "Restore", "Turn", "1");
     platform::SaveSetting("yavform", "YRP", "C/001", "a,b");
