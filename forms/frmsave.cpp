@@ -158,8 +158,11 @@ void frmsave::FillGrid()
     if (file.exists() && file.open(QIODevice::ReadOnly)) {
         for (const SavedFormsLine& line : ReadSavedFormsIndex(file.readAll())) {
             addRow(line.fields);
-            listed.insert(line.fields[1].toCaseFolded());
             lines_ << line.bytes;
+            // the document that Open finds for this line
+            const QString document = line.fields[1] + QStringLiteral(".qor");
+            if (platform::IsSafeName(document))
+                listed.insert(platform::FileNameOf(platform::JoinPath({folder, document})));
         }
     }
     // A document is written before its line, so a save that was cut short can
@@ -167,9 +170,8 @@ void frmsave::FillGrid()
     const QFileInfoList documents = QDir(folder).entryInfoList({QStringLiteral("*.qor")}, QDir::Files,
                                                               QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo& document : documents) {
-        const QString name = document.fileName().chopped(4);
-        if (listed.contains(name.toCaseFolded())) continue;
-        addRow({QString(), name, document.lastModified().toString(QStringLiteral("dd/MM/yyyy"))});
+        if (listed.contains(document.fileName())) continue;
+        addRow({QString(), document.fileName().chopped(4), document.lastModified().toString(QStringLiteral("dd/MM/yyyy"))});
     }
 }
 

@@ -217,9 +217,10 @@ TEST_F(SavedForms, FolderWithUnlistedDocumentsStays)
 // leaves documents without a line: they are listed after the lines, by file.
 TEST_F(SavedForms, DocumentsWithoutALineAreListedToo)
 {
-    WriteIndex("Affidavits,Form A,01/01/2026\r\n");
+    WriteIndex("Affidavits,Form A,01/01/2026\r\nDeeds,Form B,02/01/2026\r\n");
     WriteFile(QStringLiteral("Form A.qor"), "{\\rtf1 A}");
-    WriteFile(QStringLiteral("form a.QOR"), "{\\rtf1 a}");  // named by the line, in another case
+    WriteFile(QStringLiteral("FORM B.qor"), "{\\rtf1 B}");  // the line's name in another case finds it
+    WriteFile(QStringLiteral("form a.QOR"), "{\\rtf1 a}");  // "Form A" finds the file of its exact name
     WriteFile(QStringLiteral("Zeta.qor"), "{\\rtf1 Zeta}");
     WriteFile(QStringLiteral("beta.qor"), "{\\rtf1 Beta}");
     WriteFile(QStringLiteral("notes.txt"), "not a form");
@@ -232,24 +233,26 @@ TEST_F(SavedForms, DocumentsWithoutALineAreListedToo)
     }
     frmsave* s = OpenSaved();
     ASSERT_NE(s, nullptr);
-    ASSERT_EQ(s->Grid->Rows(), 4);
+    ASSERT_EQ(s->Grid->Rows(), 6);
     EXPECT_EQ(Row(s, 1), QStringList({"Affidavits", "Form A", "01/01/2026"}));
-    EXPECT_EQ(Row(s, 2), QStringList({"", "beta", "04/03/2026"}));
-    EXPECT_EQ(Row(s, 3), QStringList({"", "Zeta", "04/03/2026"}));
+    EXPECT_EQ(Row(s, 2), QStringList({"Deeds", "Form B", "02/01/2026"}));
+    EXPECT_EQ(Row(s, 3), QStringList({"", "beta", "04/03/2026"}));
+    EXPECT_EQ(s->Grid->TextMatrix(4, 1), QStringLiteral("form a"));
+    EXPECT_EQ(Row(s, 5), QStringList({"", "Zeta", "04/03/2026"}));
 
-    s->Grid->SetRow(3);
+    s->Grid->SetRow(5);
     s->Command2_Click();
     EXPECT_TRUE(ObjEditor().Document().toPlainText().contains(QStringLiteral("Zeta")));
     ObjEditor().Window()->hide();
 
     // deleting one removes its document; the index keeps its lines
-    s->Grid->SetRow(2);
+    s->Grid->SetRow(3);
     dialogs.answers.push_back(platform::vbYes);
     s->Command3_Click();
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/beta.qor")));
-    EXPECT_EQ(ReadIndex(), "Affidavits,Form A,01/01/2026\r\n");
-    ASSERT_EQ(s->Grid->Rows(), 3);
-    EXPECT_EQ(s->Grid->TextMatrix(2, 1), QStringLiteral("Zeta"));
+    EXPECT_EQ(ReadIndex(), "Affidavits,Form A,01/01/2026\r\nDeeds,Form B,02/01/2026\r\n");
+    ASSERT_EQ(s->Grid->Rows(), 5);
+    EXPECT_EQ(s->Grid->TextMatrix(3, 1), QStringLiteral("form a"));
 
     // without any List.txt the documents are still listed
     QFile::remove(folder + QStringLiteral("/List.txt"));
@@ -260,7 +263,7 @@ TEST_F(SavedForms, DocumentsWithoutALineAreListedToo)
     QStringList listed;
     for (int r = 1; r < s->Grid->Rows(); ++r) listed << s->Grid->TextMatrix(r, 1);
     listed.sort();
-    EXPECT_EQ(listed, QStringList({"Form A", "Zeta", "form a"}));
+    EXPECT_EQ(listed, QStringList({"FORM B", "Form A", "Zeta", "form a"}));
 }
 
 // The index is written before the document goes: when it cannot be written,
