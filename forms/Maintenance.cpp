@@ -7,6 +7,7 @@
 #include "platform/db/DbError.h"
 #include "platform/editor/DocumentEditor.h"
 #include "platform/grid/FlexGrid.h"
+#include "platform/os/Files.h"
 #include "platform/os/Paths.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/Dialogs.h"
@@ -20,7 +21,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSaveFile>
 #include <QScreen>
 
 using platform::MsgBox;
@@ -408,11 +408,7 @@ void Frm_Add_Form::cmdad_Click()
             QFile in(platform::NativePath(source));
             if (!in.open(QIODevice::ReadOnly))
                 throw platform::Error(QStringLiteral("Cannot read ") + source + QStringLiteral(": ") + in.errorString());
-            const QByteArray bytes = in.readAll();
-            QSaveFile out(platform::JoinPath({folder, fileName}));
-            if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-                throw platform::Error(QStringLiteral("Cannot write ") + out.fileName() + QStringLiteral(": ") +
-                                      out.errorString());
+            platform::WriteFileWhole(platform::JoinPath({folder, fileName}), in.readAll());
         }))
         return;
     if (!shown([&] {

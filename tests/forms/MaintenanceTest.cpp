@@ -1,4 +1,5 @@
 #include "FormsFixture.h"
+#include "support/FileSizeLimit.h"
 
 #include "controls/cmd.h"
 #include "forms/Catalogue.h"
@@ -364,4 +365,23 @@ TEST_F(Maintenance, AFormWhoseFileCannotBeReadIsNotAdded)
     EXPECT_TRUE(prompts[0].startsWith("Cannot read")) << prompts[0].toStdString();
     EXPECT_EQ(Count("select count(*) from FM_Forms where cat_id=?", {id}), 0);
     EXPECT_FALSE(QFile::exists(File("Reports/MY OWN/ghost.txt")));
+}
+
+// The disk fills up while the chosen file is copied: no piece of it is left in
+// the category's folder, the form is not listed, and the message says why.
+TEST_F(Maintenance, AFormWhoseCopyDoesNotFitIsNotAdded)
+{
+    const long long id = AddCategoryRow("MY OWN");
+    WriteFile(env->path("mine/deed.qor"), QByteArray(20000, 'd'));
+    frmform* w = OpenBlank();
+    ASSERT_TRUE(SelectCategory(w, "MY OWN"));
+    QStringList prompts;
+    {
+        FileSizeLimit full(5000);
+        prompts = AddForm(w, "Deed", env->path("mine/deed.qor"));
+    }
+    const QString copy = File("Reports/MY OWN/deed.qor");
+    EXPECT_EQ(prompts, QStringList{"Cannot write " + copy + ": File too large."});
+    EXPECT_EQ(Count("select count(*) from FM_Forms where cat_id=?", {id}), 0);
+    EXPECT_TRUE(QDir(File("Reports/MY OWN")).entryList(QDir::Files).isEmpty());
 }
