@@ -355,6 +355,53 @@ TEST_F(SavedForms, AKillAtAnyPointOfASaveLosesNoForm)
     }
 }
 
+// Deleting writes the index before it removes the document: a kill in between
+// leaves the document listed from the folder, never a line without its form
+// nor a form without a line that no window shows.
+TEST_F(SavedForms, AKillWhileDeletingLeavesTheFormListed)
+{
+    const KillPoint points[] = {{"List.txt", 0}, {"List.txt", 1}};
+    for (const KillPoint& p : points) {
+        SCOPED_TRACE(p.stage);
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        WriteIndex("Affidavits,Form A,01/01/2026\r\nDeeds,Gift,02/01/2026\r\n");
+        WriteFile(QStringLiteral("Form A.qor"), "{\\rtf1 A}");
+        WriteFile(QStringLiteral("Gift.qor"), "{\\rtf1 G}");
+        frmsave* s = OpenSaved();
+        ASSERT_NE(s, nullptr);
+        s->Grid->SetRow(1);
+        dialogs.answers.push_back(platform::vbYes);
+        killAt() = p;
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            platform::SetFileWriteHook([](const QString& path, int stage) {
+                if (stage == killAt().stage && path.endsWith(u'/' + QString::fromLatin1(killAt().file))) raise(SIGKILL);
+            });
+            s->Command3_Click();
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+        dialogs.answers.clear();
+        EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/Form A.qor")));
+        EXPECT_EQ(ReadIndex(), p.stage == 1 ? QByteArray("Deeds,Gift,02/01/2026\r\n")
+                                            : QByteArray("Affidavits,Form A,01/01/2026\r\nDeeds,Gift,02/01/2026\r\n"));
+        UnloadAllChildForms(w->MdiArea());
+        Settle();
+        s = OpenSaved();
+        ASSERT_NE(s, nullptr);
+        QStringList listed;
+        for (int r = 1; r < s->Grid->Rows(); ++r) listed << s->Grid->TextMatrix(r, 1);
+        listed.sort();
+        EXPECT_EQ(listed, QStringList({"Form A", "Gift"}));
+        UnloadAllChildForms(w->MdiArea());
+        Settle();
+    }
+}
+
 TEST_F(SavedForms, NamesFromTheIndexStayInTheClientsFolder)
 {
     const QString victim = DataPath + QStringLiteral("/victim.qor");
