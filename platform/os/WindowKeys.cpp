@@ -19,6 +19,9 @@ namespace {
 constexpr useconds_t kKeyDelayMicroseconds = 12000;
 // How long an activated window may take to receive the focus.
 constexpr int kFocusWaitMilliseconds = 1500;
+// A window that has just come up or taken the focus drops the first keys
+// while it settles; it has to keep the focus this long first.
+constexpr int kSettleMilliseconds = 300;
 // Windows are looked for this deep below the root (frames of a window manager
 // put the program's own window two or three levels down).
 constexpr int kSearchDepth = 4;
@@ -137,6 +140,22 @@ bool windowManagerActivates(Display* d)
     return present;
 }
 
+// A window manager marks the windows it has taken over with WM_STATE; until
+// then it may still unmap and reparent the window, and keys would go astray.
+bool isManaged(Display* d, Window w)
+{
+    static Atom wmState = XInternAtom(d, "WM_STATE", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool managed = XGetWindowProperty(d, w, wmState, 0, 2, False, wmState, &type, &format, &count, &after,
+                                            &data) == Success &&
+                         type == wmState && count >= 1 && data && reinterpret_cast<long*>(data)[0] == NormalState;
+    if (data) XFree(data);
+    return managed;
+}
+
 bool isSameOrInside(Display* d, Window inner, Window outer)
 {
     for (int i = 0; inner && i < 16; ++i) {
@@ -242,6 +261,7 @@ bool AppActivate(const QString& title)
     const Window w = findWindow(d, DefaultRootWindow(d), title, 0);
     if (!w) return false;
     const bool viaManager = windowManagerActivates(d);
+    if (viaManager && !isManaged(d, w)) return false;
     if (viaManager) {
         xdo_activate_window(xdo.get(), w);
     } else {
@@ -249,13 +269,20 @@ bool AppActivate(const QString& title)
         xdo_focus_window(xdo.get(), w);
     }
     XFlush(d);
+    auto focused = [&] {
+        Window focus = 0, active = 0;
+        int revert = 0;
+        XGetInputFocus(d, &focus, &revert);
+        const bool activeOk = !viaManager || (xdo_get_active_window(xdo.get(), &active) == XDO_SUCCESS && active == w);
+        return activeOk && focus > PointerRoot && (isSameOrInside(d, focus, w) || isSameOrInside(d, w, focus));
+    };
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < kFocusWaitMilliseconds) {
-        Window focus = 0;
-        int revert = 0;
-        XGetInputFocus(d, &focus, &revert);
-        if (focus > PointerRoot && (isSameOrInside(d, focus, w) || isSameOrInside(d, w, focus))) return true;
+        if (focused()) {
+            QThread::msleep(kSettleMilliseconds);
+            return focused();
+        }
         QThread::msleep(20);
     }
     return false;
