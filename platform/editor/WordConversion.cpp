@@ -13,11 +13,14 @@
 #include <QPointer>
 #include <QProcess>
 #include <QSaveFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QUrl>
 
 #include <csignal>
+#include <memory>
+#include <unistd.h>
 #include <sys/prctl.h>
 
 namespace platform {
@@ -158,14 +161,21 @@ private:
     }
 };
 
+bool OnMainThread()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+// The background offices live on the main thread and end with the application.
 Spare* TheSpare()
 {
     static QPointer<Spare> spare;
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app || QThread::currentThread() != app->thread()) return nullptr;
-    if (!spare) spare = new Spare(app);
+    if (!OnMainThread()) return nullptr;
+    if (!spare) spare = new Spare(QCoreApplication::instance());
     return spare;
 }
+
 
 bool ReadOutput(const QString& folder, const QString& path, QByteArray* rtf)
 {
@@ -175,10 +185,115 @@ bool ReadOutput(const QString& folder, const QString& path, QByteArray* rtf)
     return richtext::IsRtf(*rtf);
 }
 
-QStringList ConvertArguments(const QString& profile, const QString& outFolder, const QString& path)
+QStringList ConvertArguments(const QString& profile, const QString& outFolder, const QStringList& paths)
 {
-    return {ProfileArgument(profile), QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("rtf"),
-            QStringLiteral("--outdir"), outFolder, QFileInfo(path).absoluteFilePath()};
+    QStringList args = {ProfileArgument(profile), QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                        QStringLiteral("rtf"), QStringLiteral("--outdir"), outFolder};
+    for (const QString& p : paths) args << QFileInfo(p).absoluteFilePath();
+    return args;
+}
+
+// Only a cache: a conversion that cannot be kept is made again next time.
+void Keep(const QString& cachePath, const QByteArray& rtf)
+{
+    if (!QDir().mkpath(Folder())) return;
+    QSaveFile f(cachePath);
+    if (f.open(QIODevice::WriteOnly) && f.write(rtf) == rtf.size()) f.commit();
+}
+
+bool IsWordFile(const QFileInfo& f) { return f.suffix().compare(QStringLiteral("doc"), Qt::CaseInsensitive) == 0; }
+
+// The other Word documents of a folder, converted by one LibreOffice in the
+// background into the cache, once per folder and run: the forms of a category
+// sit in one folder and are opened one after another.
+class FolderBatch : public QObject {
+public:
+    using QObject::QObject;
+    ~FolderBatch() override { stop(); }
+
+    void start(const QString& office, const QString& folder)
+    {
+        if (process_ || done_.contains(folder)) return;
+        done_.insert(folder);
+        // named by what they are now: a document that changes meanwhile is not kept
+        QStringList files;
+        QSet<QString> names, twice;
+        const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files, QDir::Name);
+        for (const QFileInfo& f : entries)
+            if (IsWordFile(f)) {
+                if (names.contains(f.completeBaseName())) twice.insert(f.completeBaseName());
+                names.insert(f.completeBaseName());
+            }
+        keys_.clear();
+        for (const QFileInfo& f : entries) {
+            if (!IsWordFile(f) || twice.contains(f.completeBaseName())) continue;  // their outputs would collide
+            const QString key = CachePath(f.absoluteFilePath());
+            if (QFile::exists(key)) continue;
+            files << f.absoluteFilePath();
+            keys_.append({f.completeBaseName(), key});
+            if (files.size() >= kLimit) break;
+        }
+        if (files.isEmpty()) return;
+        work_ = std::make_unique<QTemporaryDir>();
+        if (!work_->isValid() || !QDir().mkpath(work_->path() + QStringLiteral("/out"))) return;
+        process_ = new QProcess(this);
+        process_->setProgram(office);
+        process_->setArguments(ConvertArguments(work_->path() + QStringLiteral("/profile"), work_->path() + QStringLiteral("/out"), files));
+        process_->setStandardOutputFile(QProcess::nullDevice());
+        process_->setStandardErrorFile(QProcess::nullDevice());
+        // a group of its own, so that the office it starts ends with it
+        process_->setChildProcessModifier([] { ::setpgid(0, 0); });
+        connect(process_, &QProcess::finished, this, [this] { finished(); });
+        connect(process_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError e) {
+            if (e == QProcess::FailedToStart) finished();
+        });
+        process_->start();
+    }
+
+    void stop()
+    {
+        if (QProcess* p = process_) {
+            if (p->state() != QProcess::NotRunning) {
+                ::kill(-pid_t(p->processId()), SIGTERM);
+                if (!p->waitForFinished(3000)) {
+                    ::kill(-pid_t(p->processId()), SIGKILL);
+                    p->waitForFinished(1000);
+                }
+            }
+            delete process_.data();
+        }
+        process_ = nullptr;
+        work_.reset();
+    }
+
+private:
+    static constexpr int kLimit = 1000;
+    QPointer<QProcess> process_;
+    std::unique_ptr<QTemporaryDir> work_;
+    QList<QPair<QString, QString>> keys_;  // output name, cache path
+    QSet<QString> done_;
+
+    void finished()
+    {
+        if (!process_) return;
+        process_->deleteLater();
+        process_ = nullptr;
+        for (const auto& [name, key] : keys_) {
+            QFile out(work_->path() + QStringLiteral("/out/") + name + QStringLiteral(".rtf"));
+            if (!out.open(QIODevice::ReadOnly)) continue;
+            const QByteArray rtf = out.readAll();
+            if (richtext::IsRtf(rtf)) Keep(key, rtf);
+        }
+        work_.reset();
+    }
+};
+
+FolderBatch* TheBatch()
+{
+    static QPointer<FolderBatch> batch;
+    if (!OnMainThread()) return nullptr;
+    if (!batch) batch = new FolderBatch(QCoreApplication::instance());
+    return batch;
 }
 
 }  // namespace
@@ -205,12 +320,12 @@ bool ConvertWordToRtf(const QString& office, const QString& path, QByteArray* rt
         // handed to the running one, which knows it by its profile
         spare->take();
         QString ignored;
-        converted = Run(spare->binary(), ConvertArguments(spare->profile(), work.path(), path), &ignored) &&
+        converted = Run(spare->binary(), ConvertArguments(spare->profile(), work.path(), {path}), &ignored) &&
                     ReadOutput(work.path(), path, rtf);
     }
     if (!converted) {
         // A profile of its own, so a running office neither blocks nor takes the conversion.
-        converted = Run(office, ConvertArguments(work.path() + QStringLiteral("/profile"), work.path(), path), error);
+        converted = Run(office, ConvertArguments(work.path() + QStringLiteral("/profile"), work.path(), {path}), error);
         if (converted && !ReadOutput(work.path(), path, rtf)) {
             *error = QStringLiteral("no RTF came out");
             converted = false;
@@ -218,18 +333,15 @@ bool ConvertWordToRtf(const QString& office, const QString& path, QByteArray* rt
     }
     if (spare && !binary.isEmpty()) spare->start(binary);
     if (!converted) return false;
-
-    // Only a cache: a document that cannot be kept is converted again next time.
-    if (QDir().mkpath(Folder())) {
-        QSaveFile f(cached);
-        if (f.open(QIODevice::WriteOnly) && f.write(*rtf) == rtf->size()) f.commit();
-    }
+    Keep(cached, *rtf);
+    if (FolderBatch* batch = TheBatch()) batch->start(office, QFileInfo(path).absolutePath());
     return true;
 }
 
 void StopWordConverter()
 {
     if (Spare* spare = TheSpare()) spare->stop();
+    if (FolderBatch* batch = TheBatch()) batch->stop();
 }
 
 }  // namespace platform

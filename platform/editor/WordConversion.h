@@ -10,11 +10,14 @@ namespace platform {
 //    path, size and time, and read back while the document is unchanged;
 //  - after a conversion one headless LibreOffice of our own is started in the
 //    background; the next conversion is handed to it (a fraction of a second)
-//    and a new one is started once it has ended. It ends with the application.
+//    and a new one is started once it has ended;
+//  - the other Word documents of the folder are converted into the cache by
+//    one LibreOffice in the background, once per folder and run.
+// The background offices end with the application.
 // Returns false with the reason in `error`.
 bool ConvertWordToRtf(const QString& office, const QString& path, QByteArray* rtf, QString* error);
 
-// Ends the background LibreOffice now; the next conversion starts another.
+// Ends the background offices now; the next conversion starts them again.
 void StopWordConverter();
 
 }  // namespace platform

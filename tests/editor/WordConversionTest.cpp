@@ -29,39 +29,78 @@ protected:
     void TearDown() override { platform::StopWordConverter(); }
 };
 
-TEST_F(WordConversion, AConversionIsKeptWhileTheDocumentIsUnchanged)
-{
-    const QByteArray savedPath = qgetenv("PATH");
-    const QString bin = env.path(QStringLiteral("bin"));
-    QDir().mkpath(bin);
-    const QString count = env.path(QStringLiteral("count"));
-    // a converter that numbers its runs in the RTF it writes
-    const QString tool = env.write(QStringLiteral("bin/libreoffice"),
-                                   "#!/bin/sh\n"
-                                   "n=0; [ -f \"" + count.toLocal8Bit() + "\" ] && read n < \"" + count.toLocal8Bit() + "\"\n"
-                                   "n=$((n+1)); "
-                                   "echo $n > \"" + count.toLocal8Bit() + "\"\n"
-                                   "for a in \"$@\"; do if [ \"$prev\" = \"--outdir\" ]; then out=\"$a\"; fi; prev=\"$a\"; "
-                                   "last=\"$a\"; done\n"
-                                   "name=${last##*/}; name=${name%.doc}\n"
-                                   "printf '{\\\\rtf1 Conversion %s\\\\par}' $n > \"$out/$name.rtf\"\n");
-    QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    qputenv("PATH", bin.toLocal8Bit());
+// A converter on a PATH of its own that numbers its runs in the RTF it writes,
+// one file for every document it is given.
+class FakeOffice : public WordConversion {
+protected:
+    QByteArray savedPath = qgetenv("PATH");
+    QString count = env.path(QStringLiteral("count"));
+    void SetUp() override
+    {
+        const QString bin = env.path(QStringLiteral("bin"));
+        QDir().mkpath(bin);
+        const QByteArray c = count.toLocal8Bit();
+        const QString tool = env.write(
+            QStringLiteral("bin/libreoffice"),
+            "#!/bin/sh\n"
+            "n=0; [ -f \"" + c + "\" ] && read n < \"" + c + "\"\n"
+            "n=$((n+1)); echo $n > \"" + c + "\"\n"
+            "for a in \"$@\"; do if [ \"$prev\" = \"--outdir\" ]; then out=\"$a\"; fi; prev=\"$a\"; done\n"
+            "for a in \"$@\"; do case \"$a\" in *.doc|*.DOC) name=${a##*/}; name=${name%.*}; "
+            "printf '{\\\\rtf1 Conversion %s\\\\par}' $n > \"$out/$name.rtf\";; esac; done\n");
+        QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("PATH", bin.toLocal8Bit());
+    }
+    void TearDown() override
+    {
+        WordConversion::TearDown();
+        qputenv("PATH", savedPath);
+    }
+    int Runs() const { return env.read(QStringLiteral("count")).trimmed().toInt(); }
+    QString Word(const QString& relative, const QByteArray& tail = "one")
+    {
+        return env.write(relative, QByteArray("\xD0\xCF\x11\xE0 ", 5) + tail);
+    }
+};
 
-    const QString doc = env.write(QStringLiteral("IT/FORM NO._16.doc"), QByteArray("\xD0\xCF\x11\xE0 one", 8));
+TEST_F(FakeOffice, AConversionIsKeptWhileTheDocumentIsUnchanged)
+{
+    const QString doc = Word(QStringLiteral("IT/FORM NO._16.doc"));
     editor.OpenDocument(doc);
     EXPECT_EQ(editor.EditorText().Text(), "Conversion 1");
     editor.OpenDocument(doc);
     EXPECT_EQ(editor.EditorText().Text(), "Conversion 1");
-    EXPECT_EQ(env.read(QStringLiteral("count")).trimmed(), "1");
+    EXPECT_EQ(Runs(), 1);
     // another document of the same name elsewhere is its own
-    editor.OpenDocument(env.write(QStringLiteral("other/FORM NO._16.doc"), QByteArray("\xD0\xCF\x11\xE0 one", 8)));
+    editor.OpenDocument(Word(QStringLiteral("other/FORM NO._16.doc")));
     EXPECT_EQ(editor.EditorText().Text(), "Conversion 2");
     // a changed document is converted again
-    env.write(QStringLiteral("IT/FORM NO._16.doc"), QByteArray("\xD0\xCF\x11\xE0 changed", 12));
+    Word(QStringLiteral("IT/FORM NO._16.doc"), "changed");
     editor.OpenDocument(doc);
     EXPECT_EQ(editor.EditorText().Text(), "Conversion 3");
-    qputenv("PATH", savedPath);
+}
+
+TEST_F(FakeOffice, TheOtherDocumentsOfTheFolderAreConvertedInTheBackground)
+{
+    for (const char* name : {"a.doc", "b.DOC", "c.doc", "c.DOC"}) Word(QStringLiteral("IT/") + QLatin1String(name));
+    env.write(QStringLiteral("IT/notes.txt"), "not Word");
+    editor.OpenDocument(env.path(QStringLiteral("IT/a.doc")));
+    EXPECT_EQ(editor.EditorText().Text(), "Conversion 1");
+    // kept when the background run is over: a's and b's conversions; the two c's
+    // would have given one output name
+    const QString kept = platform::Locations::WindowsTempFolder() + QStringLiteral("/Word");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return QDir(kept).entryList({QStringLiteral("*.rtf")}, QDir::Files).size() == 2; }, 20000));
+    editor.OpenDocument(env.path(QStringLiteral("IT/b.DOC")));
+    EXPECT_EQ(editor.EditorText().Text(), "Conversion 2");
+    EXPECT_EQ(Runs(), 2);
+    editor.OpenDocument(env.path(QStringLiteral("IT/c.doc")));
+    EXPECT_EQ(editor.EditorText().Text(), "Conversion 3");
+    // once per folder and run
+    editor.OpenDocument(env.path(QStringLiteral("IT/c.DOC")));
+    EXPECT_EQ(editor.EditorText().Text(), "Conversion 4");
+    QTest::qWait(200);
+    EXPECT_EQ(Runs(), 4);
 }
 
 // The background LibreOffice's process ids (it runs on the profile of our Word folder).
@@ -117,7 +156,10 @@ TEST_F(WordConversion, TheNextConversionGoesToTheBackgroundLibreOffice)
     QProcess maker;
     maker.start(office, args);
     ASSERT_TRUE(maker.waitForFinished(120000));
-    ASSERT_TRUE(QFile::exists(folder + QStringLiteral("/second.doc")));
+    // in a folder of its own: the first one's folder is converted in the background
+    QDir().mkpath(env.path(QStringLiteral("Others")));
+    const QString second = env.path(QStringLiteral("Others/second.doc"));
+    ASSERT_TRUE(QFile::rename(folder + QStringLiteral("/second.doc"), second));
 
     EXPECT_TRUE(SpareProcesses().isEmpty());
     editor.OpenDocument(folder + QStringLiteral("/first.doc"));
@@ -126,7 +168,7 @@ TEST_F(WordConversion, TheNextConversionGoesToTheBackgroundLibreOffice)
     const qint64 spare = SettledSpare(6000, 60000);
     ASSERT_NE(spare, 0);
 
-    editor.OpenDocument(folder + QStringLiteral("/second.doc"));
+    editor.OpenDocument(second);
     EXPECT_EQ(editor.EditorText().Text().trimmed(), "The second deed");
     // it took the conversion, ended, and another one took its place
     EXPECT_TRUE(QTest::qWaitFor(
