@@ -1,5 +1,6 @@
 #include "reminders/ReminderNotes.h"
 
+#include "shell/ClientFields.h"
 #include "shell/Globals.h"
 
 namespace reminders {
@@ -8,16 +9,17 @@ namespace {
 // Notes are the RTF the pad writes, plain ASCII; older notes may carry
 // code-page characters, kept one byte per character.
 QString toColumn(const QByteArray& note) { return QString::fromLatin1(note); }
-QByteArray fromColumn(const QString& text) { return text.toLatin1(); }
 
 }  // namespace
+
+QByteArray NoteBytes(const QString& column) { return column.toLatin1(); }
 
 std::optional<QByteArray> ReadNote(const QString& clientCode, const QString& program)
 {
     auto rs = ObjConnection().execute(
         QStringLiteral("select vNote from TblYavPAD where cCodeNo=? and cPrjName=?"), {clientCode, program});
     if (rs.eof()) return std::nullopt;
-    return fromColumn(rs.field(0).text());
+    return NoteBytes(rs.field(0).text());
 }
 
 bool NoNotesAtAll()
@@ -45,6 +47,19 @@ void StoreNote(const QString& clientCode, const QString& program, const QByteArr
     // first matching row in the table's order is that row itself.
     db.execute(QStringLiteral("update TblYavPAD set vNote=? where cCodeNo=? and cPrjName=? and vNote=? limit 1"),
                {toColumn(note), clientCode, program, rs.field(0).text()});
+}
+
+platform::db::Recordset ReminderReport(const QString& program)
+{
+    QString first = QStringLiteral("LS.cName"), middle = QStringLiteral("LS.cMidName"),
+            last = QStringLiteral("LS.cLastName");
+    const QString name = DecodeClientColumns(first, QStringLiteral("False"), 0) + QStringLiteral(", ") +
+                         DecodeClientColumns(middle, QStringLiteral("False"), 0) + QStringLiteral(", ") +
+                         DecodeClientColumns(last, QStringLiteral("False"), 0);
+    return ObjConnection().execute(QStringLiteral("select vNote,'' as `S.No`,concat_ws(' ',") + name +
+                                       QStringLiteral(")Name,'' as `Reminder` from TblYavPAD ZP left join listemp LS "
+                                                      "on ZP.cCodeNo=LS.cCodeNo where ZP.cPrjName=?"),
+                                   {program});
 }
 
 }  // namespace reminders

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/db/Recordset.h"
+
 #include <QByteArray>
 #include <QString>
 #include <optional>
@@ -17,5 +19,11 @@ void DeleteNotes(const QString& clientCode, const QString& program);
 // Replaces the note of the first row of the client and program, or adds a row
 // when there is none. One statement either way: the note is stored whole or not at all.
 void StoreNote(const QString& clientCode, const QString& program, const QByteArray& note);
+
+// Every note of the program with its client's decoded name, in the server's
+// order: columns vNote, S.No (empty), Name, Reminder (empty).
+platform::db::Recordset ReminderReport(const QString& program);
+// A note's rich text as the column holds it.
+QByteArray NoteBytes(const QString& column);
 
 }  // namespace reminders
