@@ -6,16 +6,19 @@
 #include "platform/richtext/Rtf.h"
 #include "platform/text/Ansi.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringDecoder>
-#include <QTemporaryDir>
 #include <QTextDocument>
-#include <QUrl>
+#include <QTimer>
 
 #include <optional>
 
@@ -53,7 +56,26 @@ QString DecodeText(const QByteArray& bytes)
 
 QString Tool(const QString& name) { return QStandardPaths::findExecutable(name); }
 
-// Runs a converter with an argument list (never through a shell).
+// Shows the user that a conversion is under way while it runs.
+class BusyCursor {
+public:
+    BusyCursor()
+    {
+        if (on_) QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    }
+    ~BusyCursor()
+    {
+        if (on_) QGuiApplication::restoreOverrideCursor();
+    }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+
+private:
+    bool on_ = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+};
+
+// Runs a converter with an argument list (never through a shell). The windows
+// keep painting while it runs; the user's input waits.
 bool Run(const QString& program, const QStringList& args, QByteArray* out, QString* error)
 {
     QProcess p;
@@ -64,7 +86,20 @@ bool Run(const QString& program, const QStringList& args, QByteArray* out, QStri
         *error = p.errorString();
         return false;
     }
-    if (!p.waitForFinished(kConvertTimeoutMs)) {
+    bool finished = p.state() == QProcess::NotRunning;
+    if (!finished && QCoreApplication::instance()) {
+        QEventLoop loop;
+        QTimer limit;
+        limit.setSingleShot(true);
+        QObject::connect(&p, &QProcess::finished, &loop, &QEventLoop::quit);
+        QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+        limit.start(kConvertTimeoutMs);
+        if (p.state() != QProcess::NotRunning) loop.exec(QEventLoop::ExcludeUserInputEvents);
+        finished = p.state() == QProcess::NotRunning;
+    } else if (!finished) {
+        finished = p.waitForFinished(kConvertTimeoutMs);
+    }
+    if (!finished) {
         p.kill();
         p.waitForFinished(2000);
         *error = QStringLiteral("timed out");
@@ -73,7 +108,9 @@ bool Run(const QString& program, const QStringList& args, QByteArray* out, QStri
     if (out) *out = p.readAllStandardOutput();
     if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
         *error = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
-        if (error->isEmpty()) *error = QStringLiteral("exit code %1").arg(p.exitCode());
+        if (error->isEmpty())
+            *error = p.exitStatus() == QProcess::NormalExit ? QStringLiteral("exit code %1").arg(p.exitCode())
+                                                            : QStringLiteral("it crashed");
         return false;
     }
     return true;
@@ -81,6 +118,7 @@ bool Run(const QString& program, const QStringList& args, QByteArray* out, QStri
 
 void ReadWordDocument(const QString& path, QTextDocument& doc)
 {
+    BusyCursor busy;
     QStringList failures;
     QString office = Tool(QStringLiteral("libreoffice"));
     if (office.isEmpty()) office = Tool(QStringLiteral("soffice"));
@@ -90,22 +128,21 @@ void ReadWordDocument(const QString& path, QTextDocument& doc)
         if (ConvertWordToRtf(office, path, &rtf, &error) && richtext::ReadRtf(rtf, doc)) return;
         failures << QStringLiteral("LibreOffice: ") + error;
     }
-    const QString antiword = Tool(QStringLiteral("antiword"));
-    if (!antiword.isEmpty()) {
+    const QString catdoc = Tool(QStringLiteral("catdoc"));
+    if (!catdoc.isEmpty()) {
         QByteArray out;
         QString error;
-        if (Run(antiword, {QStringLiteral("-m"), QStringLiteral("UTF-8.txt"), QStringLiteral("-w"), QStringLiteral("0"),
-                           QFileInfo(path).absoluteFilePath()},
+        if (Run(catdoc, {QStringLiteral("-d"), QStringLiteral("utf-8"), QStringLiteral("-w"), QFileInfo(path).absoluteFilePath()},
                 &out, &error)) {
             doc.setPlainText(DecodeText(out));
             richtext::SetPageSetup(doc, richtext::PageSetup{});
             return;
         }
-        failures << QStringLiteral("antiword: ") + error;
+        failures << QStringLiteral("catdoc: ") + error;
     }
     if (failures.isEmpty())
         throw Error(QStringLiteral("The Word document ") + FileNameOf(path) +
-                    QStringLiteral(" cannot be read: neither LibreOffice nor antiword is installed."));
+                    QStringLiteral(" cannot be read: neither LibreOffice nor catdoc is installed."));
     throw Error(QStringLiteral("The Word document ") + FileNameOf(path) + QStringLiteral(" cannot be read (") +
                 failures.join(QStringLiteral("; ")) + QStringLiteral(")."));
 }

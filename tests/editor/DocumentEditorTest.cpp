@@ -13,6 +13,8 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QTimer>
 #include <QMenu>
 #include <QPrinter>
 #include <QStatusBar>
@@ -20,6 +22,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <gtest/gtest.h>
+#include <optional>
 
 using platform::DocumentEditor;
 using platform::Error;
@@ -410,7 +413,7 @@ TEST_F(WordImport, LibreOfficeConvertsToRichText)
          "if [ \"$prev\" = \"--outdir\" ]; then out=\"$a\"; fi; prev=\"$a\"; last=\"$a\"; done\n"
          "name=${last##*/}; name=${name%.doc}\n"
          "printf '{\\\\rtf1 From {\\\\b Word}\\\\par}' > \"$out/$name.rtf\"\n");
-    Tool(QStringLiteral("antiword"), "exit 3\n");
+    Tool(QStringLiteral("catdoc"), "exit 3\n");
     const QString doc = Doc();
     editor.OpenDocument(doc);
     EXPECT_EQ(editor.EditorText().Text(), "From Word");
@@ -422,10 +425,35 @@ TEST_F(WordImport, LibreOfficeConvertsToRichText)
     EXPECT_EQ(args[6], doc);
 }
 
-TEST_F(WordImport, AntiwordTextWhenLibreOfficeIsMissing)
+TEST_F(WordImport, TheCursorIsBusyWhileAConversionRuns)
 {
-    Tool(QStringLiteral("antiword"), "while [ $# -gt 1 ]; do shift; done\nprintf 'Text of %s\\n' \"${1##*/}\"\n");
+    Tool(QStringLiteral("catdoc"), "/bin/sleep 0.5\nprintf 'converted\\n'\n");
+    std::optional<Qt::CursorShape> during;
+    QTimer probe;
+    probe.setSingleShot(true);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        const QCursor* c = QGuiApplication::overrideCursor();
+        during = c ? c->shape() : Qt::ArrowCursor;
+    });
+    probe.start(150);
     editor.OpenDocument(Doc());
+    EXPECT_EQ(editor.EditorText().Text(), "converted\n");
+    EXPECT_EQ(during, Qt::WaitCursor);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(WordImport, CatdocTextWhenLibreOfficeIsMissingOrFails)
+{
+    Tool(QStringLiteral("catdoc"), "printf '%s|' \"$@\" > \"" + env.path(QStringLiteral("args.log")).toLocal8Bit() +
+                                       "\"\nwhile [ $# -gt 1 ]; do shift; done\nprintf 'Text of %s\\n' \"${1##*/}\"\n");
+    const QString doc = Doc();
+    editor.OpenDocument(doc);
+    EXPECT_EQ(editor.EditorText().Text(), "Text of FORM NO._16; $(x).doc\n");
+    EXPECT_EQ(env.read(QStringLiteral("args.log")), "-d|utf-8|-w|" + doc.toLocal8Bit() + "|");
+    // a LibreOffice that crashes
+    Tool(QStringLiteral("libreoffice"), "kill -SEGV $$\n");
+    editor.OpenDocument(env.write(QStringLiteral("keep.txt"), "kept"));
+    editor.OpenDocument(doc);
     EXPECT_EQ(editor.EditorText().Text(), "Text of FORM NO._16; $(x).doc\n");
 }
 
@@ -436,14 +464,16 @@ TEST_F(WordImport, NeitherConverterIsAClearError)
         editor.OpenDocument(Doc());
         ADD_FAILURE() << "opened without a converter";
     } catch (const Error& e) {
-        EXPECT_TRUE(e.description().contains("neither LibreOffice nor antiword is installed")) << e.description().toStdString();
+        EXPECT_TRUE(e.description().contains("neither LibreOffice nor catdoc is installed")) << e.description().toStdString();
     }
-    Tool(QStringLiteral("antiword"), "echo 'not a Word document' >&2\nexit 1\n");
+    Tool(QStringLiteral("libreoffice"), "kill -SEGV $$\n");
+    Tool(QStringLiteral("catdoc"), "echo 'not a Word document' >&2\nexit 1\n");
     try {
         editor.OpenDocument(Doc());
         ADD_FAILURE() << "opened a broken document";
     } catch (const Error& e) {
-        EXPECT_TRUE(e.description().contains("not a Word document")) << e.description().toStdString();
+        EXPECT_TRUE(e.description().contains("LibreOffice: ")) << e.description().toStdString();
+        EXPECT_TRUE(e.description().contains("catdoc: not a Word document")) << e.description().toStdString();
     }
     EXPECT_EQ(editor.EditorText().Text(), "kept");
 }

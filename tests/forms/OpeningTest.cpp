@@ -6,6 +6,7 @@
 #include "platform/editor/DocumentEditor.h"
 #include "platform/grid/FlexGrid.h"
 #include "platform/os/Paths.h"
+#include "platform/richtext/Rtf.h"
 #include "platform/utility/ContainerPassword.h"
 #include "shell/Components.h"
 #include "shell/Globals.h"
@@ -200,6 +201,10 @@ TEST_F(Opening, IncomeTaxFormsOpenTheirWordDocument)
     OpenForm(w, cat, form);
     EXPECT_EQ(ObjEditor().DocumentPath(), doc);
     EXPECT_EQ(EditorFlags(), (Flags{false, false, false}));
+    // LibreOffice's road, which keeps the document's own A4 page
+    EXPECT_TRUE(ObjEditor().Document().toPlainText().contains("Permanent Account Number: __________"));
+    EXPECT_EQ(platform::richtext::GetPageSetup(ObjEditor().Document()).paperWidth, 11906);
+    EXPECT_TRUE(dialogs.boxes.empty()) << dialogs.prompts().join(" | ").toStdString();
 
     w = OpenModify();
     OpenForm(w, cat, form);

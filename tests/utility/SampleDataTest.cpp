@@ -135,6 +135,49 @@ TEST_F(SampleData, HoldsEveryShippedFormOnItsRoad)
     EXPECT_EQ(itDocs, ShippedCategories()[16].formCount);
 }
 
+TEST_F(SampleData, WordDocumentsAreCompleteAndReadTheSameInLibreOfficeAndCatdoc)
+{
+    // The FIB's (fc, lcb) pairs of what readers look for: style sheet, section
+    // table, character and paragraph bin tables, fonts, document properties, pieces.
+    const std::map<int, const char*> tables = {{1, "stylesheet"}, {6, "sections"}, {12, "character runs"},
+                                               {13, "paragraphs"}, {15, "fonts"},  {31, "properties"},
+                                               {33, "pieces"}};
+    QDirIterator it(at("Reports/IT"), {"*.doc"});
+    int checked = 0;
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QByteArray word = readFile(path).mid(3 * 512);  // header, FAT, directory, then the WordDocument stream
+        ASSERT_EQ(quint8(word[0]) | quint8(word[1]) << 8, 0xA5EC) << path.toStdString();
+        for (const auto& [index, what] : tables) {
+            const int at = 154 + index * 8 + 4;
+            const quint32 lcb = quint8(word[at]) | quint8(word[at + 1]) << 8 | quint8(word[at + 2]) << 16 | quint32(quint8(word[at + 3])) << 24;
+            EXPECT_GT(lcb, 0u) << what << " in " << path.toStdString();
+        }
+        ++checked;
+    }
+    EXPECT_GT(checked, 200);
+
+    // One document read by both roads of the editor.
+    const QString doc = at("Reports/IT/FORM NO._61A.doc");
+    QProcess catdoc;
+    catdoc.start("catdoc", {"-d", "utf-8", "-w", doc});
+    ASSERT_TRUE(catdoc.waitForFinished(60000));
+    ASSERT_EQ(catdoc.exitCode(), 0);
+    const QString byCatdoc = QString::fromUtf8(catdoc.readAllStandardOutput()).trimmed();
+    QTemporaryDir out;
+    QProcess office;
+    office.start("soffice", {"-env:UserInstallation=file://" + out.path() + "/profile", "--headless", "--convert-to",
+                             "txt:Text (encoded):UTF8", "--outdir", out.path(), doc});
+    ASSERT_TRUE(office.waitForFinished(120000));
+    ASSERT_EQ(office.exitCode(), 0) << office.readAllStandardError().toStdString();
+    QString byOffice = QString::fromUtf8(readFile(out.path() + "/FORM NO._61A.txt"));
+    byOffice.remove(QChar(0xFEFF));
+    byOffice.replace("\r\n", "\n");
+    EXPECT_TRUE(byCatdoc.startsWith("Form-61A")) << byCatdoc.toStdString();
+    EXPECT_TRUE(byCatdoc.contains("\nPermanent Account Number: __________\n")) << byCatdoc.toStdString();
+    EXPECT_EQ(byOffice.trimmed(), byCatdoc);
+}
+
 TEST_F(SampleData, TemplatesDecodeToRtfWithFieldMarkers)
 {
     const QString password = platform::ContainerPassword();

@@ -128,14 +128,128 @@ QByteArray MakePdf(const QString& title, const QStringList& lines)
     return out;
 }
 
+namespace {
+
+void putU8(QByteArray& b, int at, quint8 v) { b[at] = char(v); }
+QByteArray u16(quint16 v)
+{
+    QByteArray b(2, '\0');
+    putU16(b, 0, v);
+    return b;
+}
+QByteArray u32(quint32 v)
+{
+    QByteArray b(4, '\0');
+    putU32(b, 0, v);
+    return b;
+}
+QByteArray utf16z(const QString& s)
+{
+    QByteArray b;
+    for (QChar c : s) b += u16(c.unicode());
+    return b + u16(0);
+}
+
+// The stylesheet: "Normal" (12 pt Times New Roman) at 0, "Default Paragraph
+// Font" at 10, the fixed slots between them empty.
+QByteArray wordStylesheet()
+{
+    constexpr int kStyles = 11;
+    QByteArray stsh = u16(18);   // cbStshi
+    stsh += u16(kStyles);        // cstd
+    stsh += u16(10);             // cbSTDBaseInFile: the Word 97 base
+    stsh += u16(1);              // fStdStylenamesWritten
+    stsh += u16(91);             // stiMaxWhenSaved
+    stsh += u16(15);             // istdMaxFixedWhenSaved
+    stsh += u16(0);              // nVerBuiltInNamesWhenSaved
+    stsh += u16(0) + u16(0) + u16(0);  // rgftcStandardChpStsh: font 0
+    auto style = [](quint16 sti, quint16 stk, quint16 cupx, const QString& name, const QByteArray& upx) {
+        QByteArray std = u16(sti) + u16(quint16(stk | (0x0FFF << 4))) + u16(quint16(cupx | (0 << 4)));
+        std += u16(0) + u16(0);  // bchUpe, grfstd
+        std += u16(quint16(name.size())) + utf16z(name);
+        if (std.size() % 2) std += '\0';
+        std += upx;
+        putU16(std, 6, quint16(std.size()));
+        return u16(quint16(std.size())) + std;
+    };
+    // paragraph: UPX of the paragraph (istd only), then of the characters
+    const QByteArray chp = u16(0x4A43) + u16(24) + u16(0x4A4F) + u16(0);  // sprmCHps 12 pt, sprmCRgFtc0 font 0
+    const QByteArray normal = u16(2) + u16(0) + u16(quint16(chp.size())) + chp;
+    stsh += style(0, 1, 2, QStringLiteral("Normal"), normal);
+    for (int i = 1; i < 10; ++i) stsh += u16(0);
+    stsh += style(65, 2, 1, QStringLiteral("Default Paragraph Font"), u16(0));
+    return stsh;
+}
+
+// The font table: Times New Roman and Arial, TrueType, Western.
+QByteArray wordFonts()
+{
+    QByteArray sttb = u16(2) + u16(0);  // cData, cbExtra
+    auto font = [](const QString& name, quint8 family) {
+        QByteArray ffn(39, '\0');
+        putU8(ffn, 0, quint8(0x02 | 0x04 | (family << 4)));  // prq variable, TrueType, family
+        putU16(ffn, 1, 400);                                 // weight
+        ffn += utf16z(name);
+        return QByteArray(1, char(ffn.size())) + ffn;
+    };
+    sttb += font(QStringLiteral("Times New Roman"), 1);  // roman
+    sttb += font(QStringLiteral("Arial"), 2);            // swiss
+    return sttb;
+}
+
+// Document properties: the Word 97 size, default tab stops of half an inch.
+QByteArray wordProperties()
+{
+    QByteArray dop(500, '\0');
+    putU16(dop, 10, 720);  // dxaTab
+    return dop;
+}
+
+// One formatted-disk page (512 bytes) of character runs: one run, default properties.
+QByteArray chpxPage(quint32 fcFirst, quint32 fcLast)
+{
+    QByteArray page(512, '\0');
+    putU32(page, 0, fcFirst);
+    putU32(page, 4, fcLast);
+    putU8(page, 8, 0);  // rgb: no CHPX, the style's properties
+    putU8(page, 511, 1);
+    return page;
+}
+
+// A page of paragraphs, all in "Normal": rgfc, then a BxPap per paragraph that
+// points to one shared PAPX (istd 0).
+QByteArray papxPage(const std::vector<quint32>& bounds)
+{
+    QByteArray page(512, '\0');
+    const int count = int(bounds.size()) - 1;
+    for (int i = 0; i <= count; ++i) putU32(page, 4 * i, bounds[size_t(i)]);
+    constexpr int kPapxAt = 500;  // even, below the count byte
+    page[kPapxAt] = 0;            // cb 0: the size follows in words
+    page[kPapxAt + 1] = 1;        // one word: the istd
+    putU16(page, kPapxAt + 2, 0);
+    for (int i = 0; i < count; ++i) putU8(page, 4 * (count + 1) + 13 * i, kPapxAt / 2);
+    putU8(page, 511, quint8(count));
+    return page;
+}
+
+}  // namespace
+
 QByteArray MakeDoc(const QStringList& paragraphs)
 {
     // Text: one 8-bit piece, each paragraph ended by CR.
     QByteArray text;
-    for (const QString& p : paragraphs) text += platform::ToAnsi(p) + '\r';
-    if (text.isEmpty()) text = "\r";
+    std::vector<int> ends;
+    for (const QString& p : paragraphs) {
+        text += platform::ToAnsi(p) + '\r';
+        ends.push_back(int(text.size()));
+    }
+    if (text.isEmpty()) {
+        text = "\r";
+        ends.push_back(1);
+    }
 
-    // WordDocument stream: the FIB, then the text at 0x800.
+    // WordDocument stream: the FIB, the text at 0x800, then on 512-byte pages
+    // the character and paragraph formatting and the section's properties.
     constexpr int kTextAt = 0x800;
     QByteArray word(kTextAt, '\0');
     putU16(word, 0, 0xA5EC);       // wIdent
@@ -149,24 +263,57 @@ QByteArray MakeDoc(const QStringList& paragraphs)
     putU16(word, 62, 22);          // cslw
     putU16(word, 152, 93);         // cbRgFcLcb for Word 97
     word += text;
-    putU32(word, 64, quint32(word.size()));        // cbMac
+    word.append(QByteArray(int((512 - word.size() % 512) % 512), '\0'));
+
+    const quint32 textFirst = kTextAt, textLast = kTextAt + quint32(text.size());
+    const quint32 chpxPn = quint32(word.size() / 512);
+    word += chpxPage(textFirst, textLast);
+    // paragraphs in pages of at most 25 (4 + 17 bytes each, below the shared PAPX)
+    std::vector<quint32> papxFirst, papxPn;
+    for (size_t i = 0; i < ends.size(); i += 25) {
+        std::vector<quint32> bounds = {i == 0 ? textFirst : textFirst + quint32(ends[i - 1])};
+        for (size_t j = i; j < std::min(ends.size(), i + 25); ++j) bounds.push_back(textFirst + quint32(ends[j]));
+        papxFirst.push_back(bounds.front());
+        papxPn.push_back(quint32(word.size() / 512));
+        word += papxPage(bounds);
+    }
+    // The section: A4, one-inch margins.
+    QByteArray sepx = u16(0xB01F) + u16(11906) + u16(0xB020) + u16(16838) + u16(0xB021) + u16(1440) +
+                      u16(0xB022) + u16(1440) + u16(0x9023) + u16(1440) + u16(0x9024) + u16(1440);
+    const quint32 fcSepx = quint32(word.size());
+    word += u16(quint16(sepx.size())) + sepx;
+    putU32(word, 64, quint32(word.size()));          // cbMac
     putU32(word, 64 + 3 * 4, quint32(text.size()));  // ccpText
 
-    // 1Table stream: the piece table (Clx with one Pcdt).
+    // 1Table stream: stylesheet, section table, bin tables, fonts, properties, piece table.
     QByteArray table;
+    auto place = [&](int index, const QByteArray& data) {
+        putU32(word, 154 + index * 8, quint32(table.size()));
+        putU32(word, 154 + index * 8 + 4, quint32(data.size()));
+        table += data;
+    };
+    const QByteArray stsh = wordStylesheet();
+    putU32(word, 154 + 0 * 8, 0);  // StshfOrig: the same stylesheet
+    putU32(word, 154 + 0 * 8 + 4, quint32(stsh.size()));
+    place(1, stsh);
+    QByteArray sed = u16(0) + u32(fcSepx) + u16(0) + u32(0xFFFFFFFF);
+    place(6, u32(0) + u32(quint32(text.size())) + sed);  // PlcfSed: one section
+    place(12, u32(textFirst) + u32(textLast) + u32(chpxPn));  // PlcfBteChpx
+    QByteArray btePapx;
+    for (quint32 fc : papxFirst) btePapx += u32(fc);
+    btePapx += u32(textLast);
+    for (quint32 pn : papxPn) btePapx += u32(pn);
+    place(13, btePapx);  // PlcfBtePapx
+    place(15, wordFonts());
+    place(31, wordProperties());
+    // The piece table (Clx with one Pcdt).
     QByteArray plc(4 * 2 + 8, '\0');
     putU32(plc, 0, 0);
     putU32(plc, 4, quint32(text.size()));
     putU16(plc, 8, 0);                                     // PCD flags
     putU32(plc, 10, (quint32(kTextAt) * 2) | 0x40000000u);  // fc, compressed (8-bit) text
     putU16(plc, 14, 0);                                    // prm
-    table += char(0x02);
-    QByteArray lcb(4, '\0');
-    putU32(lcb, 0, quint32(plc.size()));
-    table += lcb + plc;
-    const quint32 fcClx = 0, lcbClx = quint32(table.size());
-    putU32(word, 154 + 33 * 8, fcClx);
-    putU32(word, 154 + 33 * 8 + 4, lcbClx);
+    place(33, QByteArray(1, char(0x02)) + u32(quint32(plc.size())) + plc);
 
     // Both streams at least 4096 bytes, so they live in the big sectors and
     // the compound file needs no mini stream.

@@ -20,8 +20,10 @@ QByteArray MakeRtf(const std::vector<Para>& paras, const std::vector<QStringList
 // A one-page-per-screenful PDF with Helvetica text.
 QByteArray MakePdf(const QString& title, const QStringList& lines);
 
-// A Word 97 document (compound file with a WordDocument and a 1Table
-// stream, plain text in one piece) that Word, LibreOffice and antiword read.
+// A Word 97 document: a compound file with a WordDocument and a 1Table stream
+// holding the text in one piece and every table a reader looks for (style
+// sheet, section table, character and paragraph formatting, fonts, document
+// properties), each paragraph in the style "Normal".
 QByteArray MakeDoc(const QStringList& paragraphs);
 
 // Writes the rate chart workbook; returns an error text, empty on success.
