@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace platform::richtext {
@@ -25,6 +26,9 @@ constexpr int kMaxCells = 63;           // cells per table row (Word's limit)
 constexpr int kMaxColors = 4096;
 constexpr int kMaxFonts = 4096;
 constexpr int kMaxTabs = 64;
+constexpr int kMaxLists = 1024;         // \list and \listoverride entries each
+constexpr int kMaxLevels = 9;           // levels of a list (Word's limit)
+constexpr int kMaxLevelText = 64;       // characters of a level's marker text
 
 int clampLength(long v) { return static_cast<int>(std::clamp<long>(v, -kMaxLength, kMaxLength)); }
 
@@ -36,6 +40,18 @@ enum class Dest {
     Pn,          // old-style paragraph numbering
     PnText,      // \pntxta / \pntxtb inside \pn
     ListText,    // \listtext: the shown marker of a list paragraph
+    ListTable,   // \listtable: the lists of the newer form
+    List,        // one \list of it
+    ListLevel,   // one \listlevel of a list
+    LevelText,   // \leveltext: a level's marker, placeholders for the numbers
+    OverrideTable,  // \listoverridetable: \ls numbers to lists
+    Override,       // one \listoverride
+};
+
+// A level of a list of the list table: what its paragraphs show before their text.
+struct LevelDef {
+    int nfc = 0;   // \levelnfc: 0-4 numbers, 23 bullet, 255 no number
+    QString text;  // \leveltext, its leading length character included
 };
 
 struct ListDef {
@@ -133,6 +149,7 @@ enum class Cmd {
     Brdrs, Brdrdb, Brdrdot, Brdrdash, Brdrnone, Brdrw, Brdrcf,
     Clcbpat, Clvertalt, Clvertalc, Clvertalb, Clmgf, Clmrg, Clvmgf, Clvmrg,
     Pnlvlblt, Pnlvlbody, Pnlvlcont, Pnlvl, Pndec, Pnlcltr, Pnucltr, Pnlcrm, Pnucrm, Pntxta, Pntxtb,
+    ListTable, ListOverrideTable, ListDefinition, ListLevel, LevelNfc, LevelText, ListId, ListOverride,
 };
 
 struct CmdInfo {
@@ -150,7 +167,7 @@ const QHash<QByteArray, CmdInfo>& commands()
         add("colortbl", Cmd::Colortbl);
         for (const char* w : {"stylesheet", "info", "pict", "header", "headerl", "headerr", "headerf", "footer",
                               "footerl", "footerr", "footerf", "footnote", "annotation", "object", "nonshppict",
-                              "shp", "listtable", "listoverridetable", "revtbl", "rsidtbl", "xe", "tc", "fldinst",
+                              "shp", "revtbl", "rsidtbl", "xe", "tc", "fldinst",
                               "pntext", "themedata", "colorschememapping", "latentstyles", "datastore",
                               "generator", "xmlnstbl", "mmathPr", "pgdsctbl", "ftnsep", "ftnsepc", "aftnsep",
                               "aftnsepc", "txe", "bkmkstart", "bkmkend", "template", "docvar", "userprops",
@@ -159,6 +176,15 @@ const QHash<QByteArray, CmdInfo>& commands()
             add(w, Cmd::SkipDest);
         add("pn", Cmd::Pn);
         add("listtext", Cmd::ListText);
+        add("listtable", Cmd::ListTable);
+        add("listoverridetable", Cmd::ListOverrideTable);
+        add("list", Cmd::ListDefinition);
+        add("listlevel", Cmd::ListLevel);
+        add("levelnfc", Cmd::LevelNfc);
+        add("levelnfcn", Cmd::LevelNfc);
+        add("leveltext", Cmd::LevelText);
+        add("listid", Cmd::ListId);
+        add("listoverride", Cmd::ListOverride);
         add("field", Cmd::Transparent);
         add("fldrslt", Cmd::Transparent);
         add("shppict", Cmd::Transparent);
@@ -346,6 +372,14 @@ private:
     ListDef lastListDef_;
     std::map<std::pair<int, int>, QTextList*> lsLists_;
 
+    // the list table: levels by \listid, and \ls numbers to list ids
+    std::map<long, std::vector<LevelDef>> lists_;
+    std::map<int, long> overrides_;
+    std::vector<LevelDef> listLevels_;
+    LevelDef level_;
+    long listId_ = 0;
+    int overrideLs_ = 0;
+
     PageSetup page_;
     bool docPage_[7] = {};
 
@@ -368,6 +402,7 @@ private:
     void insertRuns(QTextCursor& c, const Para& p);
     void applyList(QTextCursor& c, const ListDef& l);
     ListDef inferList(const QString& shown) const;
+    std::optional<ListDef> tableList(int ls, int level) const;
     void setPage(int which, long value, bool section);
     void finish();
 };
@@ -401,6 +436,14 @@ void Reader::pop()
     stack_.pop_back();
     skipChars_ = 0;
     star_ = false;
+    // a level, a list or an override of the list table is complete
+    if (left.dest == Dest::ListLevel && st_.dest == Dest::List) {
+        if (listLevels_.size() < static_cast<size_t>(kMaxLevels)) listLevels_.push_back(level_);
+    } else if (left.dest == Dest::List && st_.dest == Dest::ListTable) {
+        if (lists_.size() < static_cast<size_t>(kMaxLists)) lists_[listId_] = listLevels_;
+    } else if (left.dest == Dest::Override && st_.dest == Dest::OverrideTable) {
+        if (overrides_.size() < static_cast<size_t>(kMaxLists) && overrideLs_ > 0) overrides_[overrideLs_] = listId_;
+    }
     // \pn settings belong to the paragraph that holds the group
     if (left.dest == Dest::Pn && st_.dest != Dest::Pn) st_.para.pn = left.para.pn;
     if (left.dest == Dest::PnText && st_.dest == Dest::Pn) {
@@ -584,6 +627,10 @@ void Reader::text(QChar c)
     case Dest::ListText:
         if (listText_.size() < 64) listText_.append(c);
         return;
+    case Dest::LevelText:
+        if (c == u';') st_.dest = Dest::Skip;  // the rest is the level's placeholders again
+        else if (level_.text.size() < kMaxLevelText) level_.text.append(c);
+        return;
     default:
         return;
     }
@@ -685,6 +732,44 @@ ListDef Reader::inferList(const QString& shown) const
     return l;
 }
 
+std::optional<ListDef> Reader::tableList(int ls, int level) const
+{
+    const auto o = overrides_.find(ls);
+    if (o == overrides_.end()) return std::nullopt;
+    const auto l = lists_.find(o->second);
+    if (l == lists_.end() || l->second.empty()) return std::nullopt;
+    const LevelDef& def = l->second[static_cast<size_t>(std::clamp(level, 0, static_cast<int>(l->second.size()) - 1))];
+    // \leveltext: a length, then the marker with a character below 9 for each level's number
+    QString marker = def.text.mid(1);
+    const qsizetype first = std::find_if(marker.begin(), marker.end(), [](QChar c) { return c.unicode() < 9; }) - marker.begin();
+    const qsizetype last = std::find_if(marker.rbegin(), marker.rend(), [](QChar c) { return c.unicode() < 9; }).base() - marker.begin();
+    const bool numbered = first < marker.size() && def.nfc != 23 && def.nfc != 255;
+    QString shown = numbered ? marker.left(first) + marker.mid(last) : marker;
+    shown.removeIf([](QChar c) { return c.unicode() < 0x20; });
+    ListDef d;
+    d.ls = ls;
+    d.level = level;
+    if (numbered) {
+        d.on = true;
+        switch (def.nfc) {
+        case 1: d.style = QTextListFormat::ListUpperRoman; break;
+        case 2: d.style = QTextListFormat::ListLowerRoman; break;
+        case 3: d.style = QTextListFormat::ListUpperAlpha; break;
+        case 4: d.style = QTextListFormat::ListLowerAlpha; break;
+        default: d.style = QTextListFormat::ListDecimal; break;
+        }
+        d.prefix = marker.left(first);
+        d.suffix = marker.mid(last);
+        for (QString* x : {&d.prefix, &d.suffix}) x->removeIf([](QChar c) { return c.unicode() < 0x20; });
+        return d;
+    }
+    if (shown.trimmed().isEmpty()) return d;  // no marker: plain paragraphs
+    d = inferList(shown.trimmed().left(1));
+    d.ls = ls;
+    d.level = level;
+    return d;
+}
+
 void Reader::setPage(int which, long value, bool section)
 {
     if (section && docPage_[which]) return;  // the document's own setting holds
@@ -709,7 +794,7 @@ void Reader::controlWord(const QByteArray& word, bool hasParam, long param)
     if (st_.dest == Dest::Skip) return;
     const auto found = commands().constFind(word);
     const CmdInfo info = found == commands().constEnd() ? CmdInfo{Cmd::None} : found.value();
-    if (starred && info.cmd != Cmd::Pn) {
+    if (starred && info.cmd != Cmd::Pn && info.cmd != Cmd::ListTable && info.cmd != Cmd::ListOverrideTable) {
         flushText();
         st_.dest = Dest::Skip;
         return;
@@ -771,6 +856,47 @@ void Reader::controlWord(const QByteArray& word, bool hasParam, long param)
             ch.font = v;
         }
         return;
+    case Dest::ListTable:
+        if (info.cmd == Cmd::ListDefinition) {
+            st_.dest = Dest::List;
+            listLevels_.clear();
+            listId_ = 0;
+        }
+        return;
+    case Dest::List:
+        if (info.cmd == Cmd::ListLevel) {
+            st_.dest = Dest::ListLevel;
+            level_ = LevelDef{};
+        } else if (info.cmd == Cmd::ListId) {
+            listId_ = param;
+        }
+        return;
+    case Dest::ListLevel:
+        if (info.cmd == Cmd::LevelNfc) level_.nfc = v;
+        else if (info.cmd == Cmd::LevelText) st_.dest = Dest::LevelText;
+        else if (info.cmd == Cmd::SkipDest) st_.dest = Dest::Skip;
+        else if (info.cmd == Cmd::Uc) st_.uc = std::clamp(v, 0, 8);
+        return;
+    case Dest::LevelText:
+        if (info.cmd == Cmd::U) {
+            text(QChar(static_cast<char16_t>(param < 0 ? param + 65536 : param)));
+            skipChars_ = st_.uc;
+        } else if (info.cmd == Cmd::Char) {
+            text(QChar(info.ch));
+        }
+        return;
+    case Dest::OverrideTable:
+        if (info.cmd == Cmd::ListOverride) {
+            st_.dest = Dest::Override;
+            listId_ = 0;
+            overrideLs_ = 0;
+        }
+        return;
+    case Dest::Override:
+        if (info.cmd == Cmd::ListId) listId_ = param;
+        else if (info.cmd == Cmd::Ls) overrideLs_ = std::max(0, v);
+        else if (info.cmd == Cmd::SkipDest || (info.cmd == Cmd::None && word == "lfolevel")) st_.dest = Dest::Skip;
+        return;
     default:
         break;
     }
@@ -799,6 +925,14 @@ void Reader::controlWord(const QByteArray& word, bool hasParam, long param)
     case Cmd::Pn:
         st_.dest = Dest::Pn;
         pa.pn = ListDef{};
+        break;
+    case Cmd::ListTable:
+        flushText();
+        st_.dest = Dest::ListTable;
+        break;
+    case Cmd::ListOverrideTable:
+        flushText();
+        st_.dest = Dest::OverrideTable;
         break;
     case Cmd::ListText:
         flushText();
@@ -944,10 +1078,18 @@ void Reader::endParagraph(bool cellEnd)
         // the bullet's own character tells a circle or a square from a disc
         if (p.list.style == QTextListFormat::ListDisc && !p.list.prefix.isEmpty())
             p.list.style = inferList(p.list.prefix).style;
+    } else if (const std::optional<ListDef> listed = pa.ls > 0 ? tableList(pa.ls, pa.ilvl) : std::nullopt) {
+        // the list table says what the paragraph is; a level without a marker is none
+        p.list = *listed;
     } else if (pa.ls > 0 || sawListText_) {
-        p.list = inferList(listText_);
-        p.list.ls = std::max(1, pa.ls);
-        p.list.level = pa.ilvl;
+        QString shown = listText_;
+        shown.remove(u'\t');
+        // a marker of blanks alone (headings of an outline without numbers) is no list
+        if (!sawListText_ || !shown.trimmed().isEmpty()) {
+            p.list = inferList(listText_);
+            p.list.ls = std::max(1, pa.ls);
+            p.list.level = pa.ilvl;
+        }
     }
     if (p.list.on && (p.list.style == QTextListFormat::ListDisc || p.list.style == QTextListFormat::ListCircle ||
                       p.list.style == QTextListFormat::ListSquare)) {

@@ -8,6 +8,7 @@
 #include <QTextList>
 #include <QTextTable>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -41,6 +42,21 @@ void SetPageSetup(QTextDocument& doc, const PageSetup& p)
 
 namespace {
 
+bool IsBullet(QTextListFormat::Style st)
+{
+    return st == QTextListFormat::ListDisc || st == QTextListFormat::ListCircle || st == QTextListFormat::ListSquare;
+}
+QString bulletFont(QTextListFormat::Style st)
+{
+    return st == QTextListFormat::ListCircle ? QStringLiteral("Courier New")
+           : st == QTextListFormat::ListSquare ? QStringLiteral("Wingdings")
+                                               : QStringLiteral("Symbol");
+}
+QByteArray bulletMark(QTextListFormat::Style st)
+{
+    return st == QTextListFormat::ListCircle ? "o" : st == QTextListFormat::ListSquare ? "\\'a7" : "\\'b7";
+}
+
 class Writer {
 public:
     explicit Writer(const QTextDocument& doc) : doc_(doc), page_(GetPageSetup(doc)) {}
@@ -52,6 +68,10 @@ private:
     QStringList fonts_;
     std::vector<QColor> colors_;
     QByteArray out_;
+    std::vector<QTextList*> lists_;  // by \ls number less one
+
+    int listNumber(QTextList* list);
+    QByteArray listTable();
 
     int fontIndex(const QString& family);
     int colorIndex(const QColor& c);
@@ -74,6 +94,56 @@ int Writer::fontIndex(const QString& family)
         i = static_cast<int>(fonts_.size()) - 1;
     }
     return i;
+}
+
+int Writer::listNumber(QTextList* list)
+{
+    const auto it = std::find(lists_.begin(), lists_.end(), list);
+    if (it != lists_.end()) return static_cast<int>(it - lists_.begin()) + 1;
+    lists_.push_back(list);
+    return static_cast<int>(lists_.size());
+}
+
+// One list of one level per list of the document, each under its own \ls.
+QByteArray Writer::listTable()
+{
+    if (lists_.empty()) return {};
+    QByteArray t = "{\\*\\listtable\n";
+    for (size_t i = 0; i < lists_.size(); ++i) {
+        const QTextListFormat lf = lists_[i]->format();
+        const QByteArray id = QByteArray::number(static_cast<qulonglong>(i + 1));
+        t += "{\\list\\listtemplateid" + id + "\\listsimple{\\listlevel";
+        if (IsBullet(lf.style())) {
+            t += "\\levelnfc23\\leveljc0\\levelfollow0\\levelstartat1{\\leveltext\\'01" + bulletMark(lf.style()) +
+                 ";}{\\levelnumbers;}\\f" + QByteArray::number(fontIndex(bulletFont(lf.style())));
+        } else {
+            int nfc = 0;
+            switch (lf.style()) {
+            case QTextListFormat::ListUpperRoman: nfc = 1; break;
+            case QTextListFormat::ListLowerRoman: nfc = 2; break;
+            case QTextListFormat::ListUpperAlpha: nfc = 3; break;
+            case QTextListFormat::ListLowerAlpha: nfc = 4; break;
+            default: break;
+            }
+            // Qt's default suffix is "."; written so other readers show it too
+            const QString prefix = lf.numberPrefix().left(30);
+            const QString suffix = (lf.hasProperty(QTextFormat::ListNumberSuffix) ? lf.numberSuffix() : QStringLiteral(".")).left(30);
+            auto hex = [](qsizetype n) { return "\\'" + QByteArray::number(static_cast<int>(n), 16).rightJustified(2, '0'); };
+            t += "\\levelnfc" + QByteArray::number(nfc) + "\\leveljc0\\levelfollow0\\levelstartat1{\\leveltext" +
+                 hex(prefix.size() + 1 + suffix.size());
+            escape(prefix, t);
+            t += "\\'00";
+            escape(suffix, t);
+            t += ";}{\\levelnumbers" + hex(prefix.size() + 1) + ";}";
+        }
+        t += "\\fi-360\\li720}{\\listname ;}\\listid" + id + "}\n";
+    }
+    t += "}{\\*\\listoverridetable";
+    for (size_t i = 0; i < lists_.size(); ++i) {
+        const QByteArray id = QByteArray::number(static_cast<qulonglong>(i + 1));
+        t += "{\\listoverride\\listid" + id + "\\listoverridecount0\\ls" + id + "}";
+    }
+    return t + "}\n";
 }
 
 int Writer::colorIndex(const QColor& c)
@@ -187,43 +257,15 @@ QByteArray Writer::paraProps(const QTextBlock& b)
         p += "\\tx" + QByteArray::number(UnitsToTwips(t.position));
     }
     if (list) {
+        // the list's kind is in the list table; the shown marker is for readers without one
+        QByteArray shown;
         const QTextListFormat lf = list->format();
-        const bool bullet = lf.style() == QTextListFormat::ListDisc || lf.style() == QTextListFormat::ListCircle ||
-                            lf.style() == QTextListFormat::ListSquare;
-        if (bullet) {
-            const int sym = fontIndex(QStringLiteral("Symbol"));
-            const QByteArray mark = lf.style() == QTextListFormat::ListCircle ? "o"
-                                    : lf.style() == QTextListFormat::ListSquare ? "\\'a7" : "\\'b7";
-            const QByteArray font = lf.style() == QTextListFormat::ListCircle
-                                        ? "\\f" + QByteArray::number(fontIndex(QStringLiteral("Courier New")))
-                                    : lf.style() == QTextListFormat::ListSquare
-                                        ? "\\f" + QByteArray::number(fontIndex(QStringLiteral("Wingdings")))
-                                        : "\\f" + QByteArray::number(sym);
-            p += "{\\pntext" + font + " " + mark + "\\tab}";
-            p += "{\\*\\pn\\pnlvlblt\\pn" + font.mid(1) + "\\pnindent0{\\pntxtb " + mark + "}}";
-        } else {
-            QByteArray shown;
+        const QTextListFormat::Style st = lf.style();
+        if (st == QTextListFormat::ListDisc || st == QTextListFormat::ListCircle || st == QTextListFormat::ListSquare)
+            shown = "\\f" + QByteArray::number(fontIndex(bulletFont(st))) + " " + bulletMark(st);
+        else
             escape(list->itemText(b), shown);
-            p += "{\\pntext " + shown + "\\tab}";
-            p += "{\\*\\pn\\pnlvlbody";
-            switch (lf.style()) {
-            case QTextListFormat::ListLowerAlpha: p += "\\pnlcltr"; break;
-            case QTextListFormat::ListUpperAlpha: p += "\\pnucltr"; break;
-            case QTextListFormat::ListLowerRoman: p += "\\pnlcrm"; break;
-            case QTextListFormat::ListUpperRoman: p += "\\pnucrm"; break;
-            default: p += "\\pndec"; break;
-            }
-            p += "\\pnstart1\\pnindent0";
-            if (!lf.numberPrefix().isEmpty()) {
-                p += "{\\pntxtb ";
-                escape(lf.numberPrefix(), p);
-                p += "}";
-            }
-            // Qt's default suffix is "."; write it so other readers show it too
-            p += "{\\pntxta ";
-            escape(lf.hasProperty(QTextFormat::ListNumberSuffix) ? lf.numberSuffix() : QStringLiteral("."), p);
-            p += "}}";
-        }
+        p += "\\ls" + QByteArray::number(listNumber(list)) + "\\ilvl0{\\listtext " + shown + "\\tab}";
     }
     return p;
 }
@@ -392,6 +434,7 @@ QByteArray Writer::run()
 {
     fontIndex(doc_.defaultFont().family());  // \deff0
     writeFrame(doc_.rootFrame());
+    const QByteArray lists = listTable();  // may name the bullets' fonts
     QByteArray head = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\\deflang1033\n{\\fonttbl";
     for (int i = 0; i < fonts_.size(); ++i) {
         head += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset" +
@@ -403,7 +446,7 @@ QByteArray Writer::run()
     for (const QColor& c : colors_)
         head += "\\red" + QByteArray::number(c.red()) + "\\green" + QByteArray::number(c.green()) + "\\blue" +
                 QByteArray::number(c.blue()) + ";";
-    head += "}\n";
+    head += "}\n" + lists;
     head += "\\paperw" + QByteArray::number(page_.paperWidth) + "\\paperh" + QByteArray::number(page_.paperHeight) +
             "\\margl" + QByteArray::number(page_.marginLeft) + "\\margr" + QByteArray::number(page_.marginRight) +
             "\\margt" + QByteArray::number(page_.marginTop) + "\\margb" + QByteArray::number(page_.marginBottom);

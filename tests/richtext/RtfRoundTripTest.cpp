@@ -3,6 +3,9 @@
 #include "platform/richtext/Rtf.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -251,6 +254,78 @@ TEST(RtfReader, LibreOfficeWriterOutputLoadsWithItsTextAndFormatting)
     EXPECT_TRUE(centred);
     EXPECT_TRUE(right);
     EXPECT_TRUE(listed);
+}
+
+// LibreOffice's text of an RTF document: what a user of LibreOffice sees, markers included.
+QString AsLibreOfficeShowsIt(const QByteArray& rtf)
+{
+    QTemporaryDir dir;
+    QFile in(dir.path() + "/doc.rtf");
+    if (!in.open(QIODevice::WriteOnly) || in.write(rtf) != rtf.size()) return "cannot write";
+    in.close();
+    QProcess office;
+    office.start("soffice", {"-env:UserInstallation=file://" + dir.path() + "/profile", "--headless", "--convert-to",
+                             "txt:Text (encoded):UTF8", "--outdir", dir.path() + "/out", in.fileName()});
+    if (!office.waitForFinished(120000) || office.exitCode() != 0) return "LibreOffice failed";
+    QFile out(dir.path() + "/out/doc.txt");
+    if (!out.open(QIODevice::ReadOnly)) return "no text came out";
+    QString text = QString::fromUtf8(out.readAll());
+    text.remove(QChar(0xFEFF));
+    // lines without their leading blanks: its text export indents an outline heading as a list item
+    QStringList lines = text.replace("\r\n", "\n").split(u'\n');
+    for (QString& l : lines) l.remove(QRegularExpression("^\\s+"));
+    return lines.join(u'\n');
+}
+
+// Written by LibreOffice Writer 7.4 itself from libreoffice-headings.fodt:
+// headings in its outline without numbers, a numbered, a bulleted and a lettered list, a table.
+TEST(RtfReader, ListsOfLibreOfficesListTableKeepTheirKindAndHeadingsStayPlain)
+{
+    const QByteArray original = Fixture("libreoffice-headings.rtf");
+    auto doc = Read(original);
+    struct Expect {
+        const char* text;
+        bool listed;
+        QTextListFormat::Style style;
+        const char* prefix;
+        const char* suffix;
+    };
+    const std::vector<Expect> expect = {
+        {"AFFIDAVIT", false, {}, "", ""},
+        {"I, the deponent, state on oath as follows.", false, {}, "", ""},
+        {"Particulars of the deponent", false, {}, "", ""},
+        {"That I am the assessee named in the return.", true, QTextListFormat::ListDecimal, "", "."},
+        {"That nothing material has been concealed.", true, QTextListFormat::ListDecimal, "", "."},
+        {"Documents enclosed", false, {}, "", ""},
+        {"Copy of the PAN card", true, QTextListFormat::ListDisc, "", ""},
+        {"second lettered clause", true, QTextListFormat::ListLowerAlpha, "(", ")"},
+        {"VERIFICATION", false, {}, "", ""},
+    };
+    for (const Expect& e : expect) {
+        QTextBlock b = doc->begin();
+        while (b.isValid() && b.text() != QString::fromUtf8(e.text)) b = b.next();
+        ASSERT_TRUE(b.isValid()) << e.text << "\n" << DescribeDocument(*doc).toStdString();
+        ASSERT_EQ(b.textList() != nullptr, e.listed) << e.text;
+        if (!e.listed) continue;
+        const QTextListFormat f = b.textList()->format();
+        EXPECT_EQ(f.style(), e.style) << e.text;
+        EXPECT_EQ(f.numberPrefix(), e.prefix) << e.text;
+        EXPECT_EQ(f.numberSuffix(), e.suffix) << e.text;
+    }
+    // the three numbered items are one list: 1., 2., 3.
+    QTextBlock third = doc->begin();
+    while (third.isValid() && !third.text().startsWith("That nothing")) third = third.next();
+    ASSERT_TRUE(third.isValid());
+    EXPECT_EQ(third.textList()->itemText(third), "3.");
+    EXPECT_TRUE(DescribeDocument(*doc).contains("T 2x2"));
+
+    // saved and read back: the same document; and LibreOffice shows the same markers and text as before
+    const QByteArray saved = WriteRtf(*doc);
+    auto back = Read(saved);
+    EXPECT_EQ(DescribeDocument(*back).toStdString(), DescribeDocument(*doc).toStdString());
+    const QString before = AsLibreOfficeShowsIt(original), after = AsLibreOfficeShowsIt(saved);
+    EXPECT_TRUE(before.startsWith("AFFIDAVIT\n")) << before.toStdString();
+    EXPECT_EQ(after.toStdString(), before.toStdString());
 }
 
 TEST(RtfReader, RefusesWhatIsNotRtf)

@@ -1,5 +1,6 @@
 #include "forms/CatalogueData.h"
 #include "platform/Error.h"
+#include "platform/richtext/Rtf.h"
 #include "platform/utility/Container.h"
 #include "platform/utility/ContainerPassword.h"
 #include "support/TestEnv.h"
@@ -11,6 +12,9 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextList>
 
 #include <gtest/gtest.h>
 #include <map>
@@ -176,6 +180,38 @@ TEST_F(SampleData, WordDocumentsAreCompleteAndReadTheSameInLibreOfficeAndCatdoc)
     EXPECT_TRUE(byCatdoc.startsWith("Form-61A")) << byCatdoc.toStdString();
     EXPECT_TRUE(byCatdoc.contains("\nPermanent Account Number: __________\n")) << byCatdoc.toStdString();
     EXPECT_EQ(byOffice.trimmed(), byCatdoc);
+}
+
+TEST_F(SampleData, CircularBulletsAreRealListParagraphs)
+{
+    // a circular that cites sections and rules
+    QByteArray rtf;
+    for (QDirIterator it(at("Reports/Circular"), {"*.hex"}); it.hasNext() && !rtf.contains("Rule ");)
+        rtf = platform::container::UnpackFile(it.next(), platform::ContainerPassword());
+    ASSERT_TRUE(rtf.contains("Rule "));
+    QTextDocument doc;
+    ASSERT_TRUE(platform::richtext::ReadRtf(rtf, doc));
+    int bullets = 0;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        if (b.text().startsWith("Section ") || b.text().startsWith("Rule ")) {
+            ASSERT_NE(b.textList(), nullptr) << b.text().toStdString();
+            EXPECT_EQ(b.textList()->format().style(), QTextListFormat::ListDisc);
+            ++bullets;
+        }
+    EXPECT_EQ(bullets, 2);
+    // LibreOffice, which takes no marker from \pntext, shows them as bullets too
+    QTemporaryDir out;
+    QFile in(out.path() + "/circular.rtf");
+    ASSERT_TRUE(in.open(QIODevice::WriteOnly));
+    in.write(rtf);
+    in.close();
+    QProcess office;
+    office.start("soffice", {"-env:UserInstallation=file://" + out.path() + "/profile", "--headless", "--convert-to",
+                             "txt:Text (encoded):UTF8", "--outdir", out.path(), in.fileName()});
+    ASSERT_TRUE(office.waitForFinished(120000));
+    ASSERT_EQ(office.exitCode(), 0) << office.readAllStandardError().toStdString();
+    const QString text = QString::fromUtf8(readFile(out.path() + "/circular.txt"));
+    EXPECT_EQ(text.count(QRegularExpression(QString::fromUtf8("(•|·)\\s+(Section|Rule) "))), 2) << text.toStdString();
 }
 
 TEST_F(SampleData, TemplatesDecodeToRtfWithFieldMarkers)

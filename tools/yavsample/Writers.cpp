@@ -6,6 +6,7 @@
 
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 
@@ -55,9 +56,15 @@ QByteArray MakeRtf(const std::vector<Para>& paras, const std::vector<QStringList
 {
     QByteArray out;
     out += "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033"
-           "{\\fonttbl{\\f0\\froman\\fcharset0 Times New Roman;}{\\f1\\fswiss\\fcharset0 Arial;}}"
-           "{\\colortbl;\\red0\\green0\\blue0;\\red0\\green0\\blue128;}"
-           "\\paperw11906\\paperh16838\\margl1440\\margr1440\\margt1440\\margb1440\n";
+           "{\\fonttbl{\\f0\\froman\\fcharset0 Times New Roman;}{\\f1\\fswiss\\fcharset0 Arial;}"
+           "{\\f2\\ftech\\fcharset2 Symbol;}}"
+           "{\\colortbl;\\red0\\green0\\blue0;\\red0\\green0\\blue128;}";
+    // the bullets are one list of the list table, \\ls1
+    if (std::any_of(paras.begin(), paras.end(), [](const Para& p) { return p.kind == Para::Bullet; }))
+        out += "{\\*\\listtable{\\list\\listtemplateid1\\listsimple{\\listlevel\\levelnfc23\\leveljc0\\levelfollow0"
+               "\\levelstartat1{\\leveltext\\'01\\'b7;}{\\levelnumbers;}\\f2\\fi-360\\li720}{\\listname ;}\\listid1}}"
+               "{\\*\\listoverridetable{\\listoverride\\listid1\\listoverridecount0\\ls1}}";
+    out += "\\paperw11906\\paperh16838\\margl1440\\margr1440\\margt1440\\margb1440\n";
     for (const Para& p : paras) {
         switch (p.kind) {
         case Para::Heading:
@@ -67,7 +74,7 @@ QByteArray MakeRtf(const std::vector<Para>& paras, const std::vector<QStringList
             out += "\\pard\\qc\\sa120\\f0\\fs24 " + rtfText(p.text) + "\\par\n";
             break;
         case Para::Bullet:
-            out += "\\pard\\fi-360\\li720\\sa60\\f0\\fs24 {\\pntext\\'b7\\tab}" + rtfText(p.text) + "\\par\n";
+            out += "\\pard\\fi-360\\li720\\sa60\\ls1\\ilvl0\\f0\\fs24 {\\listtext\\f2\\'b7\\tab}" + rtfText(p.text) + "\\par\n";
             break;
         case Para::Body:
             out += "\\pard\\qj\\fi720\\sa120\\f0\\fs24 " + rtfText(p.text) + "\\par\n";
