@@ -561,6 +561,11 @@ bool DocumentEditor::SaveAsOffered() const { return d->allowSaveAs || d->target 
 bool DocumentEditor::CloseEditor()
 {
     if (!d->window || !d->window->isVisible()) return true;
+    // the question is about what this window shows
+    if (d->doc->isModified()) {
+        d->window->raise();
+        d->window->activateWindow();
+    }
     return d->window->close();
 }
 
