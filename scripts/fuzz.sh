@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds a libFuzzer target with clang and runs it.
-#   scripts/fuzz.sh [target] [seconds]   (target rtf, the default, or list; 60 seconds
+#   scripts/fuzz.sh [target] [seconds]   (target rtf, the default, list or circ; 60 seconds
 #                                          by default; FUZZ_DIR for the build, default build-fuzz)
 #   rtf    the RTF reader
 #   list   the reader of a client's List.txt (saved forms)
+#   circ   what is read of a circular index file: its character set, the document names
 # Not part of the normal build: it compiles the reader's sources directly.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -23,7 +24,11 @@ case "$TARGET" in
     QT=Qt6Core
     SOURCES=(tests/fuzz/ListFuzz.cpp forms/SavedFormsIndex.cpp platform/text/Ansi.cpp)
     SEEDS=(tests/fuzz/list-seeds/*) ;;
-  *) echo "unknown fuzz target: $TARGET (rtf or list)" >&2; exit 2 ;;
+  circ)
+    QT=Qt6Core
+    SOURCES=(tests/fuzz/CircularIndexFuzz.cpp circulars/IndexFile.cpp platform/os/Paths.cpp)
+    SEEDS=(tests/fuzz/circ-seeds/*) ;;
+  *) echo "unknown fuzz target: $TARGET (rtf, list or circ)" >&2; exit 2 ;;
 esac
 mkdir -p "$OUT/corpus-$TARGET"
 # shellcheck disable=SC2046
