@@ -1,0 +1,736 @@
+#include "grids/QorGridControl.h"
+
+#include "controls/PropertyBag.h"
+#include "grids/FrmColumnSetting.h"
+#include "grids/Frmfind.h"
+#include "platform/grid/FlexGrid.h"
+#include "platform/ui/Colors.h"
+#include "platform/ui/Popup.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QProgressBar>
+#include <QSet>
+#include <QToolButton>
+#include <cmath>
+
+namespace grids {
+
+namespace fg = platform::grid;
+using platform::TwipsToPixelsX;
+using platform::TwipsToPixelsY;
+
+namespace {
+
+const int kStripHeight = 405;  // twips
+QColor panel() { return QColor(181, 201, 238); }
+
+void paintPanel(QWidget* w)
+{
+    w->setAutoFillBackground(true);
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, panel());
+    p.setColor(QPalette::Button, panel());
+    w->setPalette(p);
+}
+
+// The strip's icons, drawn here: small, plain and the same on every desktop.
+QPixmap icon(const QString& kind)
+{
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    auto sheet = [&](const QColor& c) {
+        p.setPen(c.darker(150));
+        p.setBrush(Qt::white);
+        p.drawRect(2, 1, 11, 14);
+    };
+    auto arrow = [&](bool up, bool bar) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(30, 70, 150));
+        QPolygon t;
+        if (up) t << QPoint(3, 11) << QPoint(13, 11) << QPoint(8, 4);
+        else t << QPoint(3, 5) << QPoint(13, 5) << QPoint(8, 12);
+        p.drawPolygon(t);
+        if (bar) p.drawRect(3, up ? 1 : 13, 10, 2);
+    };
+    QFont f = QApplication::font();
+    f.setPixelSize(8);
+    f.setBold(true);
+    p.setFont(f);
+    if (kind == u"excel") {
+        sheet(QColor(30, 120, 60));
+        p.fillRect(4, 4, 8, 8, QColor(30, 120, 60));
+        p.setPen(Qt::white);
+        p.drawText(QRect(4, 4, 8, 8), Qt::AlignCenter, QStringLiteral("X"));
+    } else if (kind == u"xml") {
+        sheet(QColor(180, 90, 20));
+        p.setPen(QColor(180, 90, 20));
+        p.drawText(QRect(1, 3, 14, 10), Qt::AlignCenter, QStringLiteral("<>"));
+    } else if (kind == u"print") {
+        p.setPen(QColor(60, 60, 60));
+        p.setBrush(Qt::white);
+        p.drawRect(4, 1, 8, 6);
+        p.setBrush(QColor(150, 150, 150));
+        p.drawRect(1, 6, 14, 6);
+        p.setBrush(Qt::white);
+        p.drawRect(4, 10, 8, 5);
+    } else if (kind == u"search") {
+        p.setPen(QPen(QColor(40, 40, 40), 2));
+        p.setBrush(QColor(200, 230, 255));
+        p.drawEllipse(2, 2, 8, 8);
+        p.drawLine(9, 9, 14, 14);
+    } else if (kind == u"columns") {
+        p.setPen(QColor(60, 60, 60));
+        for (int x : {1, 6, 11}) {
+            p.setBrush(x == 6 ? QColor(30, 70, 150) : Qt::white);
+            p.drawRect(x, 2, 4, 12);
+        }
+    } else if (kind == u"top") {
+        arrow(true, true);
+    } else if (kind == u"next") {
+        arrow(false, false);
+    } else if (kind == u"previous") {
+        arrow(true, false);
+    } else if (kind == u"bottom") {
+        arrow(false, true);
+    } else if (kind == u"zoomin" || kind == u"zoomout") {
+        p.setPen(QPen(QColor(40, 40, 40), 1.5));
+        p.setBrush(Qt::white);
+        p.drawEllipse(1, 1, 10, 10);
+        p.drawLine(10, 10, 14, 14);
+        p.drawLine(4, 6, 8, 6);
+        if (kind == u"zoomin") p.drawLine(6, 4, 6, 8);
+    }
+    return pm;
+}
+
+// The header cells' marks: a drop-down arrow, a filled one for a chosen value,
+// an open one while the list shows.
+QPixmap mark(int kind)
+{
+    QPixmap pm(11, 11);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QColor(60, 60, 60));
+    p.setBrush(kind == 1 ? QColor(30, 70, 200) : kind == 2 ? QColor(255, 255, 255) : QColor(230, 230, 230));
+    p.drawRect(0, 0, 10, 10);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kind == 1 ? Qt::white : QColor(20, 20, 20));
+    QPolygon t;
+    if (kind == 2) t << QPoint(2, 7) << QPoint(8, 7) << QPoint(5, 3);
+    else t << QPoint(2, 4) << QPoint(8, 4) << QPoint(5, 8);
+    p.drawPolygon(t);
+    return pm;
+}
+
+QToolButton* pictureButton(QWidget* parent, const char* name, const char* tip, const QString& kind)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setToolTip(QString::fromLatin1(tip));
+    b->setAccessibleName(QString::fromLatin1(tip));
+    b->setIcon(icon(kind));
+    b->setAutoRaise(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+bool isNumeric(const QString& text) { return fg::CellNumber(text, nullptr); }
+
+}  // namespace
+
+QString QorGridControl::AggregateText(double value)
+{
+    // Two decimals, a half going to the even digit (as the label rounds).
+    const double scaled = value * 100.0;
+    double whole = std::floor(scaled);
+    const double frac = scaled - whole;
+    if (std::fabs(frac - 0.5) < 1e-7) {
+        if (std::fmod(whole, 2.0) != 0) whole += 1;
+    } else if (frac > 0.5) {
+        whole += 1;
+    }
+    QString s = QString::number(whole / 100.0, 'f', 2);
+    if (s.contains(u'.')) {
+        while (s.endsWith(u'0')) s.chop(1);
+        if (s.endsWith(u'.')) s.chop(1);
+    }
+    if (s == u"-0") s = QStringLiteral("0");
+    return s;
+}
+
+QorGridControl::QorGridControl(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("QorGridControl"));
+    pictab = new QWidget(this);
+    pictab->setObjectName(QStringLiteral("pictab"));
+    pictab->installEventFilter(this);
+
+    const int bigW = TwipsToPixelsX(555), bigH = TwipsToPixelsY(345);
+    const int smallW = TwipsToPixelsX(375), smallH = TwipsToPixelsY(285);
+    const int stripH = TwipsToPixelsY(kStripHeight);
+    auto place = [&](QWidget* w, int xTwips, int wPx, int hPx) {
+        w->setGeometry(TwipsToPixelsX(xTwips), (stripH - hPx) / 2, wPx, hPx);
+    };
+    cmdexcel = pictureButton(pictab, "cmdexcel", "Excel Export", QStringLiteral("excel"));
+    place(cmdexcel, 0, bigW, bigH);
+    cmdxml = pictureButton(pictab, "cmdxml", "XML Export", QStringLiteral("xml"));
+    place(cmdxml, 555, bigW, bigH);
+    cmdreport = pictureButton(pictab, "cmdreport", "Print", QStringLiteral("print"));
+    place(cmdreport, 1110, bigW, bigH);
+    cmdsearch = pictureButton(pictab, "cmdsearch", "Search", QStringLiteral("search"));
+    place(cmdsearch, 1665, bigW, bigH);
+    cmd1 = pictureButton(pictab, "cmd1", "Column Settings", QStringLiteral("columns"));
+    place(cmd1, 2220, bigW, bigH);
+    cmdtop = pictureButton(pictab, "cmdtop", "Move Top", QStringLiteral("top"));
+    place(cmdtop, 2820, smallW, smallH);
+    cmdnext = pictureButton(pictab, "cmdnext", "Move Next", QStringLiteral("next"));
+    place(cmdnext, 3195, smallW, smallH);
+    txtgotolineno = new QLineEdit(pictab);
+    txtgotolineno->setObjectName(QStringLiteral("txtgotolineno"));
+    txtgotolineno->setToolTip(QStringLiteral("Go To Line Number"));
+    txtgotolineno->setAccessibleName(QStringLiteral("Go To Line Number"));
+    txtgotolineno->setFrame(false);
+    txtgotolineno->setAlignment(Qt::AlignCenter);
+    txtgotolineno->installEventFilter(this);
+    place(txtgotolineno, 3570, TwipsToPixelsX(765), smallH);
+    cmdprevious = pictureButton(pictab, "cmdprevious", "Move Previous", QStringLiteral("previous"));
+    place(cmdprevious, 4350, smallW, smallH);
+    cmddown = pictureButton(pictab, "cmddown", "Move Bottam", QStringLiteral("bottom"));
+    place(cmddown, 4725, smallW, smallH);
+
+    QFont verdana(QStringLiteral("Verdana"));
+    verdana.setPointSizeF(8.25);
+    ChkFreeze = new QCheckBox(QStringLiteral("Freeze Column"), pictab);
+    ChkFreeze->setObjectName(QStringLiteral("ChkFreeze"));
+    ChkFreeze->setToolTip(QStringLiteral("Freeze Column"));
+    ChkFreeze->setFont(verdana);
+    place(ChkFreeze, 5190, TwipsToPixelsX(6840 - 5190 - 60), smallH);
+    ChkAutoFilter = new QCheckBox(QStringLiteral("Auto Filter"), pictab);
+    ChkAutoFilter->setObjectName(QStringLiteral("ChkAutoFilter"));
+    ChkAutoFilter->setToolTip(QStringLiteral("Auto Filter"));
+    ChkAutoFilter->setFont(verdana);
+    place(ChkAutoFilter, 6930, TwipsToPixelsX(8220 - 6930 - 60), smallH);
+    imgin = pictureButton(pictab, "imgin", "Zoom in", QStringLiteral("zoomin"));
+    place(imgin, 8400, TwipsToPixelsX(240) + 4, TwipsToPixelsY(240) + 4);
+    imgout = pictureButton(pictab, "imgout", "Zoom out", QStringLiteral("zoomout"));
+    place(imgout, 8790, TwipsToPixelsX(240) + 4, TwipsToPixelsY(240) + 4);
+    for (QToolButton* b : {imgin, imgout}) b->setCursor(Qt::PointingHandCursor);
+    for (int x : {2760, 5130, 6840, 8220}) {
+        auto* line = new QFrame(pictab);
+        line->setObjectName(QStringLiteral("Line%1").arg(separators_.size() + 1));
+        line->setFrameShape(QFrame::NoFrame);
+        line->setAutoFillBackground(true);
+        QPalette p = line->palette();
+        p.setColor(QPalette::Window, platform::OleColor(0x808080));
+        line->setPalette(p);
+        line->setGeometry(TwipsToPixelsX(x), 2, 2, stripH - 4);
+        separators_ << line;
+    }
+    lblsum = new QLabel(pictab);
+    lblsum->setObjectName(QStringLiteral("lblsum"));
+    lblsum->setToolTip(QStringLiteral("For More function Right click on this panel"));
+    lblsum->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblsum->setAttribute(Qt::WA_TranslucentBackground);
+    lblsum->installEventFilter(this);
+    lblsum->hide();
+    ProgressBar1 = new QProgressBar(pictab);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setGeometry(0, 2, TwipsToPixelsX(5145), stripH - 4);
+    ProgressBar1->hide();
+
+    Grid = new fg::FlexGrid(this);
+    Grid->setObjectName(QStringLiteral("Grid"));
+    Picture1 = mark(0);
+    picselected = mark(1);
+    Image1 = mark(2);
+
+    // Menus.
+    menumaster_ = new QMenu(QStringLiteral("master"), this);
+    menumaster_->setObjectName(QStringLiteral("menumaster"));
+    mnucopy = menumaster_->addAction(QStringLiteral("Copy"));
+    mnucopy->setObjectName(QStringLiteral("mnucopy"));
+    mnupaste = menumaster_->addAction(QStringLiteral("Paste"));
+    mnupaste->setObjectName(QStringLiteral("mnupaste"));
+    mnugrid_ = new QMenu(QStringLiteral("GridMenu"), this);
+    mnugrid_->setObjectName(QStringLiteral("mnugrid"));
+    mnufcol = mnugrid_->addAction(QStringLiteral("Freeze Columns"));
+    mnufcol->setObjectName(QStringLiteral("mnufcol"));
+    mnufcol->setCheckable(true);
+    mnufrow = mnugrid_->addAction(QStringLiteral("Freeze Rows"));
+    mnufrow->setObjectName(QStringLiteral("mnufrow"));
+    mnufrow->setCheckable(true);
+    mnugrid_->addSeparator();
+    mnuexcel = mnugrid_->addAction(QStringLiteral("Export to Excel"));
+    mnuexcel->setObjectName(QStringLiteral("mnuexcel"));
+    savexml = mnugrid_->addAction(QStringLiteral("Export to XML"));
+    savexml->setObjectName(QStringLiteral("savexml"));
+    MnuPrint = mnugrid_->addAction(QStringLiteral("Print"));
+    MnuPrint->setObjectName(QStringLiteral("MnuPrint"));
+    MnuPrint->setVisible(false);
+    MnuFilter_ = new QMenu(QStringLiteral("Main1"), this);
+    MnuFilter_->setObjectName(QStringLiteral("MnuFilter"));
+    QAction* first = MnuFilter_->addAction(QStringLiteral("submenu1"));
+    first->setObjectName(QStringLiteral("submenu0"));
+    connect(first, &QAction::triggered, this, [this] { submenu_Click(0); });
+    submenu << first;
+    mnufunction_ = new QMenu(QStringLiteral("function"), this);
+    mnufunction_->setObjectName(QStringLiteral("mnufunction"));
+    auto fn = [this](const char* name, const char* text) {
+        QAction* a = mnufunction_->addAction(QString::fromLatin1(text));
+        a->setObjectName(QString::fromLatin1(name));
+        a->setCheckable(true);
+        connect(a, &QAction::triggered, this, [this, a] { ChooseFunction(a->objectName()); });
+        return a;
+    };
+    mnuNone = fn("mnuNone", "None");
+    mnufunction_->addSeparator();
+    mnuavg = fn("mnuavg", "Average");
+    mnucount = fn("mnucount", "Count");
+    mnumax = fn("mnumax", "Max");
+    mnumin = fn("mnumin", "Min");
+    mnusum = fn("mnusum", "Sum");
+    mnusum->setChecked(true);
+
+    connect(cmdexcel, &QToolButton::clicked, this, &QorGridControl::cmdexcel_Click);
+    connect(cmdxml, &QToolButton::clicked, this, &QorGridControl::cmdxml_Click);
+    connect(cmdreport, &QToolButton::clicked, this, &QorGridControl::cmdreport_Click);
+    connect(cmdsearch, &QToolButton::clicked, this, &QorGridControl::cmdsearch_Click);
+    connect(cmd1, &QToolButton::clicked, this, &QorGridControl::cmd1_Click);
+    connect(cmdtop, &QToolButton::clicked, this, &QorGridControl::cmdtop_Click);
+    connect(cmdnext, &QToolButton::clicked, this, &QorGridControl::cmdnext_Click);
+    connect(cmdprevious, &QToolButton::clicked, this, &QorGridControl::cmdprevious_Click);
+    connect(cmddown, &QToolButton::clicked, this, &QorGridControl::cmddown_Click);
+    connect(ChkFreeze, &QCheckBox::clicked, this, &QorGridControl::ChkFreeze_Click);
+    connect(ChkAutoFilter, &QCheckBox::clicked, this, &QorGridControl::ChkAutoFilter_Click);
+    connect(imgin, &QToolButton::clicked, this, &QorGridControl::imgin_Click);
+    connect(imgout, &QToolButton::clicked, this, &QorGridControl::imgout_Click);
+    connect(mnucopy, &QAction::triggered, this, &QorGridControl::mnucopy_Click);
+    connect(mnupaste, &QAction::triggered, this, &QorGridControl::mnupaste_Click);
+    connect(mnufcol, &QAction::triggered, this, &QorGridControl::mnufcol_Click);
+    connect(mnufrow, &QAction::triggered, this, &QorGridControl::mnufrow_Click);
+    connect(mnuexcel, &QAction::triggered, this, &QorGridControl::cmdexcel_Click);
+    connect(savexml, &QAction::triggered, this, &QorGridControl::cmdxml_Click);
+    connect(MnuPrint, &QAction::triggered, this, &QorGridControl::MnuPrint_Click);
+
+    connect(Grid, &fg::FlexGrid::BeforeEdit, this, &QorGridControl::BeforeEdit);
+    connect(Grid, &fg::FlexGrid::AfterEdit, this, &QorGridControl::AfterEdit);
+    connect(Grid, &fg::FlexGrid::AfterSelChange, this, &QorGridControl::gridAfterSelChange);
+    connect(Grid, &fg::FlexGrid::Click, this, &QorGridControl::Click);
+    connect(Grid, &fg::FlexGrid::KeyDown, this, &QorGridControl::KeyDown);
+    connect(Grid, &fg::FlexGrid::KeyPress, this, &QorGridControl::KeyPress);
+    connect(Grid, &fg::FlexGrid::DblClick, this, &QorGridControl::DblClick);
+    connect(Grid, &fg::FlexGrid::RowColChange, this, [this] {
+        txtgotolineno->setText(QString::number(Grid->Row()));
+        emit RowColChange();
+    });
+    connect(Grid, &fg::FlexGrid::MouseDown, this, [this](int button, int, int, int) { gridMouseDown(button); });
+
+    // Making the control.
+    paintPanel(this);
+    paintPanel(pictab);
+    Grid->SetBackColorBkg(platform::RGB(181, 201, 238));
+    for (QWidget* w : std::initializer_list<QWidget*>{ChkFreeze, ChkAutoFilter, cmdexcel, cmdxml, cmdreport}) paintPanel(w);
+    Grid->SetBackColorSel(0xFFC0C0u);
+    Grid->SetForeColorSel(0);
+    Grid->SetAllowUserResizing(fg::flexResizeBoth);
+    Grid->SetGridLinesFixed(13);
+    Grid->SetSelectionMode(fg::flexSelectionByRow);
+    Grid->SetAllowBigSelection(true);
+    Grid->SetAllowSelection(true);
+    Grid->SetRowHeightMin(300);
+
+    resize(TwipsToPixelsX(10680), TwipsToPixelsY(4185));
+    layoutControls();
+}
+
+QorGridControl::~QorGridControl() = default;
+
+bool QorGridControl::Enabled() const { return Grid->isEnabled(); }
+void QorGridControl::setGridEnabled(bool value)
+{
+    Grid->setEnabled(value);
+    emit PropertyChanged(QStringLiteral("Enabled"));
+}
+bool QorGridControl::ShowExcelExport() const { return cmdexcel->isEnabled(); }
+void QorGridControl::setShowExcelExport(bool value)
+{
+    cmdexcel->setEnabled(value);
+    emit PropertyChanged(QStringLiteral("ShowExcelExport"));
+}
+bool QorGridControl::ShowXMLExport() const { return cmdxml->isEnabled(); }
+void QorGridControl::setShowXMLExport(bool value)
+{
+    cmdxml->setEnabled(value);
+    emit PropertyChanged(QStringLiteral("ShowXMLExport"));
+}
+
+void QorGridControl::ReadProperties(const controls::PropertyBag& bag)
+{
+    cmdexcel->setEnabled(bag.ReadBool(QStringLiteral("ShowExcelExport"), true));
+    cmdxml->setEnabled(bag.ReadBool(QStringLiteral("ShowXMLExport"), true));
+    Grid->setEnabled(bag.ReadBool(QStringLiteral("Enabled"), true));
+}
+
+void QorGridControl::WriteProperties(controls::PropertyBag& bag) const
+{
+    bag.Write(QStringLiteral("ShowExcelExport"), ShowExcelExport(), true);
+    bag.Write(QStringLiteral("ShowXMLExport"), ShowXMLExport(), true);
+    bag.Write(QStringLiteral("Enabled"), Enabled(), true);
+}
+
+void QorGridControl::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    layoutControls();
+}
+
+void QorGridControl::layoutControls()
+{
+    const int stripH = TwipsToPixelsY(kStripHeight);
+    Grid->setGeometry(0, stripH, width(), std::max(0, height() - stripH));
+    pictab->setGeometry(0, 0, Grid->width(), stripH);
+    // The label keeps right of the zoom images and ends near the strip's right edge.
+    const int w = lblsum->sizeHint().width();
+    const int minLeft = TwipsToPixelsX(9100);
+    const int left = std::max(minLeft, pictab->width() - TwipsToPixelsX(600) / 4 - w);
+    lblsum->setGeometry(left, 0, std::max(0, std::min(w, pictab->width() - left)), stripH);
+}
+
+bool QorGridControl::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((watched == pictab || watched == lblsum) && event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+        platform::PopupMenu(*mnufunction_, static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+        return true;
+    }
+    if (watched == txtgotolineno && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            txtgotolineno_KeyPress(13);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------- navigation
+
+void QorGridControl::cmdtop_Click()
+{
+    if (Grid->FixedRows() >= Grid->Rows()) return;
+    Grid->SetRow(Grid->FixedRows());
+    Grid->SetTopRow(Grid->Row());
+}
+
+void QorGridControl::cmdnext_Click()
+{
+    const int row = std::min(Grid->Row() + 1, Grid->Rows() - 1);
+    Grid->SetRow(row);
+    Grid->SetTopRow(Grid->Row());
+}
+
+void QorGridControl::cmdprevious_Click()
+{
+    if (Grid->Row() <= 0) return;
+    Grid->SetRow(std::max(Grid->Row() - 1, Grid->FixedRows()));
+    Grid->SetTopRow(Grid->Row());
+}
+
+void QorGridControl::cmddown_Click()
+{
+    Grid->SetRow(Grid->Rows() - 1);
+    Grid->SetTopRow(Grid->Row());
+}
+
+void QorGridControl::txtgotolineno_KeyPress(int KeyAscii)
+{
+    if (KeyAscii != 13) return;
+    // The number the text starts with, as the box has no other check.
+    const QString t = txtgotolineno->text().trimmed();
+    qsizetype n = 0;
+    while (n < t.size() && (t[n].isDigit() || (n == 0 && (t[n] == u'-' || t[n] == u'+')) || t[n] == u'.')) ++n;
+    const double v = t.left(n).toDouble();
+    if (v > Grid->Rows() - 1) {
+        cmddown_Click();
+        txtgotolineno->setText(QString::number(Grid->Row()));
+    } else if (v < Grid->FixedRows()) {
+        cmdtop_Click();
+        txtgotolineno->setText(QString::number(Grid->Row()));
+    } else {
+        const int row = int(std::lround(v));
+        Grid->SetRow(row);
+        Grid->SetTopRow(row);
+    }
+    Grid->setFocus();
+}
+
+void QorGridControl::imgin_Click()
+{
+    Grid->SetFontSize(Grid->FontSize() + 1);
+    Grid->AutoSize(0, Grid->Cols() - 1);
+}
+
+void QorGridControl::imgout_Click()
+{
+    // The font stays readable: zooming out ends at 4 points.
+    if (Grid->FontSize() - 1 < 4) return;
+    Grid->SetFontSize(Grid->FontSize() - 1);
+    Grid->AutoSize(0, Grid->Cols() - 1);
+}
+
+void QorGridControl::ChkFreeze_Click() { Grid->SetFrozenCols(ChkFreeze->isChecked() ? Grid->Col() : 0); }
+void QorGridControl::mnufcol_Click() { Grid->SetFrozenCols(mnufcol->isChecked() ? Grid->Col() : 0); }
+void QorGridControl::mnufrow_Click() { Grid->SetFrozenRows(mnufrow->isChecked() ? Grid->Row() : 0); }
+
+void QorGridControl::cmdsearch_Click()
+{
+    Frmfind dlg(window());
+    dlg.FrmFindDialogShow(Grid);
+    dlg.exec();
+}
+
+void QorGridControl::cmd1_Click()
+{
+    FrmColumnSetting dlg(window());
+    dlg.FrmShowColumnSetting(Grid);
+    dlg.exec();
+}
+
+// ---------------------------------------------------------------- aggregate
+
+void QorGridControl::ResetFunctionMenu()
+{
+    for (QAction* a : {mnuNone, mnuavg, mnucount, mnumax, mnumin, mnusum}) a->setChecked(false);
+    lblsum->hide();
+}
+
+void QorGridControl::ChooseFunction(const QString& itemName)
+{
+    ResetFunctionMenu();
+    for (QAction* a : {mnuNone, mnuavg, mnucount, mnumax, mnumin, mnusum})
+        if (a->objectName() == itemName) a->setChecked(true);
+}
+
+void QorGridControl::gridAfterSelChange(int oldRowSel, int oldColSel, int newRowSel, int newColSel)
+{
+    const int row = Grid->Row(), col = Grid->Col();
+    struct Fn {
+        QAction* item;
+        const char* prefix;
+        int code;
+    };
+    const Fn order[] = {{mnusum, "Sum=", fg::flexSTSum},
+                        {mnumax, "Max=", fg::flexSTMax},
+                        {mnucount, "Count=", fg::flexSTCount},
+                        {mnumin, "Min=", fg::flexSTMin},
+                        {mnuavg, "Average=", fg::flexSTAverage}};
+    if (row >= 0 && col >= 0 && newRowSel >= 0) {
+        for (const Fn& f : order)
+            if (f.item->isChecked()) {
+                lblsum->setText(QString::fromLatin1(f.prefix) +
+                                AggregateText(Grid->Aggregate(f.code, row, col, newRowSel, col)));
+                break;
+            }
+        bool show = true;
+        if (mnuNone->isChecked()) show = false;
+        else if (!mnucount->isChecked()) {
+            int numbers = 0;
+            for (int r = row; r <= newRowSel && numbers < 2; ++r)
+                if (isNumeric(Grid->TextMatrix(r, col))) ++numbers;
+            show = numbers >= 2;
+        }
+        lblsum->setVisible(show);
+        layoutControls();
+    }
+    LastRowSel_ = newRowSel;
+    LastColSel_ = newColSel;
+    emit AfterSelChange(oldRowSel, oldColSel, newRowSel, newColSel);
+}
+
+// ---------------------------------------------------------------- mouse, copy, paste
+
+void QorGridControl::gridMouseDown(int button)
+{
+    mnupaste->setEnabled(Grid->Editable() != 0);
+    if (button == 2 && Grid->Row() != 0) platform::PopupMenu(*menumaster_, QCursor::pos());
+    if (Grid->MouseRow() != -1) Grid->SetRow(Grid->MouseRow());
+    if (Grid->MouseCol() != -1) Grid->SetCol(Grid->MouseCol());
+    filterMouseDown();
+}
+
+void QorGridControl::mnucopy_Click()
+{
+    QClipboard* cb = QApplication::clipboard();
+    cb->clear();
+    Grid->SetColSel(int(LastColSel_));
+    Grid->SetRowSel(int(LastRowSel_));
+    cb->setText(Grid->Clip());
+}
+
+void QorGridControl::mnupaste_Click()
+{
+    const QString T = QApplication::clipboard()->text();
+    if (T.isEmpty()) return;
+    const QStringList pieces = T.split(u'\r');
+    int n = int(pieces.size());
+    if (pieces.last() == u"\n") --n;
+    if (n <= 0) return;
+    QString clip = T;
+    clip.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
+    const int row = Grid->Row(), col = Grid->Col();
+    if (row < 0 || col < 0) return;
+
+    if (int(LastRowSel_) == row) {
+        const int fields = int(pieces.first().count(u'\t')) + 1;
+        Grid->Select(row, col, std::min(row + n - 1, Grid->Rows() - 1), std::min(col + fields - 1, Grid->Cols() - 1));
+        Grid->SetClip(clip);
+        emit AfterEdit(Grid->RowSel(), Grid->ColSel());
+        Grid->Select(row, col);
+    } else if (int(LastRowSel_) - row + 1 >= n) {
+        int h = int(LastRowSel_) - row + 1;
+        const int endCol = int(LastColSel_);
+        int r = row;
+        while (h >= n) {
+            Grid->Select(r, col, r + n - 1, endCol);
+            Grid->SetClip(clip);
+            emit AfterEdit(Grid->RowSel(), Grid->ColSel());
+            Grid->Select(r, col);
+            Grid->viewport()->update();
+            r += n;
+            if (r < Grid->Rows()) Grid->SetRow(r);
+            h -= n;
+        }
+    } else {
+        Grid->SetClip(clip);
+        emit AfterEdit(Grid->RowSel(), Grid->ColSel());
+        Grid->Select(row, col);
+    }
+    Grid->viewport()->update();
+}
+
+// ---------------------------------------------------------------- auto filter
+
+void QorGridControl::setHeaderMarks(const QPixmap& pm)
+{
+    const int header = Grid->FixedRows() > 0 ? Grid->FixedRows() - 1 : 0;
+    if (Grid->Cols() == 0 || Grid->Rows() == 0) return;
+    Grid->SetCell(fg::flexcpPicture, header, 0, header, Grid->Cols() - 1, pm);
+    Grid->SetCell(fg::flexcpPictureAlignment, header, 0, header, Grid->Cols() - 1, fg::flexPicAlignRightCenter);
+}
+
+void QorGridControl::ChkAutoFilter_Click()
+{
+    const int header = Grid->FixedRows() > 0 ? Grid->FixedRows() - 1 : 0;
+    if (ChkAutoFilter->isChecked()) {
+        SavedExplorerBar = int16_t(Grid->ExplorerBar());
+        ChkFreeze->setChecked(false);
+        ChkFreeze_Click();
+        Grid->SetExplorerBar(0);
+        setHeaderMarks(Picture1);
+        for (int c = 0; c < Grid->Cols(); ++c) Grid->SetColWidth(c, Grid->ColWidth(c) + 100);
+        Grid->SetRowHeight(header, Grid->RowHeight(header) + 100);
+    } else {
+        Grid->SetRowHeight(header, Grid->RowHeight(header) - 100);
+        if (Grid->Cols() > 0) Grid->SetCell(fg::flexcpPicture, header, 0, header, Grid->Cols() - 1, QPixmap());
+        for (int c = 0; c < Grid->Cols(); ++c) Grid->SetColWidth(c, Grid->ColWidth(c) - 100);
+        Grid->SetExplorerBar(SavedExplorerBar);
+        std::vector<int> rows;
+        for (int r = Grid->FixedRows(); r < Grid->Rows(); ++r) rows.push_back(r);
+        Grid->SetRowsHidden(rows, false);
+    }
+}
+
+void QorGridControl::filterMouseDown()
+{
+    const int r = Grid->Row(), c = Grid->Col();
+    if (r < 0 || c < 0) return;
+    if (Grid->Cell(fg::flexcpPicture, r, c).isNull()) return;
+    if (Grid->MouseCol() != -1) Grid->SetCol(Grid->MouseCol());
+    filterCol_ = Grid->Col();
+    pictemp = Grid->Cell(fg::flexcpPicture, r, filterCol_).value<QPixmap>();
+    Grid->SetCell(fg::flexcpPicture, r, filterCol_, r, filterCol_, Image1);
+    FillFilterMenu();
+    const QPoint at = Grid->mapToGlobal(QPoint(TwipsToPixelsX(Grid->CellLeft()),
+                                               TwipsToPixelsY(Grid->CellTop() + Grid->CellHeight())));
+    platform::PopupMenu(*MnuFilter_, at);
+    Grid->SetCell(fg::flexcpPicture, r, filterCol_, r, filterCol_, pictemp);
+}
+
+void QorGridControl::FillFilterMenu()
+{
+    // The items go later: this runs while the menu that triggered one of them closes.
+    while (submenu.size() > 1) {
+        QAction* old = submenu.takeLast();
+        MnuFilter_->removeAction(old);
+        old->deleteLater();
+    }
+    submenu[0]->setText(QStringLiteral("(Select All)"));
+    auto add = [this](const QString& value) {
+        QAction* a = MnuFilter_->addAction(QString(value).replace(u'&', QStringLiteral("&&")));
+        a->setData(value);
+        a->setObjectName(QStringLiteral("submenu%1").arg(submenu.size()));
+        const int index = int(submenu.size());
+        connect(a, &QAction::triggered, this, [this, index] { submenu_Click(index); });
+        submenu << a;
+        return a;
+    };
+    add(QStringLiteral("(Blank)"));
+    const int col = filterCol_ >= 0 ? filterCol_ : Grid->Col();
+    QSet<QString> seen;
+    int more = 0;
+    for (int r = Grid->FixedRows(); r < Grid->Rows(); ++r) {
+        if (Grid->RowHidden(r)) continue;
+        const QString t = Grid->TextMatrix(r, col);
+        if (t.isEmpty() || seen.contains(t)) continue;
+        seen.insert(t);
+        // A menu of thousands of values is of no use and slow to draw: the
+        // list stops, and its last item says how many values it leaves out.
+        if (int(submenu.size()) - 2 >= kFilterValues) ++more;
+        else add(t);
+    }
+    if (more > 0) {
+        QAction* note = MnuFilter_->addAction(QStringLiteral("(%1 more values not listed)").arg(more));
+        note->setObjectName(QStringLiteral("submenuMore"));
+        note->setEnabled(false);
+        submenu << note;
+    }
+}
+
+void QorGridControl::submenu_Click(int Index)
+{
+    if (Index < 0 || Index >= submenu.size()) return;
+    const int col = filterCol_ >= 0 ? filterCol_ : Grid->Col();
+    const int header = Grid->FixedRows() > 0 ? Grid->FixedRows() - 1 : 0;
+    std::vector<int> rows;
+    if (Index == 0) {
+        for (int r = Grid->FixedRows(); r < Grid->Rows(); ++r) rows.push_back(r);
+        Grid->SetRowsHidden(rows, false);
+        setHeaderMarks(Picture1);
+        pictemp = Picture1;
+    } else if (Index == 1) {
+        for (int r = Grid->FixedRows(); r < Grid->Rows(); ++r)
+            if (!Grid->TextMatrix(r, col).isEmpty()) rows.push_back(r);
+        Grid->SetRowsHidden(rows, true);
+    } else {
+        const QString value = submenu[Index]->data().toString();
+        Grid->SetCell(fg::flexcpPicture, header, col, header, col, picselected);
+        pictemp = picselected;
+        for (int r = Grid->FixedRows(); r < Grid->Rows(); ++r)
+            if (Grid->TextMatrix(r, col).compare(value, Qt::CaseInsensitive) != 0) rows.push_back(r);
+        Grid->SetRowsHidden(rows, true);
+    }
+    FillFilterMenu();
+}
+
+}  // namespace grids
