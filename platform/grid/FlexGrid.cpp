@@ -407,10 +407,15 @@ int FlexGrid::ColWidth(int col) const
     return PixelsToTwipsX(horizontalHeader()->sectionSize(col));
 }
 
+namespace {
+// To the nearest pixel, so that a width grown and shrunk by the same twips comes back.
+int nearestPixels(int twips, int perPixel) { return std::max(0, (twips + perPixel / 2) / perPixel); }
+}  // namespace
+
 void FlexGrid::SetColWidth(int col, int twips)
 {
     if (col < 0 || col >= Cols()) return;
-    const int px = std::max(0, TwipsToPixelsX(twips));
+    const int px = nearestPixels(twips, TwipsPerPixelX());
     if (isColumnHidden(col))
         hiddenWidths_[col] = px;
     else
@@ -427,7 +432,7 @@ int FlexGrid::RowHeight(int row) const
 void FlexGrid::SetRowHeight(int row, int twips)
 {
     if (row < 0 || row >= Rows()) return;
-    verticalHeader()->resizeSection(row, std::max(0, TwipsToPixelsY(twips)));
+    verticalHeader()->resizeSection(row, nearestPixels(twips, TwipsPerPixelY()));
 }
 
 void FlexGrid::SetRowHeightMin(int twips)
@@ -478,14 +483,15 @@ int FlexGrid::Width() const { return PixelsToTwipsX(width()); }
 int FlexGrid::Row() const { return currentIndex().isValid() ? currentIndex().row() : -1; }
 void FlexGrid::SetRow(int row)
 {
-    const int col = std::max(Col(), FixedCols());
+    // The column stays; without a current cell it is the first scrolling one.
+    const int col = Col() >= 0 ? Col() : FixedCols();
     if (row < 0 || row >= Rows() || col >= Cols()) return;
     setCurrentIndex(model_->index(row, col));
 }
 int FlexGrid::Col() const { return currentIndex().isValid() ? currentIndex().column() : -1; }
 void FlexGrid::SetCol(int col)
 {
-    const int row = std::max(Row(), FixedRows());
+    const int row = Row() >= 0 ? Row() : FixedRows();
     if (col < 0 || col >= Cols() || row >= Rows()) return;
     setCurrentIndex(model_->index(row, col));
 }
