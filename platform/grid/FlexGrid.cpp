@@ -281,6 +281,27 @@ public:
             textRect.setRight(textRect.right() - 12);
         }
         const QString text = m->Text(r, c);
+        if (!fixed && grid_->ColDataType(c) == flexDTBoolean) {
+            // A boolean column shows a check box, ticked for a value other than 0.
+            double v = 0;
+            const bool on = CellNumber(text, &v) && v != 0;
+            const int side = std::min({13, rect.height() - 4, rect.width() - 4});
+            const QRect box(rect.center().x() - side / 2, rect.center().y() - side / 2, side, side);
+            p->setPen(OleColor(fore));
+            p->setBrush(OleColor(selected ? back : grid_->backColor_));
+            p->drawRect(box.adjusted(0, 0, -1, -1));
+            if (on) {
+                QPen pen(OleColor(fore), 2);
+                p->setPen(pen);
+                p->drawLine(box.left() + 3, box.center().y(), box.center().x() - 1, box.bottom() - 3);
+                p->drawLine(box.center().x() - 1, box.bottom() - 3, box.right() - 2, box.top() + 3);
+            }
+            p->setPen(OleColor(grid_->gridColor_));
+            p->drawLine(rect.topRight(), rect.bottomRight());
+            p->drawLine(rect.bottomLeft(), rect.bottomRight());
+            p->restore();
+            return;
+        }
         Qt::Alignment align;
         if (st && st->alignment >= 0 && st->alignment <= 8) align = alignmentFlags(st->alignment);
         else if (r < m->fixedRows) align = alignmentFlags(grid_->FixedAlignment(c));

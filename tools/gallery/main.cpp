@@ -1,5 +1,7 @@
 // Shows every style of the button in every colour scheme and look, with the
-// caption bar and the input boxes; --screenshot FILE renders it to a PNG.
+// caption bar and the input boxes; --page grids shows the two grid controls
+// instead. --screenshot FILE renders the page to a PNG.
+#include "GridsPage.h"
 #include "controls/TextBoxes.h"
 #include "controls/b8SideTab.h"
 #include "controls/cmd.h"
@@ -54,17 +56,34 @@ cmd* MakeButton(QWidget* parent, int style, int scheme, int look, const QString&
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QString screenshot;
+    QString screenshot, page;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == "--screenshot" && i + 1 < args.size()) screenshot = args[++i];
+        else if (args[i] == "--page" && i + 1 < args.size() && args[i + 1] == "grids") page = args[++i];
         else if (args[i] == "--help") {
-            std::puts("gallery [--screenshot FILE]");
+            std::puts("gallery [--page grids] [--screenshot FILE]");
             return 0;
         } else {
             std::fprintf(stderr, "gallery: unknown argument %s\n", qPrintable(args[i]));
             return 2;
         }
+    }
+
+    if (page == "grids") {
+        QWidget* grids = MakeGridsPage();
+        grids->show();
+        if (screenshot.isEmpty()) return app.exec();
+        QTimer::singleShot(100, &app, &QCoreApplication::quit);
+        app.exec();
+        const QImage shot = grids->grab().toImage();
+        QSaveFile file(screenshot);
+        if (!file.open(QIODevice::WriteOnly) || !shot.save(&file, "PNG") || !file.commit()) {
+            std::fprintf(stderr, "gallery: cannot write %s\n", qPrintable(screenshot));
+            return 1;
+        }
+        delete grids;
+        return 0;
     }
 
     QWidget window;
