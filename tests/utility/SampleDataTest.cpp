@@ -16,6 +16,7 @@
 #include <QTextDocument>
 #include <QTextList>
 
+#include <QStandardPaths>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -315,9 +316,20 @@ TEST_F(SampleData, ReferenceDocumentsWorkbookAndEmptyFolders)
         EXPECT_TRUE(doc.contains("\\trowd")) << name << " holds a table";
     }
     EXPECT_TRUE(readFile(at("Reports/Others/CostInflationIndex.qor")).contains("1125"));
-    const QByteArray xlsx = readFile(at("Reports/Excel/Rate Chart.xls"));
-    EXPECT_TRUE(xlsx.startsWith("PK\x03\x04"));
-    EXPECT_TRUE(xlsx.contains("xl/worksheets/sheet1.xml"));
+    // The rate chart is an Excel 97 workbook, as its name says: a compound file
+    // that a reader going by the name (xls2csv) reads sheet by sheet.
+    const QString chart = at("Reports/Excel/Rate Chart.xls");
+    EXPECT_TRUE(readFile(chart).startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"));
+    const QString xls2csv = QStandardPaths::findExecutable(QStringLiteral("xls2csv"));
+    ASSERT_FALSE(xls2csv.isEmpty()) << "catdoc (xls2csv) is installed by the setup";
+    QProcess reader;
+    reader.start(xls2csv, {chart});
+    ASSERT_TRUE(reader.waitForFinished(30000));
+    const QString sheets = QString::fromLatin1(reader.readAllStandardOutput());
+    EXPECT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
+    for (const char* text : {"Individuals below 60 years - A.Y. 2017-18", "Rs. 2,50,001 to Rs. 5,00,000",
+                             "Resident super senior citizens", "Foreign company", "Education cess"})
+        EXPECT_TRUE(sheets.contains(QString::fromLatin1(text))) << text;
     for (const char* f : {"NewReport", "SaveForm"}) {
         QDir d(at(f));
         EXPECT_TRUE(d.exists()) << f;

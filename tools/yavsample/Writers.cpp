@@ -2,9 +2,8 @@
 
 #include "platform/text/Ansi.h"
 
+#include <QSaveFile>
 #include <QtEndian>
-
-#include <xlsxwriter.h>
 
 #include <algorithm>
 #include <cstring>
@@ -388,27 +387,9 @@ QByteArray MakeDoc(const QStringList& paragraphs)
 
 QString WriteRateChart(const QString& path)
 {
-    const QByteArray name = path.toLocal8Bit();
-    lxw_workbook* wb = workbook_new(name.constData());
-    if (!wb) return QStringLiteral("cannot create ") + path;
-    lxw_doc_properties props{};
-    props.title = const_cast<char*>("Income Tax Rate Chart");
-    props.author = const_cast<char*>("Form Manager sample data");
-    props.created = 1491868800;  // fixed, so the workbook is the same at every run
-    workbook_set_properties(wb, &props);
-    lxw_format* head = workbook_add_format(wb);
-    format_set_bold(head);
-    format_set_bg_color(head, 0xD9E1F2);
-    format_set_border(head, LXW_BORDER_THIN);
-    lxw_format* cell = workbook_add_format(wb);
-    format_set_border(cell, LXW_BORDER_THIN);
-    lxw_format* title = workbook_add_format(wb);
-    format_set_bold(title);
-    format_set_font_size(title, 14);
-
     struct Slab { const char* range; const char* rate; };
-    struct Sheet { const char* name; const char* heading; std::vector<Slab> slabs; };
-    const std::vector<Sheet> sheets = {
+    struct Chart { const char* name; const char* heading; std::vector<Slab> slabs; };
+    const std::vector<Chart> charts = {
         {"Individual", "Individuals below 60 years - A.Y. 2017-18",
          {{"Up to Rs. 2,50,000", "Nil"}, {"Rs. 2,50,001 to Rs. 5,00,000", "10%"},
           {"Rs. 5,00,001 to Rs. 10,00,000", "20%"}, {"Above Rs. 10,00,000", "30%"}}},
@@ -421,25 +402,31 @@ QString WriteRateChart(const QString& path)
          {{"Partnership firm / LLP", "30%"}, {"Domestic company (turnover up to Rs. 5 crore)", "29%"},
           {"Other domestic company", "30%"}, {"Foreign company", "40%"}}},
     };
-    for (const Sheet& s : sheets) {
-        lxw_worksheet* ws = workbook_add_worksheet(wb, s.name);
-        worksheet_set_column(ws, 0, 0, 46, nullptr);
-        worksheet_set_column(ws, 1, 2, 16, nullptr);
-        worksheet_write_string(ws, 0, 0, s.heading, title);
-        worksheet_write_string(ws, 2, 0, "Total income", head);
-        worksheet_write_string(ws, 2, 1, "Rate of tax", head);
-        worksheet_write_string(ws, 2, 2, "Education cess", head);
-        lxw_row_t r = 3;
-        for (const Slab& slab : s.slabs) {
-            worksheet_write_string(ws, r, 0, slab.range, cell);
-            worksheet_write_string(ws, r, 1, slab.rate, cell);
-            worksheet_write_string(ws, r, 2, "3% of tax", cell);
+    std::vector<XlsSheet> sheets;
+    for (const Chart& c : charts) {
+        XlsSheet s{QString::fromLatin1(c.name), {46, 16, 16}, {}};
+        auto put = [&s](int row, int col, const char* text, XlsCell::Look look) {
+            s.cells.push_back({row, col, QString::fromLatin1(text), look});
+        };
+        put(0, 0, c.heading, XlsCell::Title);
+        put(2, 0, "Total income", XlsCell::Heading);
+        put(2, 1, "Rate of tax", XlsCell::Heading);
+        put(2, 2, "Education cess", XlsCell::Heading);
+        int r = 3;
+        for (const Slab& slab : c.slabs) {
+            put(r, 0, slab.range, XlsCell::Bordered);
+            put(r, 1, slab.rate, XlsCell::Bordered);
+            put(r, 2, "3% of tax", XlsCell::Bordered);
             ++r;
         }
-        worksheet_write_string(ws, r + 1, 0, "Surcharge: 15% where total income exceeds Rs. 1 crore.", nullptr);
+        put(r + 1, 0, "Surcharge: 15% where total income exceeds Rs. 1 crore.", XlsCell::Plain);
+        sheets.push_back(s);
     }
-    lxw_error err = workbook_close(wb);
-    if (err != LXW_NO_ERROR) return QStringLiteral("cannot write %1: %2").arg(path, QString::fromUtf8(lxw_strerror(err)));
+    const QByteArray bytes = MakeXls(sheets);
+    if (bytes.isEmpty()) return QStringLiteral("cannot lay out ") + path;
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+        return QStringLiteral("cannot write %1: %2").arg(path, f.errorString());
     return {};
 }
 

@@ -26,7 +26,21 @@ QByteArray MakePdf(const QString& title, const QStringList& lines);
 // properties), each paragraph in the style "Normal".
 QByteArray MakeDoc(const QStringList& paragraphs);
 
-// Writes the rate chart workbook; returns an error text, empty on success.
+// An Excel 97 workbook (.xls: BIFF8 in a compound file) of text cells.
+struct XlsCell {
+    enum Look { Plain = 0, Heading = 1, Bordered = 2, Title = 3 };
+    int row = 0, col = 0;
+    QString text;  // Latin-1
+    Look look = Plain;
+};
+struct XlsSheet {
+    QString name;
+    std::vector<double> widths;  // characters, from column A
+    std::vector<XlsCell> cells;
+};
+QByteArray MakeXls(const std::vector<XlsSheet>& sheets);
+
+// Writes the rate chart workbook (.xls); returns an error text, empty on success.
 QString WriteRateChart(const QString& path);
 
 }  // namespace sample
