@@ -17,6 +17,7 @@
 #include "platform/ui/Popup.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
@@ -31,6 +32,8 @@
 namespace fg = platform::grid;
 
 namespace {
+
+volatile size_t sink = 0;  // keeps the baselines' results alive
 
 double ms(const std::function<void()>& run)
 {
@@ -63,10 +66,12 @@ QString cellText(int r, int c)
     }
 }
 
+// A limit below 0: no target for the step.
 void report(const char* step, double took, double base, double limit)
 {
-    std::printf("%-10s %9.2f ms   baseline %8.2f ms   ratio %7.2f   target <= %.0f ms %s\n", step, took, base,
-                base > 0 ? took / base : 0.0, limit, took <= limit ? "ok" : "MISSED");
+    std::printf("%-10s %9.2f ms   baseline %8.2f ms   ratio %7.2f   ", step, took, base, base > 0 ? took / base : 0.0);
+    if (limit < 0) std::printf("(no target)\n");
+    else std::printf("target <= %.0f ms %s\n", limit, took <= limit ? "ok" : "MISSED");
 }
 
 }  // namespace
@@ -117,17 +122,19 @@ int main(int argc, char** argv)
     std::printf("grid %d x %d: memory %.1f MB (process grew from %.1f to %.1f MB; target <= 100 MB)\n", rows, cols,
                 (after - before) / 1024.0, before / 1024.0, after / 1024.0);
     if (fillOnly) return 0;
-    report("fill", fill, fillBase, 1e9);
+    report("fill", fill, fillBase, -1);
 
     // One auto-filter choice: "Pune" in the city column.
     control.FlexGrid()->Select(1, 3);
-    control.ChkAutoFilter_Click();
+    auto* autoFilter = control.findChild<QCheckBox*>(QStringLiteral("ChkAutoFilter"));
+    autoFilter->click();
     QApplication::processEvents();
     QStringList cities;
     const double filterBase = ms([&] {
-        int hidden = 0;
-        for (int r = 1; r <= rows; ++r) hidden += plain[size_t(r) * cols + 3].compare(u"Pune", Qt::CaseInsensitive) != 0;
-        if (hidden < 0) std::puts("");
+        std::vector<int> hide;
+        for (int r = 1; r <= rows; ++r)
+            if (plain[size_t(r) * cols + 3].compare(u"Pune", Qt::CaseInsensitive) != 0) hide.push_back(r);
+        sink = sink + hide.size();
     });
     // The press on the header opens the value list; "Pune" is chosen in it.
     platform::SetPopupChooser([](QMenu& m, const QPoint&) -> QAction* {
@@ -147,13 +154,13 @@ int main(int argc, char** argv)
     for (int r = 1; r <= rows; ++r) shown += !g.RowHidden(r);
     std::printf("filter: %d rows shown\n", shown);
     report("filter", filter, filterBase, 50);
-    control.ChkAutoFilter_Click();  // off again: every row shown
+    autoFilter->click();  // off again: every row shown
 
     // The aggregate over a full column: the selection from row 1 to the last.
     const double aggregateBase = ms([&] {
         double sum = 0;
         for (int r = 1; r <= rows; ++r) sum += plain[size_t(r) * cols + 10].toDouble();
-        if (sum < 0) std::puts("");
+        sink = sink + size_t(sum);
     });
     const double aggregate = ms([&] { g.Select(1, 10, rows, 10); });
     std::printf("aggregate: %s\n", qPrintable(control.findChild<QLabel*>(QStringLiteral("lblsum"))->text()));
