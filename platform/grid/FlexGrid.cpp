@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace platform::grid {
@@ -30,13 +31,27 @@ Qt::Alignment alignmentFlags(int a)
 
 bool CellNumber(const QString& text, double* value)
 {
-    QString t = text.trimmed();
-    if (t.isEmpty()) return false;
-    t.remove(u',');
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (ok && value) *value = v;
-    return ok && std::isfinite(v);
+    // Read without allocating: the aggregate and the label run this over whole columns.
+    char buf[64];
+    int n = 0;
+    qsizetype i = 0, end = text.size();
+    while (i < end && text[i].isSpace()) ++i;
+    while (end > i && text[end - 1].isSpace()) --end;
+    if (i == end) return false;
+    for (; i < end; ++i) {
+        const char16_t ch = text[i].unicode();
+        if (ch == u',') continue;
+        const bool ok = (ch >= u'0' && ch <= u'9') || ch == u'.' || ch == u'-' || ch == u'+' || ch == u'e' || ch == u'E';
+        if (!ok || n >= int(sizeof buf) - 1) return false;
+        buf[n++] = char(ch);
+    }
+    buf[n] = '\0';
+    const char* first = buf[0] == '+' ? buf + 1 : buf;
+    double v = 0;
+    const auto [ptr, ec] = std::from_chars(first, buf + n, v);
+    if (ec != std::errc() || ptr != buf + n || !std::isfinite(v)) return false;
+    if (value) *value = v;
+    return true;
 }
 
 // ---------------------------------------------------------------- model
