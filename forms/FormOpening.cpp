@@ -189,8 +189,10 @@ void frmform::Act(const QString& frmpath, long cat_id)
     skip([&] { container = TreePath(reports, cat, frmpath + QStringLiteral(".hex")); });
     skip([&] { shipped = TreePath(reports, cat, frmpath + QStringLiteral(".qor")); });
     if (!container.isEmpty() && platform::FileExists(container)) {
+        // unpacked before the modes are set, so a damaged container leaves the editor as it was
+        if (!unpackToTemp(container)) return;
         skip([&] { ObjEditor().SetEditModes(true, true, true); });
-        if (unpackToTemp(container)) openAndShow(TempDocumentPath());
+        openAndShow(TempDocumentPath());
         return;
     }
     openAndShow(shipped);

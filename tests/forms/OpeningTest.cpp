@@ -338,11 +338,13 @@ TEST_F(Opening, ADocumentThatCannotBeReadSaysWhyAndTheEditorNeverShowsAnotherInI
     const QString packed = ShippedForm("AFFIDAVIT", true, false);
     const QString goodFile = File("Reports/AGREEMENT/" + good + ".qor");
     const QString goodTarget = File("NewReport/AGREEMENT/" + good + ".qor");
+    ObjEditor().SetEditModes(false, false, false);  // a shipped template keeps them
     frmform* w = OpenModify();
     OpenForm(w, "AGREEMENT", good);
     ASSERT_EQ(ObjEditor().DocumentPath(), goodFile);
     ASSERT_EQ(ObjEditor().SavePath(), goodTarget);
     const QString goodText = ObjEditor().EditorText().Text();
+    const Flags goodFlags = EditorFlags();
 
     QByteArray noise;
     for (int i = 0; i < 4096; ++i) noise += char((i * 7919 + 13) % 256);
@@ -377,6 +379,7 @@ TEST_F(Opening, ADocumentThatCannotBeReadSaysWhyAndTheEditorNeverShowsAnotherInI
         EXPECT_EQ(ObjEditor().DocumentPath(), goodFile) << c.what;
         EXPECT_EQ(ObjEditor().EditorText().Text(), goodText) << c.what;
         EXPECT_EQ(ObjEditor().SavePath(), goodTarget) << c.what;
+        EXPECT_EQ(EditorFlags(), goodFlags) << c.what;
     }
 
     // Without a document before, the editor does not show at all.
