@@ -5,12 +5,21 @@
 #include "platform/os/Paths.h"
 #include "platform/richtext/Rtf.h"
 #include "platform/text/Ansi.h"
+#include "platform/utility/Container.h"
 #include "platform/utility/ContainerPassword.h"
 #include "platform/utility/SuiteUtility.h"
 #include "shell/Globals.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QStringDecoder>
 #include <QTextDocument>
+#include <QThread>
+#include <QThreadPool>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <vector>
 
 namespace circulars {
 
@@ -48,7 +57,162 @@ bool ReadDocumentBytes(const QByteArray& bytes, QTextDocument& doc)
     return true;
 }
 
+// The text of the bytes as the editor would hold it; false when it refuses them.
+bool DocumentText(const QByteArray& bytes, QString& text)
+{
+    if (platform::richtext::IsRtf(bytes)) return platform::richtext::ReadRtfText(bytes, text);
+    if (bytes.left(8192).contains('\0')) return false;
+    QByteArray b = bytes;
+    if (b.startsWith("\xEF\xBB\xBF")) b.remove(0, 3);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    text = utf8(b);
+    if (utf8.hasError()) text = platform::FromAnsi(b);
+    return true;
+}
+
+// Characters that end a paragraph when text goes into the editor.
+bool EndsParagraph(QChar c)
+{
+    return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator || c.unicode() == 0xFDD0 ||
+           c.unicode() == 0xFDD1;
+}
+
 }  // namespace
+
+bool DocumentHoldsWord(const QByteArray& document, const QString& word)
+{
+    if (word.isEmpty()) return false;
+    // Paragraph text never holds a paragraph end or (for the match) a no-break space.
+    for (QChar c : word)
+        if (EndsParagraph(c) || c == QChar::Nbsp) return false;
+    QString text;
+    if (!DocumentText(document, text)) return false;
+    text.replace(QChar::Nbsp, u' ');
+    return text.contains(word, Qt::CaseInsensitive);
+}
+
+DocumentFolder::DocumentFolder(const QString& folder) : folder_(folder), native_(platform::NativePath(folder))
+{
+    if (native_.isEmpty()) return;
+    const QStringList names = QDir(native_).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString& n : names) {
+        exact_.insert(n);
+        // The first in name order wins, as for the path helper.
+        const QString key = n.toCaseFolded();
+        if (!folded_.contains(key)) folded_.insert(key, n);
+    }
+}
+
+QString DocumentFolder::FilePath(const QString& name) const
+{
+    if (name.contains(u'/') || name.contains(u'\\')) {
+        // A name with a folder of its own goes the path helper's way.
+        const QString path = folder_ + name;
+        return platform::FileExists(path) ? platform::NativePath(path) : QString();
+    }
+    if (native_.isEmpty()) return QString();
+    const QString dir = native_.endsWith(u'/') ? native_ : native_ + u'/';
+    if (exact_.contains(name)) return dir + name;
+    const auto it = folded_.constFind(name.toCaseFolded());
+    return it == folded_.constEnd() ? QString() : dir + it.value();
+}
+
+struct ParallelWordSearch::State {
+    QString word;
+    QString password;
+    std::vector<QString> paths;  // native container paths, empty when missing
+    std::unique_ptr<std::atomic<signed char>[]> results;
+    std::atomic<int> next{0};
+    std::atomic<int> done{0};
+    std::atomic<bool> stop{false};
+    std::mutex mutex;
+    std::condition_variable idle;
+    int running = 0;
+    bool started = false;
+};
+
+ParallelWordSearch::ParallelWordSearch(const QString& folder, const QStringList& frmPaths, const QString& word)
+    : state_(std::make_shared<State>())
+{
+    State& st = *state_;
+    st.word = word;
+    st.password = platform::ContainerPassword();
+    st.paths.reserve(static_cast<size_t>(frmPaths.size()));
+    if (!folder.isEmpty()) {
+        const DocumentFolder dir(folder);
+        for (const QString& p : frmPaths) st.paths.push_back(dir.FilePath(p + QStringLiteral(".hex")));
+    } else {
+        st.paths.resize(static_cast<size_t>(frmPaths.size()));
+    }
+    st.results = std::make_unique<std::atomic<signed char>[]>(st.paths.size());
+    for (size_t i = 0; i < st.paths.size(); ++i) st.results[i].store(Pending, std::memory_order_relaxed);
+}
+
+ParallelWordSearch::~ParallelWordSearch()
+{
+    Stop();
+    Wait();
+}
+
+void ParallelWordSearch::Start()
+{
+    State& st = *state_;
+    if (st.started) return;
+    st.started = true;
+    const int n = static_cast<int>(st.paths.size());
+    const int workers = std::clamp(QThread::idealThreadCount(), 1, std::max(1, n));
+    {
+        std::lock_guard lock(st.mutex);
+        st.running = workers;
+    }
+    for (int w = 0; w < workers; ++w) {
+        // Each task holds the state: it may outlive the window that started it.
+        QThreadPool::globalInstance()->start([state = state_, n] {
+            State& s = *state;
+            for (;;) {
+                if (s.stop.load(std::memory_order_relaxed)) break;
+                const int i = s.next.fetch_add(1);
+                if (i >= n) break;
+                signed char r = NotListed;
+                const QString& path = s.paths[static_cast<size_t>(i)];
+                if (!path.isEmpty()) {
+                    try {
+                        if (DocumentHoldsWord(platform::container::UnpackFile(path, s.password), s.word)) r = Holds;
+                    } catch (...) {
+                        // A container that cannot be unpacked or read is not listed.
+                    }
+                }
+                s.results[static_cast<size_t>(i)].store(r, std::memory_order_release);
+                s.done.fetch_add(1, std::memory_order_release);
+            }
+            std::lock_guard lock(s.mutex);
+            if (--s.running == 0) s.idle.notify_all();
+        });
+    }
+}
+
+int ParallelWordSearch::Count() const { return static_cast<int>(state_->paths.size()); }
+
+signed char ParallelWordSearch::Result(int index) const
+{
+    return state_->results[static_cast<size_t>(index)].load(std::memory_order_acquire);
+}
+
+bool ParallelWordSearch::Finished() const
+{
+    const State& st = *state_;
+    if (st.done.load(std::memory_order_acquire) >= Count()) return true;
+    std::lock_guard lock(state_->mutex);
+    return st.started && st.running == 0;
+}
+
+void ParallelWordSearch::Stop() { state_->stop.store(true); }
+
+void ParallelWordSearch::Wait()
+{
+    std::unique_lock lock(state_->mutex);
+    state_->idle.wait(lock, [this] { return state_->running == 0; });
+}
 
 WordSearcher::WordSearcher(platform::SuiteUtility& utility, Road road)
     : utility_(utility), road_(road), editor_(std::make_unique<platform::DocumentEditor>()),

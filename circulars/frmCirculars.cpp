@@ -22,6 +22,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QComboBox>
 #include <QFrame>
 #include <QKeyEvent>
@@ -36,6 +38,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QStandardItemModel>
+#include <QTimer>
 
 namespace circulars {
 
@@ -714,28 +717,69 @@ void frmCirculars::SearchWordInFiles(const QString& kind, const QString& word)
     step([&] {
         rows = ObjConnection().execute(QStringLiteral("select * from FM_circ where doctype=?") + kCircularOrder, {kind});
     });
-    const QString folder = CircularsDocumentFolder(kind);
     const int name = rows.indexOf(QStringLiteral("Cirname")), date = rows.indexOf(QStringLiteral("CirDate")),
               path = rows.indexOf(QStringLiteral("FrmPath")), type = rows.indexOf(QStringLiteral("DocType"));
+    struct Row {
+        QString name, date, path, type;
+    };
+    std::vector<Row> listed;
+    QStringList paths;
+    for (; !rows.eof(); rows.moveNext()) {
+        Row r;
+        step([&] { r.path = rows.field(path).text(); });
+        step([&] { r.name = rows.field(name).text(); });
+        step([&] { r.date = rows.field(date).text(); });
+        step([&] { r.type = rows.field(type).text(); });
+        paths << r.path;
+        listed.push_back(std::move(r));
+    }
     {
-        std::unique_ptr<WordSearcher> searcher;
-        step([&] { searcher = std::make_unique<WordSearcher>(ObjUtility()); });
+        // The documents are searched on every core; the window takes their
+        // results in the rows' order and shows them at most every 50 ms, so
+        // it stays responsive and the list is not repainted per document.
+        ParallelWordSearch search(CircularsDocumentFolder(kind), paths, word);
+        search.Start();
+        const int depth = searches_;
         long long found = 0;
-        for (; !rows.eof(); rows.moveNext()) {
-            step([&] {
-                if (!searcher || !searcher->ContainerHolds(folder, rows.field(path).text(), word)) return;
-                listView1_->AddItem(rows.field(name).text(),
-                                    {rows.field(date).text(), rows.field(path).text(), rows.field(type).text()});
-                ++found;
-            });
-            step([&] {
-                label5_->setText(QString::number(found) + QStringLiteral(" file(s) found"));
-                pb_->setValue(pb_->value() + 1);
-            });
-            platform::DoEvents();
-            // The window may have been closed from within the events.
-            if (!self || closing_) break;
-        }
+        int taken = 0;
+        QElapsedTimer sinceShown;
+        sinceShown.start();
+        QEventLoop loop;
+        QTimer tick;
+        auto show = [&] {
+            label5_->setText(QString::number(found) + QStringLiteral(" file(s) found"));
+            pb_->setValue(taken);
+            sinceShown.restart();
+        };
+        auto take = [&] {
+            if (!self || closing_) {
+                loop.quit();
+                return;
+            }
+            // A search started from within this one runs first, as it did when
+            // the window processed its input between documents.
+            if (searches_ != depth) return;
+            const bool finished = search.Finished();
+            if (!finished && sinceShown.elapsed() < 50) return;
+            const int before = taken;
+            while (taken < search.Count()) {
+                const signed char r = search.Result(taken);
+                if (r == ParallelWordSearch::Pending) break;
+                if (r == ParallelWordSearch::Holds) {
+                    const Row& row = listed[static_cast<size_t>(taken)];
+                    step([&] { listView1_->AddItem(row.name, {row.date, row.path, row.type}); });
+                    ++found;
+                }
+                ++taken;
+            }
+            if (taken > before) step(show);
+            if (finished) loop.quit();
+        };
+        connect(&tick, &QTimer::timeout, &loop, take);
+        tick.start(10);
+        if (search.Count() > 0) loop.exec();
+        tick.stop();
+        search.Stop();
     }
     if (!self || closing_) {
         DefaultPointer();

@@ -42,6 +42,11 @@ bool IsRtf(const QByteArray& data);
 // (and leaves an empty document) when the data is not RTF at all.
 bool ReadRtf(const QByteArray& data, QTextDocument& doc);
 
+// The text that ReadRtf would give the document, without building one: each
+// paragraph's text (table cells included) followed by QChar::ParagraphSeparator.
+// False (and empty text) when the data is not RTF.
+bool ReadRtfText(const QByteArray& data, QString& text);
+
 // The document as RTF (code page 1252, \uN for the rest), ASCII only.
 QByteArray WriteRtf(const QTextDocument& doc);
 

@@ -329,13 +329,17 @@ const QHash<QByteArray, CmdInfo>& commands()
 class Reader {
 public:
     Reader(const QByteArray& data, QTextDocument& doc, int start)
-        : data_(data), pos_(start), doc_(doc), cursor_(&doc) {}
+        : data_(data), pos_(start), doc_(&doc), cursor_(&doc) {}
+    // Text only: the paragraphs' text, each followed by a paragraph separator,
+    // without building a document.
+    Reader(const QByteArray& data, QString& plain, int start) : data_(data), pos_(start), plain_(&plain) {}
     void run();
 
 private:
     const QByteArray& data_;
     int pos_;
-    QTextDocument& doc_;
+    QTextDocument* doc_ = nullptr;
+    QString* plain_ = nullptr;
     QTextCursor cursor_;
     bool freshBlock_ = true;  // the cursor's block exists but holds nothing yet
     bool firstBlock_ = true;
@@ -400,6 +404,7 @@ private:
     void emitParagraph(const Para& p);
     void fillCell(QTextTableCell cell, const std::vector<Para>& paras);
     void insertRuns(QTextCursor& c, const Para& p);
+    void appendPlain(const Para& p);
     void applyList(QTextCursor& c, const ListDef& l);
     ListDef inferList(const QString& shown) const;
     std::optional<ListDef> tableList(int ls, int level) const;
@@ -454,10 +459,12 @@ void Reader::pop()
 
 void Reader::run()
 {
-    const bool undo = doc_.isUndoRedoEnabled();
-    doc_.setUndoRedoEnabled(false);
-    doc_.clear();
-    cursor_ = QTextCursor(&doc_);
+    const bool undo = doc_ && doc_->isUndoRedoEnabled();
+    if (doc_) {
+        doc_->setUndoRedoEnabled(false);
+        doc_->clear();
+        cursor_ = QTextCursor(doc_);
+    }
     const int n = static_cast<int>(data_.size());
     const char* p = data_.constData();
     auto isLetter = [](char ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); };
@@ -544,7 +551,7 @@ void Reader::run()
         }
     }
     finish();
-    doc_.setUndoRedoEnabled(undo);
+    if (doc_) doc_->setUndoRedoEnabled(undo);
 }
 
 void Reader::controlSymbol(char c)
@@ -641,7 +648,7 @@ void Reader::flushText()
     if (!haveText_) return;
     haveText_ = false;
     if (text_.isEmpty()) return;
-    QTextCharFormat fmt = charFormat(textState_);
+    QTextCharFormat fmt = plain_ ? QTextCharFormat() : charFormat(textState_);
     if (!para_.runs.empty() && para_.runs.back().fmt == fmt) para_.runs.back().text += text_;
     else para_.runs.push_back(Run{text_, fmt});
     text_.clear();
@@ -1099,8 +1106,10 @@ void Reader::endParagraph(bool cellEnd)
     ParaState shown = pa;
     if (pageBreakNext_) shown.pagebb = true;
     pageBreakNext_ = false;
-    p.block = blockFormat(shown, p.list.on);
-    p.mark = charFormat(st_.chr);
+    if (!plain_) {
+        p.block = blockFormat(shown, p.list.on);
+        p.mark = charFormat(st_.chr);
+    }
     listText_.clear();
     sawListText_ = false;
     if (cellEnd || pa.intbl) {
@@ -1166,8 +1175,18 @@ void Reader::applyList(QTextCursor& c, const ListDef& l)
     lastListDef_ = l;
 }
 
+void Reader::appendPlain(const Para& p)
+{
+    for (const Run& r : p.runs) plain_->append(r.text);
+    plain_->append(QChar::ParagraphSeparator);
+}
+
 void Reader::emitParagraph(const Para& p)
 {
+    if (plain_) {
+        appendPlain(p);
+        return;
+    }
     if (freshBlock_) {
         cursor_.setBlockFormat(p.block);
         cursor_.setBlockCharFormat(p.mark);
@@ -1243,20 +1262,7 @@ void Reader::flushTable()
         }
     }
 
-    QTextTableFormat tf;
-    tf.setBorder(0);
-    tf.setCellSpacing(0);
-    tf.setCellPadding(TwipsToUnits(rows[0].def.gap));
-    tf.setBorderCollapse(true);
-    tf.setColumnWidthConstraints(widths);
-    if (rows[0].def.align != Qt::AlignLeft) tf.setAlignment(rows[0].def.align);
-    if (left != 0) tf.setProperty(TableLeftTwips, left);
-
-    QTextTable* table = cursor_.insertTable(static_cast<int>(rows.size()), ncols, tf);
-    freshBlock_ = false;
-    firstBlock_ = false;
-
-    // Place each row's cells on the columns, then merge and fill.
+    // Place each row's cells on the columns; then make the table, merge and fill.
     struct Placed {
         int row, col, span;
         const Cell* cell;
@@ -1295,6 +1301,25 @@ void Reader::flushTable()
             col = end + 1;
         }
     }
+    if (plain_) {
+        for (const Placed& p : placed)
+            for (const Para& para : p.cell->paras) appendPlain(para);
+        return;
+    }
+
+    QTextTableFormat tf;
+    tf.setBorder(0);
+    tf.setCellSpacing(0);
+    tf.setCellPadding(TwipsToUnits(rows[0].def.gap));
+    tf.setBorderCollapse(true);
+    tf.setColumnWidthConstraints(widths);
+    if (rows[0].def.align != Qt::AlignLeft) tf.setAlignment(rows[0].def.align);
+    if (left != 0) tf.setProperty(TableLeftTwips, left);
+
+    QTextTable* table = cursor_.insertTable(static_cast<int>(rows.size()), ncols, tf);
+    freshBlock_ = false;
+    firstBlock_ = false;
+
     for (const Placed& p : placed) {
         QTextTableCell cell = table->cellAt(p.row, p.col);
         if (p.def) {
@@ -1337,7 +1362,7 @@ void Reader::finish()
     flushText();
     if (!para_.runs.empty()) endParagraph(false);
     flushTable();
-    SetPageSetup(doc_, page_);
+    if (doc_) SetPageSetup(*doc_, page_);
 }
 
 }  // namespace
@@ -1363,6 +1388,15 @@ bool ReadRtf(const QByteArray& data, QTextDocument& doc)
         return false;
     }
     Reader(data, doc, start).run();
+    return true;
+}
+
+bool ReadRtfText(const QByteArray& data, QString& text)
+{
+    text.clear();
+    const int start = RtfStart(data);
+    if (start < 0) return false;
+    Reader(data, text, start).run();
     return true;
 }
 

@@ -355,3 +355,39 @@ TEST_F(CircularsTest, WordSearchOverTheSampleCirculars)
     EXPECT_EQ(marks.count(u'Y') % 10, 0);
     EXPECT_GE(marks.count(u'Y'), 10);
 }
+
+// The window searches the documents' text on every core; the rows it lists
+// are those that opening each container in an editor and finding the word
+// gives, in the same order, over every row of both kinds of the sample set.
+TEST_F(CircularsTest, WindowListsWhatTheEditorFindsOverTheSampleSet)
+{
+    UseSampleSet();
+    frmCirculars* w = RunCommand("mnucirc");
+    ASSERT_NE(w, nullptr);
+    WordSearcher editor(ObjUtility(), WordSearcher::Road::InMemory);
+    const struct {
+        const char* kind;
+        const char* word;
+    } cases[] = {{"N", "Meera Iyer"}, {"C", "mEERA iYER"}, {"C", "section 119"}, {"N", "C-8"}};
+    int total = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + c.word);
+        const QString kind = QString::fromLatin1(c.kind);
+        const QString word = QString::fromLatin1(c.word);
+        QStringList expected;
+        platform::db::Recordset rs = ObjConnection().execute(
+            QStringLiteral("select FrmPath from FM_circ where doctype=?") + circulars::kCircularOrder, {kind});
+        for (; !rs.eof(); rs.moveNext())
+            if (editor.ContainerHolds(circulars::CircularsDocumentFolder(kind), rs.field(0).text(), word))
+                expected << rs.field(0).text();
+        w->StartWordSearch(kind, word);
+        const QStringList listed = ListedPaths();
+        EXPECT_EQ(listed, expected);
+        EXPECT_EQ(Label5Text(), QString::number(expected.size()) + " file(s) found");
+        EXPECT_EQ(w->PB()->value(), w->PB()->maximum());
+        EXPECT_FALSE(w->PB()->isVisible());
+        EXPECT_TRUE(w->cmdExit()->isEnabled());
+        total += int(listed.size());
+    }
+    EXPECT_GT(total, 200);
+}

@@ -1,5 +1,7 @@
 #include "platform/richtext/Rtf.h"
 
+#include <QFile>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <gtest/gtest.h>
 
@@ -62,6 +64,69 @@ TEST_P(RtfNastyInput, ReadsWithoutCrashingAndKeepsTheText)
     QTextDocument again;
     EXPECT_TRUE(ReadRtf(WriteRtf(doc), again));
     EXPECT_EQ(again.toPlainText(), doc.toPlainText());
+}
+
+// The paragraphs of a document that are not empty, table cells included, in order.
+QStringList Paragraphs(const QTextDocument& doc)
+{
+    QStringList out;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        if (!b.text().isEmpty()) out << b.text();
+    return out;
+}
+
+QStringList TextPass(const QByteArray& data)
+{
+    QString text;
+    EXPECT_TRUE(ReadRtfText(data, text));
+    EXPECT_TRUE(text.isEmpty() || text.endsWith(QChar::ParagraphSeparator));
+    QStringList out = text.split(QChar::ParagraphSeparator);
+    out.removeAll(QString());
+    return out;
+}
+
+// The word search reads documents through the text pass: it must hold the
+// paragraphs that reading into a document holds.
+TEST_P(RtfNastyInput, TextPassGivesTheDocumentsParagraphs)
+{
+    QTextDocument doc;
+    ReadRtf(GetParam().data, doc);
+    EXPECT_EQ(TextPass(GetParam().data), Paragraphs(doc));
+}
+
+TEST(RtfTextPass, GivesTheDocumentsParagraphs)
+{
+    const QByteArray cases[] = {
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red255\\green0\\blue0;}{\\*\\generator x;}"
+        "{\\header head text\\par}\\f0\\fs20 Plain {\\b bold}{\\cf1 red}\\line next\\tab tab\\~nbsp\\par"
+        "{\\field{\\*\\fldinst HYPERLINK x}{\\fldrslt shown}}\\par \\'e9\\u8364?\\u-3913?x\\par}",
+        "{\\rtf1{\\pntext 1.\\tab}{\\*\\pn\\pnlvlbody\\pndec}one\\par{\\listtext a)\\tab}\\ls1 two\\par\\pard after\\page page\\par}",
+        "{\\rtf1\\trowd\\cellx1000\\clmgf\\cellx2000\\clmrg\\cellx3000\\intbl a\\par a2\\cell b\\cell c\\cell\\row"
+        "\\trowd\\clvmgf\\cellx1000\\cellx3000\\intbl d\\cell e\\cell\\row\\trowd\\clvmrg\\cellx1000\\cellx3000"
+        "\\intbl gone\\cell f\\cell\\row\\pard out\\par}",
+        "{\\rtf1 no closing paragraph",
+        "{\\rtf1}",
+    };
+    for (const QByteArray& data : cases) {
+        SCOPED_TRACE(data.constData());
+        QTextDocument doc;
+        ASSERT_TRUE(ReadRtf(data, doc));
+        EXPECT_EQ(TextPass(data), Paragraphs(doc));
+    }
+    for (const char* name : {":/richtext/fixtures/libreoffice-style.rtf", ":/richtext/fixtures/libreoffice-writer.rtf", ":/richtext/fixtures/welcome-note.rtf"}) {
+        SCOPED_TRACE(name);
+        QFile f(QString::fromLatin1(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray data = f.readAll();
+        QTextDocument doc;
+        ASSERT_TRUE(ReadRtf(data, doc));
+        const QStringList paragraphs = Paragraphs(doc);
+        EXPECT_GT(paragraphs.size(), 2);
+        EXPECT_EQ(TextPass(data), paragraphs);
+    }
+    QString text = QStringLiteral("left over");
+    EXPECT_FALSE(ReadRtfText("plain text", text));
+    EXPECT_TRUE(text.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, RtfNastyInput, ::testing::ValuesIn(kNasty), [](const auto& info) {
