@@ -546,8 +546,25 @@ void Reader::run()
                 continue;
             }
             const unsigned char b = static_cast<unsigned char>(c);
-            if (b == '\t') text(QChar(u'\t'));
-            else if (b >= 0x20) textByte(b);
+            if (st_.dest == Dest::Text && b >= 0x20 && b < 0x80) {
+                // A stretch of plain ASCII text goes in at once, as text() would put it in byte by byte.
+                int end = pos_;
+                while (end < n && static_cast<unsigned char>(p[end]) >= 0x20 && static_cast<unsigned char>(p[end]) < 0x80 &&
+                       p[end] != '\\' && p[end] != '{' && p[end] != '}')
+                    ++end;
+                star_ = false;
+                if (haveText_ && !(textState_ == st_.chr)) flushText();
+                if (!haveText_) {
+                    textState_ = st_.chr;
+                    haveText_ = true;
+                }
+                text_.append(QLatin1String(p + pos_ - 1, end - pos_ + 1));
+                pos_ = end;
+            } else if (b == '\t') {
+                text(QChar(u'\t'));
+            } else if (b >= 0x20) {
+                textByte(b);
+            }
         }
     }
     finish();
