@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -69,6 +70,39 @@ QString decoded(const char* reference)
     QString ref = QString::fromLatin1(reference);
     return DecodeClientColumns(ref, QStringLiteral("False"), 0);
 }
+
+// The status names of listfill by code, matched as the server compares the
+// codes: without regard to case, accents or trailing blanks. The first row of
+// a code wins, as the first row of a look-up by that code would.
+class StatusNames {
+public:
+    StatusNames() = default;
+    explicit StatusNames(platform::db::Recordset rs)
+    {
+        for (; !rs.eof(); rs.moveNext()) {
+            const QString key = fold(rs.field(0).text());
+            if (!names_.contains(key)) names_.insert(key, rs.field(1).text());
+        }
+    }
+    // Empty when there is no such row.
+    QString NameOf(const QString& code) const { return names_.value(fold(code)); }
+
+private:
+    static QString fold(const QString& code)
+    {
+        QString s = code;
+        while (!s.isEmpty() && s.back() == u' ') s.chop(1);
+        bool plain = true;
+        for (QChar c : s)
+            if (c.unicode() >= 0x80) plain = false;
+        if (plain) return s.toCaseFolded();
+        QString out;
+        for (QChar c : s.normalized(QString::NormalizationForm_D))
+            if (c.category() != QChar::Mark_NonSpacing) out += c;
+        return out.toCaseFolded();
+    }
+    QHash<QString, QString> names_;
+};
 
 const char* const kAddressColumns[] = {"cHouseNo", "cHouseName", "cStreet", "cArea", "cCity",   "cState", "cPin",
                                        "cStdCode", "cPhone",     "cMobile", "cFax",  "cEmail", "cWebSite"};
@@ -152,6 +186,11 @@ void frmList::Setgrid()
     for (int c = 0; c < 7; ++c) vsfEmpList->SetTextMatrix(0, c, QString::fromLatin1(headers[c]));
 }
 
+QString frmList::StatusNamesQuery()
+{
+    return QStringLiteral("select cCode, cName from listfill where cType='Status'");
+}
+
 void frmList::FillGridEmp(const QString& sSqlStr, const QVariantList& params)
 {
     Setgrid();
@@ -164,34 +203,51 @@ void frmList::FillGridEmp(const QString& sSqlStr, const QVariantList& params)
     } catch (...) {
         return;  // the grid keeps its header row alone
     }
-    for (; !rs.eof(); rs.moveNext()) {
-        const int row = vsfEmpList->Rows();
-        vsfEmpList->SetRows(row + 1);
-        auto value = [&](const char* name) { return rs.lastField(QString::fromLatin1(name)).text(); };
+    // Every status name in one look-up, not one statement per client.
+    StatusNames statuses;
+    skip([&] { statuses = StatusNames(ObjConnection().execute(StatusNamesQuery())); });
+    // Where a name occurs twice (stored and decoded), the decoded one is the later.
+    auto last = [&](const char* name) {
+        int at = -1;
+        for (int i = 0; i < rs.fieldCount(); ++i)
+            if (rs.fieldName(i).compare(QLatin1String(name), Qt::CaseInsensitive) == 0) at = i;
+        return at;
+    };
+    const int code = rs.indexOf(QStringLiteral("cCodeNo")), status = rs.indexOf(QStringLiteral("cStatus"));
+    const int first = last("cName"), mid = last("cMidName"), lastName = last("cLastName"), dob = last("dDob"),
+              pan = last("CPan"), father = last("CFather");
+    std::vector<int> address;
+    for (const char* c : kAddressColumns) address.push_back(last(c));
+    const auto& rows = rs.rows();
+    const int count = static_cast<int>(rows.size());
+    // The grid gains its rows at once; each cell is written on its own.
+    skip([&] { vsfEmpList->SetRows(1 + count); });
+    for (int k = 0; k < count; ++k) {
+        const std::vector<QVariant>& values = rows[static_cast<size_t>(k)];
+        const int row = k + 1;
+        auto value = [&](int index) {
+            if (index < 0) throw platform::db::DbError(QStringLiteral("No such field"));
+            return platform::db::Field(QString(), values[static_cast<size_t>(index)]).text();
+        };
         auto cell = [&](int col, auto compute) {
             skip([&] { vsfEmpList->SetTextMatrix(row, col, compute()); });
         };
-        cell(0, [&] { return rs.field(QStringLiteral("cCodeNo")).text(); });
+        cell(0, [&] { return value(code); });
         cell(1, [&] {
-            QString name = value("cName").trimmed();
-            const QString mid = value("cMidName").trimmed();
-            const QString last = value("cLastName").trimmed();
-            if (!mid.isEmpty()) name += u' ' + mid;
-            if (!last.isEmpty()) name += u' ' + last;
+            QString name = value(first).trimmed();
+            const QString m = value(mid).trimmed();
+            const QString l = value(lastName).trimmed();
+            if (!m.isEmpty()) name += u' ' + m;
+            if (!l.isEmpty()) name += u' ' + l;
             return name;
         });
-        cell(2, [&] {
-            auto st = ObjConnection().execute(
-                QStringLiteral("select cName from listfill where cType='Status' and cCode=?"),
-                {rs.field(QStringLiteral("cStatus")).text().trimmed()});
-            return st.eof() ? QString() : st.field(0).text();
-        });
-        cell(3, [&] { return value("dDob"); });
-        cell(4, [&] { return value("CPan"); });
-        cell(5, [&] { return value("CFather").trimmed(); });
+        cell(2, [&] { return statuses.NameOf(value(status).trimmed()); });
+        cell(3, [&] { return value(dob); });
+        cell(4, [&] { return value(pan); });
+        cell(5, [&] { return value(father).trimmed(); });
         cell(6, [&] {
             QStringList parts;
-            for (const char* c : kAddressColumns) parts << value(c).trimmed();
+            for (int index : address) parts << value(index).trimmed();
             return parts.join(u' ').trimmed();
         });
     }

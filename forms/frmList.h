@@ -31,6 +31,8 @@ public:
     static QString DefaultQuery();
     static QString CodeSearchQuery();
     static QString NameSearchQuery();
+    // Every status name of listfill, looked up once per fill.
+    static QString StatusNamesQuery();
     // The LIKE pattern of the name box's text: trimmed, runs of blanks as one, then "%".
     static QString NamePattern(const QString& typed);
 

@@ -301,3 +301,34 @@ TEST_F(ClientList, ExitBackAndEsc)
         }
     }
 }
+
+// The status names come from one look-up of listfill; each matches the row
+// that the server would find for the client's trimmed status code.
+TEST_F(ClientList, StatusNamesMatchAsTheServerComparesCodes)
+{
+    AddStatus(QStringLiteral("x1"), QStringLiteral("Lower"));
+    AddStatus(QString::fromUtf8("\xc3\x9c" "2"), QStringLiteral("Umlaut"));
+    AddStatus(QStringLiteral("03"), QStringLiteral("Firm"));
+    ObjConnection().execute(QStringLiteral("insert into listfill (cType, cCode, cName) values ('Other', '04', 'Not a status')"));
+    const char* const statuses[] = {"X1", " x1  ", "u2", "\xc3\xbc" "2", "03", "04", "x1x", ""};
+    int n = 0;
+    for (const char* s : statuses) {
+        AddClient(QStringLiteral("S%1").arg(n), QStringLiteral("Name%1").arg(n), QString(), QString(), QString::fromUtf8(s));
+        ++n;
+    }
+    Trigger(QStringLiteral("mnufilled"));
+    frmList* list = List();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->vsfEmpList->Rows(), 1 + n);
+    int named = 0;
+    for (int row = 1; row <= n; ++row) {
+        const QString code = list->vsfEmpList->TextMatrix(row, 0);
+        const QString status = Scalar(QStringLiteral("select cStatus from listemp where cCodeNo='%1'").arg(code));
+        auto one = ObjConnection().execute(QStringLiteral("select cName from listfill where cType='Status' and cCode=?"),
+                                           {status.trimmed()});
+        const QString expected = one.eof() ? QString() : one.field(0).text();
+        EXPECT_EQ(list->vsfEmpList->TextMatrix(row, 2), expected) << "[" << status.toStdString() << "]";
+        named += !expected.isEmpty();
+    }
+    EXPECT_EQ(named, 5);
+}
