@@ -1,6 +1,7 @@
 #include "circulars/WordSearch.h"
 
 #include "platform/editor/DocumentEditor.h"
+#include "platform/editor/DocumentFiles.h"
 #include "platform/os/Locations.h"
 #include "platform/os/Paths.h"
 #include "platform/richtext/Rtf.h"
@@ -37,7 +38,7 @@ QString CircularsTempFolder() { return platform::Locations::WindowsFolder() + QS
 namespace {
 
 // The document as the editor reads a file of these bytes: RTF by its content,
-// else text (UTF-8 when valid, else the ANSI code page). False when the bytes
+// else text (UTF-16 by its byte-order mark, UTF-8 when valid, else the ANSI code page). False when the bytes
 // are neither, as the editor refuses such a file.
 bool ReadDocumentBytes(const QByteArray& bytes, QTextDocument& doc)
 {
@@ -45,28 +46,9 @@ bool ReadDocumentBytes(const QByteArray& bytes, QTextDocument& doc)
         platform::richtext::ReadRtf(bytes, doc);
         return true;
     }
-    if (bytes.left(8192).contains('\0')) return false;
-    QByteArray b = bytes;
-    if (b.startsWith("\xEF\xBB\xBF")) b.remove(0, 3);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8(b);
-    if (utf8.hasError()) text = platform::FromAnsi(b);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(u'\r', u'\n');
+    QString text;
+    if (!platform::DocumentFileText(bytes, text)) return false;
     doc.setPlainText(text);
-    return true;
-}
-
-// The text of the bytes as the editor would hold it; false when it refuses them.
-bool DocumentText(const QByteArray& bytes, QString& text)
-{
-    if (platform::richtext::IsRtf(bytes)) return platform::richtext::ReadRtfText(bytes, text);
-    if (bytes.left(8192).contains('\0')) return false;
-    QByteArray b = bytes;
-    if (b.startsWith("\xEF\xBB\xBF")) b.remove(0, 3);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    text = utf8(b);
-    if (utf8.hasError()) text = platform::FromAnsi(b);
     return true;
 }
 
@@ -86,12 +68,12 @@ bool DocumentHoldsWord(const QByteArray& document, const QString& word)
     for (QChar c : word)
         if (EndsParagraph(c) || c == QChar::Nbsp) return false;
     QString text;
-    if (!DocumentText(document, text)) return false;
+    if (!platform::DocumentFileText(document, text)) return false;
     text.replace(QChar::Nbsp, u' ');
     return text.contains(word, Qt::CaseInsensitive);
 }
 
-DocumentFolder::DocumentFolder(const QString& folder) : folder_(folder), native_(platform::NativePath(folder))
+DocumentFolder::DocumentFolder(const QString& folder) : native_(platform::NativePath(folder))
 {
     if (native_.isEmpty()) return;
     const QStringList names = QDir(native_).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
@@ -105,12 +87,8 @@ DocumentFolder::DocumentFolder(const QString& folder) : folder_(folder), native_
 
 QString DocumentFolder::FilePath(const QString& name) const
 {
-    if (name.contains(u'/') || name.contains(u'\\')) {
-        // A name with a folder of its own goes the path helper's way.
-        const QString path = folder_ + name;
-        return platform::FileExists(path) ? platform::NativePath(path) : QString();
-    }
-    if (native_.isEmpty()) return QString();
+    // An index row names a document of the folder itself, never a path out of it.
+    if (native_.isEmpty() || !platform::IsSafeName(name)) return QString();
     const QString dir = native_.endsWith(u'/') ? native_ : native_ + u'/';
     if (exact_.contains(name)) return dir + name;
     const auto it = folded_.constFind(name.toCaseFolded());
@@ -140,7 +118,8 @@ ParallelWordSearch::ParallelWordSearch(const QString& folder, const QStringList&
     st.paths.reserve(static_cast<size_t>(frmPaths.size()));
     if (!folder.isEmpty()) {
         const DocumentFolder dir(folder);
-        for (const QString& p : frmPaths) st.paths.push_back(dir.FilePath(p + QStringLiteral(".hex")));
+        for (const QString& p : frmPaths)
+            st.paths.push_back(platform::IsSafeName(p) ? dir.FilePath(p + QStringLiteral(".hex")) : QString());
     } else {
         st.paths.resize(static_cast<size_t>(frmPaths.size()));
     }

@@ -34,11 +34,11 @@ bool DocumentHoldsWord(const QByteArray& document, const QString& word);
 class DocumentFolder {
 public:
     explicit DocumentFolder(const QString& folder);
-    // The native path of folder + name, or empty when there is no such file.
+    // The native path of folder + name, or empty when there is no such file
+    // or the name is not a plain file name.
     QString FilePath(const QString& name) const;
 
 private:
-    QString folder_;  // as given, for names that hold a folder of their own
     QString native_;
     QSet<QString> exact_;
     QHash<QString, QString> folded_;

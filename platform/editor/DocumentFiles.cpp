@@ -176,4 +176,17 @@ std::unique_ptr<QTextDocument> LoadDocumentFile(const QString& path)
     return doc;
 }
 
+bool DocumentFileText(const QByteArray& bytes, QString& text)
+{
+    if (richtext::IsRtf(bytes)) return richtext::ReadRtfText(bytes, text);
+    if (const auto utf16 = Utf16ByMark(bytes)) {
+        QStringDecoder decode(*utf16, QStringDecoder::Flag::Stateless);
+        text = LineBreaksAsLf(decode.decode(bytes.mid(2)));
+        return true;
+    }
+    if (!LooksLikeText(bytes)) return false;
+    text = DecodeText(bytes);
+    return true;
+}
+
 }  // namespace platform

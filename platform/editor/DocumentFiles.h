@@ -13,4 +13,10 @@ namespace platform {
 // page). Throws platform::Error when the file cannot be read.
 std::unique_ptr<QTextDocument> LoadDocumentFile(const QString& path);
 
+// The text LoadDocumentFile gives a file of these bytes (other than a Word
+// document), without building a document: RTF through the reader's text pass,
+// each paragraph ending in QChar::ParagraphSeparator; plain text with its line
+// breaks as "\n". False when the editor would refuse the bytes.
+bool DocumentFileText(const QByteArray& bytes, QString& text);
+
 }  // namespace platform

@@ -391,3 +391,48 @@ TEST_F(CircularsTest, WindowListsWhatTheEditorFindsOverTheSampleSet)
     }
     EXPECT_GT(total, 200);
 }
+
+// The search reads a document's text without the editor; it finds what the
+// editor's Find(word, 1, 0) finds in the same file.
+TEST(DocumentHoldsWord, FindsWhatTheEditorFinds)
+{
+    TestEnv env;
+    const QByteArray utf16 = QByteArray("\xFF\xFE", 2) +
+                             QByteArray(reinterpret_cast<const char*>(u"Form 10 by the Assess\u00E9e"), 46);
+    const struct {
+        const char* name;
+        QByteArray document;
+        const char* word;  // UTF-8
+        bool holds;
+    } cases[] = {
+        {"rtf, case ignored", Rtf("The assessee shall file Form 10."), "ASSESSEE SHALL", true},
+        {"rtf, across paragraphs", Rtf("The assessee\nshall file"), "assessee shall", false},
+        {"rtf, no-break space matches a blank", "{\\rtf1 Form\\~10 in time\\par}", "Form 10", true},
+        {"rtf, table cell", "{\\rtf1\\trowd\\cellx1000\\cellx2000\\intbl one\\cell two words\\cell\\row}", "two words", true},
+        {"rtf, across cells", "{\\rtf1\\trowd\\cellx1000\\cellx2000\\intbl one\\cell two\\cell\\row}", "onetwo", false},
+        {"rtf, hidden destination", "{\\rtf1{\\*\\comment secret}shown\\par}", "secret", false},
+        {"rtf, code page and unicode", "{\\rtf1 Caf\\'e9 \\u8377?100\\par}", "caf\xc3\xa9 \xe2\x82\xb9" "100", true},
+        {"utf-8 text", "Seen by the Assessee\r\nline two", "assessee", true},
+        {"utf-8 text, across lines", "one\r\ntwo", "one\ntwo", false},
+        {"ansi text", "Caf\xe9 au lait", "caf\xc3\xa9 au", true},
+        {"utf-16 text", utf16, "assess\xc3\xa9" "e", true},
+        {"not a document", QByteArray("PK\x03\x04\0\0binary", 12), "PK", false},
+        {"word absent", Rtf("Nothing here"), "assessee", false},
+    };
+    platform::DocumentEditor editor;
+    const QString path = env.path("doc.qor");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString word = QString::fromUtf8(c.word);
+        EXPECT_EQ(circulars::DocumentHoldsWord(c.document, word), c.holds);
+        env.write("doc.qor", c.document);
+        bool editorHolds = false;
+        try {
+            editor.EditorText().SetText(QString());
+            editor.OpenDocument(path);
+            editorHolds = editor.EditorText().Find(word, 1, 0) > 0;
+        } catch (...) {
+        }
+        EXPECT_EQ(editorHolds, c.holds);
+    }
+}
