@@ -66,10 +66,9 @@ int main(int argc, char** argv)
     // 10,000 rows of the kinds of columns the program reads.
     c.execute(QStringLiteral("create table rows10k (id int primary key, heading varchar(200), path varchar(255), "
                              "d varchar(10), kind char(1), amount double, code varbinary(64), note varchar(40))"));
-    c.execute(QStringLiteral("insert into rows10k with recursive n(i) as (select 1 union all select i + 1 from n where i < 10000) "
-                             "select i, concat('Circular No. ', i, ' – notification about section ', i % 300), "
-                             "concat('N-', i), concat(lpad(1 + i % 28, 2, '0'), '/0', 1 + i % 9, '/20', 10 + i % 10), "
-                             "if(i % 2, 'C', 'N'), i * 1.25, unhex(md5(i)), if(i % 5, 'Seán', null) from n"));
+    c.execute(QStringLiteral("insert into rows10k select seq, concat('Circular No. ', seq, ' – notification about section ', seq % 300), "
+                             "concat('N-', seq), concat(lpad(1 + seq % 28, 2, '0'), '/0', 1 + seq % 9, '/20', 10 + seq % 10), "
+                             "if(seq % 2, 'C', 'N'), seq * 1.25, unhex(md5(seq)), if(seq % 5, 'Seán', null) from seq_1_to_10000"));
     const QString read = QStringLiteral("select * from rows10k");
     long long count = 0;
     const double readMs = bench::MedianMs(rounds, [&] { count = c.execute(read).recordCount(); });
@@ -101,8 +100,7 @@ int main(int argc, char** argv)
         QApplication::processEvents();
         QElapsedTimer t;
         t.start();
-        w->CmbYear()->setCurrentIndex(0);
-        w->CmbYear_Click();
+        w->CmbYear()->setCurrentIndex(0);  // runs the year change
         toAll.push_back(double(t.nsecsElapsed()) / 1e6);
     }
     const int allRows = w->ListView1()->Count();
