@@ -1,4 +1,4 @@
-#include "shell/mdlConnect.h"
+#include "shell/startup/mdlConnect.h"
 
 int main(int argc, char** argv)
 {

@@ -7,7 +7,7 @@
 #include "platform/os/Registry.h"
 #include "platform/os/WindowKeys.h"
 #include "platform/ui/Dialogs.h"
-#include "shell/UpdateCheck.h"
+#include "shell/HelpTexts.h"
 
 #include <QProcess>
 #include <QThread>

@@ -9,7 +9,7 @@
 #include "platform/os/Settings.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/Dialogs.h"
-#include "shell/ActiveOldApplication.h"
+#include "shell/Branding.h"
 #include "shell/Components.h"
 #include "shell/Config.h"
 #include "shell/Database.h"

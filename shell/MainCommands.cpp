@@ -3,7 +3,7 @@
 #include "platform/ui/Dialogs.h"
 #include "shell/Components.h"
 #include "shell/Globals.h"
-#include "shell/UpdateCheck.h"
+#include "shell/HelpTexts.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>

@@ -4,7 +4,7 @@
 #include "platform/os/Settings.h"
 #include "platform/zip/ZipArchiver.h"
 #include "restore/ModAutoBackup.h"
-#include "shell/ActiveOldApplication.h"
+#include "shell/startup/ActiveOldApplication.h"
 #include "support/FakeDialogs.h"
 
 #include <QRegularExpression>

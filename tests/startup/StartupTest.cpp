@@ -6,10 +6,11 @@
 #include "platform/os/Locations.h"
 #include "platform/os/SingleInstance.h"
 #include "platform/ui/Dialogs.h"
-#include "shell/ActiveOldApplication.h"
-#include "shell/FrmSplash.h"
+#include "shell/Branding.h"
+#include "shell/startup/ActiveOldApplication.h"
+#include "shell/startup/FrmSplash.h"
 #include "shell/Globals.h"
-#include "shell/mdlConnect.h"
+#include "shell/startup/mdlConnect.h"
 
 #include <QApplication>
 #include <QDir>

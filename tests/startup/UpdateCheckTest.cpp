@@ -7,7 +7,8 @@
 #include "platform/os/Paths.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Globals.h"
-#include "shell/UpdateCheck.h"
+#include "shell/HelpTexts.h"
+#include "shell/startup/UpdateCheck.h"
 
 #include <QDir>
 #include <openssl/evp.h>

@@ -1,4 +1,4 @@
-#include "shell/mdlVantorixLib.h"
+#include "shell/startup/mdlVantorixLib.h"
 
 #include "circulars/CircularIndex.h"
 #include "forms/Catalogue.h"

@@ -1,17 +1,18 @@
-#include "shell/FrmSplash.h"
+#include "shell/startup/FrmSplash.h"
 
 #include "controls/Ambient.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/Events.h"
 #include "restore/ModAutoBackup.h"
-#include "shell/ActiveOldApplication.h"
+#include "shell/Branding.h"
 #include "shell/Components.h"
 #include "shell/Config.h"
 #include "shell/Database.h"
 #include "shell/Globals.h"
-#include "shell/UpdateCheck.h"
-#include "shell/mdlConnect.h"
-#include "shell/mdlVantorixLib.h"
+#include "shell/startup/ActiveOldApplication.h"
+#include "shell/startup/mdlConnect.h"
+#include "shell/startup/mdlVantorixLib.h"
+#include "shell/startup/UpdateCheck.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

@@ -3,9 +3,6 @@
 
 class QWidget;
 
-bool ActivatePreviousInstance();
-void WriteVersionIni(const QString& productKey);
 // Kinds "SPLASH", "WALLPAPER" (into the target's picture) and "ICON" (window icon).
 // The target is a QLabel (picture), an MDI window (background) or any window (icon).
 void LoadBrandingPicture(const QString& kind, QWidget* target);
-bool CheckDatabaseVersion();

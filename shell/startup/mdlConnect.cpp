@@ -1,20 +1,20 @@
-#include "shell/mdlConnect.h"
+#include "shell/startup/mdlConnect.h"
 
-#include "platform/Error.h"
 #include "platform/db/Connection.h"
+#include "platform/Error.h"
 #include "platform/os/Launcher.h"
 #include "platform/os/Locations.h"
 #include "platform/os/Paths.h"
 #include "platform/os/SingleInstance.h"
 #include "platform/ui/Dialogs.h"
-#include "shell/ActiveOldApplication.h"
 #include "shell/Components.h"
 #include "shell/Config.h"
 #include "shell/Database.h"
-#include "shell/FrmSplash.h"
 #include "shell/Globals.h"
-#include "shell/UpdateCheck.h"
-#include "shell/mdlVantorixLib.h"
+#include "shell/startup/ActiveOldApplication.h"
+#include "shell/startup/FrmSplash.h"
+#include "shell/startup/mdlVantorixLib.h"
+#include "shell/startup/UpdateCheck.h"
 
 #include <QApplication>
 #include <QCollator>

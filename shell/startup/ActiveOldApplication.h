@@ -1,0 +1,6 @@
+#pragma once
+#include <QString>
+
+bool ActivatePreviousInstance();
+void WriteVersionIni(const QString& productKey);
+bool CheckDatabaseVersion();
