@@ -62,8 +62,8 @@ struct Hourglass {
     ~Hourglass() { QGuiApplication::restoreOverrideCursor(); }
 };
 
-// The two-digit years of the archive names, read as the system reads them.
-int fullYear(int yy) { return yy < 30 ? 2000 + yy : 1900 + yy; }
+// Archive names carry two-digit years; every archive is of this century.
+int fullYear(int yy) { return 2000 + yy; }
 
 // The archive's date and time from its name (tmpYYMMDDHHMMSS.kbu).
 bool archiveStamp(const QString& fileName, QDateTime& when)
@@ -238,17 +238,18 @@ bool FrmDataRestore::ScanFile()
         for (int i = 0; i < count - 7; ++i) QFile::remove(windows + u'/' + File1->item(i)->text());
         File1->Refresh();
         const QDate limit = QDate::currentDate().addDays(-5);
-        bool anyRead = false;
+        // A name that carries no date is no restore point: the age rule looks
+        // at the newest dated archive, wherever an undated one sorts.
+        QDate newest;
         for (int i = 0; i < File1->count(); ++i) {
             const QString name = File1->item(i)->text();
             QDateTime when;
-            if (!archiveStamp(name, when)) continue;  // a name that carries no date is no restore point
-            anyRead = true;
-            if (i == File1->count() - 1 && when.date() < limit) due = true;
+            if (!archiveStamp(name, when)) continue;
+            newest = when.date();
             List1->addItem(RowText(when));
             RecoverPointFiles.append(windows + u'/' + name);
         }
-        if (count > 0 && !anyRead) due = true;
+        if (count > 0 && (!newest.isValid() || newest < limit)) due = true;
     }
     if (!RestoreWindowShown) unload();
     return due;

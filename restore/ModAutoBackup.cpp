@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QPointer>
+#include <QRegularExpression>
 #include <filesystem>
 
 namespace {
@@ -24,6 +25,17 @@ std::function<QString(const QString&, QWidget*)>& chooser()
 {
     static std::function<QString(const QString&, QWidget*)> c;
     return c;
+}
+
+std::function<void(const QString&)>& stepHook()
+{
+    static std::function<void(const QString&)> h;
+    return h;
+}
+
+void step(const QString& name)
+{
+    if (stepHook()) stepHook()(name);
 }
 
 QString stamp() { return QDateTime::currentDateTime().toString(QStringLiteral("yyMMddHHmmss")); }
@@ -44,6 +56,26 @@ struct FolderRemover {
 
 }  // namespace
 
+void SetRestorePointStepHook(std::function<void(const QString&)> hook) { stepHook() = std::move(hook); }
+
+void RemoveRestorePointLeftovers()
+{
+    const QString windows = platform::Locations::WindowsFolder();
+    if (windows.isEmpty()) return;
+    QDir dir(platform::NativePath(windows));
+    // The dump folder tmpYYMMDDHHMMSS, its archive tmpYYMMDDHHMMSS.ZIP and the
+    // zip library's own temporary file beside it (.ZIP.XXXXXX).
+    static const QRegularExpression folder(QStringLiteral("^tmp\\d{12}$"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression archive(QStringLiteral("^tmp\\d{12}\\.zip(\\.[A-Za-z0-9]{6})?$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    for (const QFileInfo& e : dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System)) {
+        if (e.isDir() && !e.isSymLink() && folder.match(e.fileName()).hasMatch())
+            QDir(e.filePath()).removeRecursively();
+        else if ((e.isFile() || e.isSymLink()) && archive.match(e.fileName()).hasMatch())
+            QFile::remove(e.filePath());
+    }
+}
+
 QString RestorePointSetting()
 {
     return platform::GetSetting(QStringLiteral("qor"), QStringLiteral("Restore"), QStringLiteral("Turn"),
@@ -52,6 +84,7 @@ QString RestorePointSetting()
 
 void CreateRestorePoint(bool force)
 {
+    RemoveRestorePointLeftovers();
     if (!serverIsLocal()) return;
     if (RestorePointPrompt) {
         const QString offer = RestorePointSetting() == u"ON" ? QStringLiteral("OFF") : QStringLiteral("ON");
@@ -86,8 +119,10 @@ void CreateRestorePoint(bool force)
         const QString table = tables.field(0).text();
         if (TableExists(table)) platform::db::BackupTable(c, table, folder);
     }
+    step(QStringLiteral("tables"));
 
     if (ZipFolder(folder)) {
+        step(QStringLiteral("archive"));
         const QString zip = platform::NativePath(folder + QStringLiteral(".zip"));
         const QString kbu = windows + QStringLiteral("/tmp") + stamp() + QStringLiteral(".kbu");
         std::error_code ec;

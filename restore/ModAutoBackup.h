@@ -21,5 +21,14 @@ QString BrowseForFolder(const QString& title, const QString& defaultPath, QWidge
 // The chooser returns the chosen folder, or an empty text when cancelled.
 void SetFolderChooser(std::function<QString(const QString& title, QWidget* owner)> chooser);
 
+// Called at the steps of taking a restore point ("tables": the table files are
+// written; "archive": the archive is written, not yet named .kbu). Tests stop
+// the program there; an empty function removes the hook.
+void SetRestorePointStepHook(std::function<void(const QString& step)> hook);
+
+// Removes from the Windows folder what an interrupted restore point left: its
+// table-dump folder and its unfinished archives. Archives (.kbu) stay.
+void RemoveRestorePointLeftovers();
+
 // The per-user setting "qor" \ "Restore" \ "Turn".
 QString RestorePointSetting();

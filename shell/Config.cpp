@@ -10,6 +10,7 @@
 #include "platform/ui/Dialogs.h"
 #include "shell/Database.h"
 #include "shell/Globals.h"
+#include "shell/LanFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,6 +28,7 @@ const QString kOwnSource = QStringLiteral("YavForm");
 struct LanFailure {
     QString description;
     QString source;
+    QString userMessage;  // a faulty line is shown before the program ends
 };
 
 QStringList textLines(const QByteArray& bytes)
@@ -61,7 +63,7 @@ void writeLanErrorLog(const LanFailure& f)
 
 [[noreturn]] void fail(const QString& description, const QString& source = kOwnSource)
 {
-    throw LanFailure{description, source};
+    throw LanFailure{description, source, {}};
 }
 
 }  // namespace
@@ -143,20 +145,17 @@ QStringList takeLanLine(const QString& productKey)
     const QByteArray bytes = file.readAll();
     file.close();
 
-    QStringList remembered;
-    int number = 0;
-    for (const QString& line : textLines(bytes)) {
-        ++number;
-        if (line.isEmpty()) continue;
-        const QStringList fields = line.split(u',');
-        if (fields.size() < 6 || fields.size() > 8)
-            fail(QStringLiteral("Line %1 of config.lan has %2 fields; a setting line has 6 to 8").arg(number).arg(fields.size()));
-        if (fields[0].compare(productKey, Qt::CaseInsensitive) == 0) {
-            remembered = fields;
-            if (fields[5] == QStringLiteral("1")) return fields;
-        }
+    const LanReading reading = ReadLanLines(bytes, productKey);
+    if (reading.kind == LanReading::Fault) {
+        const QString where = QStringLiteral("Line %1 of config.lan: %2").arg(reading.line).arg(reading.fault);
+        throw LanFailure{where, kOwnSource,
+                         QStringLiteral("The LAN settings file cannot be read.\r\n\r\n") + where +
+                             QStringLiteral(".\r\nFile: ") + path +
+                             QStringLiteral("\r\n\r\nThe details are written in the error log ") +
+                             platform::Locations::ErrorLogPath() +
+                             QStringLiteral(".\r\nCorrect that line, then start the program again.")};
     }
-    if (!remembered.isEmpty()) return remembered;
+    if (reading.kind != LanReading::None) return reading.fields;
 
     // No line of the key: the default one is added on a line of its own.
     if (!QFileInfo(path).isWritable())
@@ -213,8 +212,12 @@ void ReadLanSetting(const QString& productKey)
         priv.execute(QStringLiteral("Create database if not exists YavUtility CHARACTER SET utf8mb4"));
     } catch (const LanFailure& f) {
         writeLanErrorLog(f);
+        if (!f.userMessage.isEmpty()) {
+            platform::MsgBox(f.userMessage, platform::vbCritical | platform::vbOKOnly);
+            EndProgram();
+        }
     } catch (const platform::db::DbError& e) {
-        writeLanErrorLog({e.description(), e.source()});
+        writeLanErrorLog({e.description(), e.source(), {}});
     }
 }
 

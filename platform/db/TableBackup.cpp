@@ -3,6 +3,7 @@
 #include "platform/os/Paths.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSet>
 
@@ -42,6 +43,53 @@ bool isHex(QStringView s)
     for (QChar ch : s)
         if (!((ch >= u'0' && ch <= u'9') || (ch >= u'A' && ch <= u'F') || (ch >= u'a' && ch <= u'f'))) return false;
     return true;
+}
+
+// A definition as SHOW CREATE TABLE gives it, of this one table: nothing that
+// reads other tables (a SELECT, a MERGE union), no second statement, no
+// executable comment.
+// Quoted texts and names are skipped; the rest must hold none of these.
+bool plainDefinition(const QString& create, const QString& table)
+{
+    const QString head = QStringLiteral("CREATE TABLE ") + QuoteIdentifier(table) + QStringLiteral(" (");
+    if (!create.startsWith(head, Qt::CaseInsensitive)) return false;
+    QString bare;
+    bare.reserve(create.size());
+    for (qsizetype i = head.size(); i < create.size(); ++i) {
+        const QChar ch = create[i];
+        if (ch == QChar(0)) return false;
+        if (ch != u'\'' && ch != u'"' && ch != u'`') {
+            bare += ch;
+            continue;
+        }
+        // A quoted text ends at its own quote that is not doubled; in texts a
+        // backslash escapes the next character.
+        const QChar quote = ch;
+        bool closed = false;
+        for (++i; i < create.size(); ++i) {
+            if (create[i] == QChar(0)) return false;
+            if (quote != u'`' && create[i] == u'\\') {
+                ++i;
+                continue;
+            }
+            if (create[i] == quote) {
+                if (i + 1 < create.size() && create[i + 1] == quote) {
+                    ++i;
+                    continue;
+                }
+                closed = true;
+                break;
+            }
+        }
+        if (!closed) return false;
+        bare += u' ';
+    }
+    if (bare.contains(u';') || bare.contains(QStringLiteral("/*")) || bare.contains(QStringLiteral("--")) ||
+        bare.contains(u'#'))
+        return false;
+    static const QRegularExpression reading(QStringLiteral("\\b(SELECT|TABLE|VALUES|UNION)\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return !reading.match(bare).hasMatch();
 }
 
 QString currentDatabase(Connection& c)
@@ -139,10 +187,7 @@ Recordset RestoreTable(Connection& c, const QString& table, const QString& folde
     QFile frm(NativePath(base + kDefinitionExt));
     if (!frm.open(QIODevice::ReadOnly)) return error(QStringLiteral("Failed opening .frm file"));
     const QString create = QString::fromUtf8(frm.readAll()).trimmed();
-    // The definition may create this one table and nothing else.
-    const QString expected = QStringLiteral("CREATE TABLE ") + q + u' ';
-    if (!create.startsWith(expected, Qt::CaseInsensitive) || create.contains(QChar(0)))
-        return error(QStringLiteral("Incorrect table definition in .frm file"));
+    if (!plainDefinition(create, table)) return error(QStringLiteral("Incorrect table definition in .frm file"));
 
     QFile dat(NativePath(base + kRowsExt));
     if (!dat.open(QIODevice::ReadOnly)) return error(QStringLiteral("Failed opening data file"));

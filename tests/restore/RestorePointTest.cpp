@@ -3,12 +3,18 @@
 #include "platform/os/Locations.h"
 #include "platform/os/Settings.h"
 #include "platform/zip/ZipArchiver.h"
+#include "restore/FrmDataRestore.h"
 #include "restore/ModAutoBackup.h"
 #include "shell/startup/ActiveOldApplication.h"
 #include "support/FakeDialogs.h"
 
+#include <QCoreApplication>
+#include <QPointer>
+#include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <csignal>
+#include <unistd.h>
 
 namespace {
 
@@ -198,4 +204,104 @@ TEST_F(LocalDbTest, TheVersionGuardTakesOneForAnOlderDatabase)
     EXPECT_EQ(archives().size(), 2);
     CheckDatabaseVersion();  // now the same version: none more
     EXPECT_EQ(archives().size(), 2);
+}
+
+TEST_F(LocalDbTest, AnUndatedArchiveNeitherStopsNorStartsRestorePoints)
+{
+    makeTables();
+    const QDateTime now = QDateTime::currentDateTime();
+    struct Case {
+        const char* name;
+        int newestDaysAgo;
+        bool taken;
+    } cases[] = {
+        {"the newest dated one is old: one is taken", 9, true},
+        {"the newest dated one is fresh: none is taken", 1, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        for (const QString& f : archives()) QFile::remove(windows() + "/" + f);
+        placeArchive(QDateTime(now.date().addDays(-k.newestDaysAgo), QTime(12, 0, 0)));
+        // Sorts after every dated archive.
+        env->write("windows/tmpzzz.kbu", "stray");
+        CreateRestorePoint(false);
+        EXPECT_EQ(archives().size(), k.taken ? 3 : 2) << archives().join(' ').toStdString();
+        EXPECT_TRUE(archives().contains("tmpzzz.kbu"));
+    }
+}
+
+TEST_F(LocalDbTest, TwoDigitYearsAreOfThisCentury)
+{
+    makeTables();
+    // An archive of 2035 is newer than today; read as 1935 it would make every start due.
+    for (const char* name : {"tmp350615120000.kbu", "tmp991231235959.kbu"}) {
+        SCOPED_TRACE(name);
+        for (const QString& f : archives()) QFile::remove(windows() + "/" + f);
+        env->write(QString("windows/") + name, "x");
+        QPointer<FrmDataRestore> scan = new FrmDataRestore();
+        EXPECT_FALSE(scan->ScanFile());
+        delete scan.data();
+        CreateRestorePoint(false);
+        EXPECT_EQ(archives(), QStringList{name});
+    }
+    env->write("windows/tmp300101120000.kbu", "x");
+    QPointer<FrmDataRestore> w = new FrmDataRestore();
+    w->RestoreWindowShown = true;
+    w->ScanFile();
+    ASSERT_EQ(w->List1->count(), 2);
+    EXPECT_EQ(w->List1->item(0)->text(), FrmDataRestore::RowText(QDateTime(QDate(2030, 1, 1), QTime(12, 0, 0))));
+    delete w.data();
+}
+
+// Run by KilledRestorePointsLeaveNothingForTheNextStart as a child process:
+// takes a restore point into the parent's Windows folder and is killed at
+// the step the parent names.
+TEST(RestorePointChild, KilledAtAStep)
+{
+    const QString at = qEnvironmentVariable("YAV_KILL_AT");
+    if (at.isEmpty()) GTEST_SKIP() << "runs only as the child of a kill test";
+    TestEnv env;
+    platform::Locations::SetWindowsFolder(qEnvironmentVariable("YAV_KILL_WINDOWS"));
+    TestServer::UseDatabase(qEnvironmentVariable("YAV_KILL_DATABASE"));
+    ServerName = "localhost";
+    ObjConnection().open(BuildConnectionString(DatabaseName));
+    SetRestorePointStepHook([at](const QString& step) {
+        if (step == at) ::kill(::getpid(), SIGKILL);
+    });
+    CreateRestorePoint(true);
+    ADD_FAILURE() << "the step " << at.toStdString() << " was not reached";
+}
+
+TEST_F(LocalDbTest, KilledRestorePointsLeaveNothingForTheNextStart)
+{
+    makeTables();
+    const QRegularExpression folder("^tmp\\d{12}$"), zip("^tmp\\d{12}\\.zip$", QRegularExpression::CaseInsensitiveOption);
+    struct Case {
+        const char* step;
+        bool zipLeft;
+    } cases[] = {{"tables", false}, {"archive", true}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.step);
+        QProcess child;
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert("YAV_KILL_AT", k.step);
+        e.insert("YAV_KILL_WINDOWS", windows());
+        e.insert("YAV_KILL_DATABASE", database);
+        child.setProcessEnvironment(e);
+        child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=RestorePointChild.KilledAtAStep"});
+        ASSERT_TRUE(child.waitForFinished(60000));
+        EXPECT_EQ(child.exitStatus(), QProcess::CrashExit) << child.readAll().toStdString();
+
+        QStringList left = windowsEntries();
+        EXPECT_EQ(left.filter(folder).size(), 1) << left.join(' ').toStdString();
+        EXPECT_EQ(left.filter(zip).size(), k.zipLeft ? 1 : 0) << left.join(' ').toStdString();
+        EXPECT_TRUE(archives().isEmpty());
+
+        // The next start clears them away and takes its own.
+        CreateRestorePoint(false);
+        left = windowsEntries();
+        ASSERT_EQ(left.size(), 1) << left.join(' ').toStdString();
+        EXPECT_TRUE(left[0].endsWith(".kbu"));
+        QFile::remove(windows() + "/" + left[0]);
+    }
 }

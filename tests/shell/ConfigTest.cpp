@@ -109,21 +109,55 @@ TEST_F(LanSettings, WithoutADefaultLineTakesTheLastLineOfTheKey)
     EXPECT_EQ(DatabaseName, "C");
 }
 
-TEST_F(LanSettings, AFaultyLineBeforeTheTakenOneIsAFailureAndChangesNothing)
+TEST_F(LanSettings, AFaultyLineIsLoggedShownWithItsNumberAndEndsTheProgram)
 {
-    for (const QString& bad : {QString("a,b,c,d,e"), QString("a,b,c,d,e,f,g,h,i")}) {
-        const QString text = line("YavForm", "A", "0") + "\r\n" + bad + "\r\n" + line("YavForm", "B", "1") + "\r\n";
-        write(text);
+    struct Case {
+        const char* name;
+        QByteArray bad;
+        const char* fault;
+    } cases[] = {
+        {"five fields", "a,b,c,d,e", "Line 2 of config.lan: it has 5 fields; a setting line has 6 to 8"},
+        {"nine fields", "a,b,c,d,e,f,g,h,i", "Line 2 of config.lan: it has 9 fields; a setting line has 6 to 8"},
+        // Cut at the NUL the server would be another one.
+        {"a NUL in a field", QByteArray("YavForm,A,qor,localhost") + '\0' + "evil," + QDir::tempPath().toUtf8() + ",0",
+         "Line 2 of config.lan: it holds a NUL character"},
+    };
+    platform::SetAppTitle("Yav Form");
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const QByteArray text = (line("YavForm", "A", "0") + "\r\n").toUtf8() + k.bad + "\r\n" +
+                                (line("YavForm", "B", "1") + "\r\n").toUtf8();
+        env.write("config.lan", text);
         ResetGlobals();
-        ReadLanSetting("YavForm");
-        EXPECT_EQ(DatabaseName, "") << bad.toStdString();
-        EXPECT_EQ(read(), text);
+        FakeDialogs dialogs;
+        EXPECT_THROW(ReadLanSetting("YavForm"), ProgramEnd);
+        EXPECT_EQ(DatabaseName, "");
+        EXPECT_EQ(env.read("config.lan"), text);
         const QString log = QString::fromLatin1(env.read("vx.log"));
-        EXPECT_TRUE(log.startsWith("LAN SETTING\r\n")) << log.toStdString();
+        EXPECT_TRUE(log.startsWith(QString("LAN SETTING\r\n") + k.fault + "\r\n")) << log.toStdString();
         EXPECT_TRUE(log.contains("\r\nDATABASE : SERVER :")) << log.toStdString();
         EXPECT_TRUE(log.endsWith("\r\n"));
+        ASSERT_EQ(dialogs.boxes.size(), 1u);
+        const QString box = dialogs.boxes[0].prompt;
+        EXPECT_TRUE(box.contains(k.fault)) << box.toStdString();
+        EXPECT_TRUE(box.contains(lan())) << box.toStdString();
+        EXPECT_TRUE(box.contains(env.errorLog())) << box.toStdString();
+        EXPECT_EQ(dialogs.boxes[0].style, platform::vbCritical);
+        EXPECT_EQ(dialogs.boxes[0].title, "Yav Form");
         QFile::remove(env.errorLog());
     }
+}
+
+TEST_F(LanSettings, ALeadingByteOrderMarkIsNoPartOfTheFirstLine)
+{
+    const QByteArray text = "\xEF\xBB\xBF" + (line("YavForm", "Bom", "1", ",pw,3307") + "\r\n").toUtf8();
+    env.write("config.lan", text);
+    FakeDialogs dialogs;
+    ReadLanSetting("YavForm");
+    EXPECT_EQ(DatabaseName, "Bom");
+    EXPECT_EQ(ServerPort, "3307");
+    EXPECT_EQ(env.read("config.lan"), text);  // no default line appended
+    EXPECT_TRUE(dialogs.boxes.empty());
 }
 
 TEST_F(LanSettings, SixFieldsKeepTheCommandLineValuesAndAnEmptyPortBecomes3306)
@@ -240,7 +274,8 @@ TEST_F(LanSettings, TheLogLineEndsWithTheTimeInTheSystemsFormat)
     DatabaseName = "D";
     ServerName = "S";
     const QTime before = QTime::currentTime();
-    ReadLanSetting("YavForm");
+    FakeDialogs dialogs;
+    EXPECT_THROW(ReadLanSetting("YavForm"), ProgramEnd);
     const QTime after = QTime::currentTime();
     const QStringList lines = QString::fromLatin1(env.read("vx.log")).split("\r\n");
     ASSERT_GE(lines.size(), 3);
