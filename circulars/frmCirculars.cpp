@@ -7,6 +7,7 @@
 #include "controls/b8SideTab.h"
 #include "controls/cmd.h"
 #include "platform/Error.h"
+#include "platform/db/ServerAway.h"
 #include "platform/editor/DocumentEditor.h"
 #include "platform/os/Launcher.h"
 #include "platform/os/Paths.h"
@@ -177,7 +178,7 @@ template <typename F> void frmCirculars::guarded(F&& f)
         f();
     } catch (const platform::Error& e) {
         DefaultPointer();
-        platform::MsgBox(e.description(), platform::vbCritical);
+        if (!platform::db::ReportServerAway(e)) platform::MsgBox(e.description(), platform::vbCritical);
     } catch (const std::exception& e) {
         DefaultPointer();
         platform::MsgBox(QString::fromLocal8Bit(e.what()), platform::vbCritical);
@@ -688,6 +689,8 @@ void frmCirculars::SearchWordInFiles(const QString& kind, const QString& word)
     auto step = [](auto&& f) {
         try {
             f();
+        } catch (const std::exception& e) {
+            platform::db::ReportServerAway(e);
         } catch (...) {
         }
     };

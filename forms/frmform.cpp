@@ -5,6 +5,7 @@
 #include "forms/Maintenance.h"
 #include "platform/Error.h"
 #include "platform/db/DbError.h"
+#include "platform/db/ServerAway.h"
 #include "platform/grid/FlexGrid.h"
 #include "platform/os/Launcher.h"
 #include "platform/os/Paths.h"
@@ -303,6 +304,10 @@ void frmform::FillList()
     platform::db::Recordset rs;
     try {
         rs = ObjConnection().execute(QStringLiteral("select * from FM_Category ORDER BY catname"));
+    } catch (const std::exception& e) {
+        // An empty list must not pass for a catalogue without categories.
+        platform::db::ReportServerAway(e);
+        return;
     } catch (...) {
         return;
     }
@@ -320,7 +325,7 @@ void frmform::fillGd()
         try {
             f();
         } catch (const std::exception& e) {
-            platform::MsgBox(errorText(e), platform::vbOKOnly);
+            if (!platform::db::ReportServerAway(e)) platform::MsgBox(errorText(e), platform::vbOKOnly);
         }
     };
     QString catId;

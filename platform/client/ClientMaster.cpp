@@ -4,6 +4,7 @@
 #include "platform/client/ClientTables.h"
 #include "platform/client/QorClientData.h"
 #include "platform/db/Connection.h"
+#include "platform/db/ServerAway.h"
 #include "platform/grid/FlexGrid.h"
 #include "platform/os/Paths.h"
 #include "platform/ui/Colors.h"
@@ -160,7 +161,8 @@ void ClientMaster::SetConnectionOptions(const QString& options)
     QorClientData::ParseOptions(options, password_, port_);
 }
 
-bool ClientMaster::IsConnected() const { return connection_ && connection_->isOpen(); }
+// A connection whose server went away opens again at its next statement.
+bool ClientMaster::IsConnected() const { return connection_ != nullptr; }
 
 void ClientMaster::ConnectClientMaster(const QString& server, const QString& database, const QString& user,
                                        const QString& dataPath)
@@ -195,7 +197,8 @@ void ClientMaster::loadStatuses()
         auto rs = connection_->execute(
             QStringLiteral("select cCode, cName from listfill where cType='Status' order by cCode"));
         for (; !rs.eof(); rs.moveNext()) status_->addItem(rs.field(1).text(), rs.field(0).text());
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        db::ReportServerAway(e);
     }
 }
 
@@ -218,7 +221,9 @@ void ClientMaster::ReloadList()
             list_->SetTextMatrix(row, 1, name.join(u' '));
         }
         list_->resizeColumnsToContents();
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        // An empty list must not pass for a practice without clients.
+        db::ReportServerAway(e);
     }
 }
 
@@ -276,7 +281,8 @@ bool ClientMaster::LoadClient(const QString& code)
         }
         FieldBox(QStringLiteral("cCodeNo"))->setReadOnly(true);
         return true;
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        db::ReportServerAway(e);
         return false;
     }
 }
@@ -328,7 +334,7 @@ bool ClientMaster::SaveClient()
                                  params);
         }
     } catch (const db::DbError& e) {
-        MsgBox(safeDescription(e.description()), vbCritical);
+        if (!db::ReportServerAway(e)) MsgBox(safeDescription(e.description()), vbCritical);
         return false;
     }
     ReloadList();
@@ -347,7 +353,7 @@ bool ClientMaster::DeleteClient()
         connection_->execute(QStringLiteral("delete from listempassesyear where cCodeNo=?"), {code});
         connection_->execute(QStringLiteral("delete from listemp where cCodeNo=?"), {code});
     } catch (const db::DbError& e) {
-        MsgBox(safeDescription(e.description()), vbCritical);
+        if (!db::ReportServerAway(e)) MsgBox(safeDescription(e.description()), vbCritical);
         return false;
     }
     ReloadList();

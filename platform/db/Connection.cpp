@@ -1,6 +1,7 @@
 #include "platform/db/Connection.h"
 
 #include <QByteArray>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cstring>
 #include <QDir>
@@ -19,6 +20,13 @@ DbError::DbError(QString description, long number, QString source, QString sqlSt
       sqlState_(std::move(sqlState)),
       nativeError_(nativeError)
 {
+}
+
+DbError DbError::Unreachable(QString description)
+{
+    DbError e(std::move(description), kProviderNumber, kProviderSource, QStringLiteral("08S01"), 0);
+    e.unreachable_ = true;
+    return e;
 }
 
 namespace {
@@ -310,9 +318,75 @@ Field Recordset::lastField(const QString& name) const
     return field(last);
 }
 
+// --- a server that goes away and comes back ------------------------------
+
+namespace {
+
+// The driver's codes for a server that does not answer or a link that broke.
+bool linkBroken(const DbError& e)
+{
+    if (e.serverUnreachable()) return true;
+    static const int codes[] = {2002, 2003, 2006, 2013, 2055};
+    for (int c : codes)
+        if (e.nativeError() == c) return true;
+    return e.sqlState() == u"08S01" || e.sqlState() == u"08003" || e.sqlState() == u"08001";
+}
+
+// A statement that changes nothing may run again on the new link.
+bool onlyReads(const QString& sql)
+{
+    static const QRegularExpression first(QStringLiteral("^[\\s(]*(select|show|describe|desc|explain|checksum)\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    return first.match(sql).hasMatch();
+}
+
+QString attribute(const QString& connectionString, const QString& name)
+{
+    for (const QString& part : connectionString.split(u';')) {
+        const qsizetype eq = part.indexOf(u'=');
+        if (eq > 0 && part.left(eq).trimmed().compare(name, Qt::CaseInsensitive) == 0) {
+            QString v = part.mid(eq + 1).trimmed();
+            if (v.startsWith(u'{') && v.endsWith(u'}')) v = v.mid(1, v.size() - 2);
+            return v;
+        }
+    }
+    return {};
+}
+
+QString serverOf(const QString& connectionString)
+{
+    const QString server = attribute(connectionString, QStringLiteral("SERVER"));
+    const QString port = attribute(connectionString, QStringLiteral("Port"));
+    QString text = u'"' + server + u'"';
+    if (!port.isEmpty()) text += QStringLiteral(" (port ") + port + u')';
+    return text;
+}
+
+DbError unreachable(const QString& connectionString)
+{
+    return DbError::Unreachable(
+        QStringLiteral("The database server %1 cannot be reached just now.\r\n\r\n"
+                       "Your data is safe: it stays on the server, and nothing has been changed.\r\n"
+                       "Check that the server is running and that this computer can reach it, then try again.")
+            .arg(serverOf(connectionString)));
+}
+
+DbError interrupted(const QString& connectionString)
+{
+    return DbError::Unreachable(
+        QStringLiteral("The connection to the database server %1 was interrupted, and this step was not "
+                       "completed.\r\n\r\nYour data is safe on the server, and the connection is open again.\r\n"
+                       "Please try again.")
+            .arg(serverOf(connectionString)));
+}
+
+}  // namespace
+
 struct Connection::Impl {
     SQLHDBC dbc = SQL_NULL_HDBC;
     bool open = false;
+    QString connectionString;  // of the last opening, for opening again
+    bool lost = false;         // the link broke or the server was away: the next statement opens again
 };
 
 Connection::Connection() : d(new Impl) {}
@@ -329,6 +403,7 @@ void Connection::open(const QString& connectionString)
 {
     EnsureOdbcSysIni();
     close();
+    d->connectionString = connectionString;
     if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, environment(), &d->dbc)))
         throw DbError(QStringLiteral("Cannot allocate an ODBC connection"));
     auto cs = wide(connectionString);
@@ -339,17 +414,55 @@ void Connection::open(const QString& connectionString)
     if (!SQL_SUCCEEDED(r)) {
         try {
             throwDiag(SQL_HANDLE_DBC, d->dbc, QStringLiteral("Cannot connect to the data source"));
-        } catch (...) {
+        } catch (const DbError& e) {
             SQLFreeHandle(SQL_HANDLE_DBC, d->dbc);
             d->dbc = SQL_NULL_HDBC;
-            throw;
+            // A server that is away may be back for the next statement.
+            if (!linkBroken(e)) throw;
+            d->lost = true;
+            throw unreachable(connectionString);
         }
     }
     d->open = true;
 }
 
+
+void Connection::reopen()
+{
+    const QString cs = d->connectionString;
+    open(cs);
+}
+
+Recordset Connection::execute(const QString& sql, const QVariantList& params)
+{
+    if (!d->open && d->lost) reopen();
+    try {
+        return run(sql, params);
+    } catch (const DbError& e) {
+        if (!d->open || !linkBroken(e)) throw;
+        // The handles of a broken link are of no more use.
+        const QString cs = d->connectionString;
+        close();
+        d->connectionString = cs;
+        d->lost = true;
+        reopen();  // throws while the server is away
+        if (!onlyReads(sql)) throw interrupted(cs);
+        try {
+            return run(sql, params);
+        } catch (const DbError& again) {
+            if (!linkBroken(again)) throw;
+            close();
+            d->connectionString = cs;
+            d->lost = true;
+            throw unreachable(cs);
+        }
+    }
+}
+
 void Connection::close()
 {
+    d->lost = false;
+    d->connectionString.clear();
     if (d->dbc == SQL_NULL_HDBC) return;
     if (d->open) SQLDisconnect(d->dbc);
     SQLFreeHandle(SQL_HANDLE_DBC, d->dbc);
@@ -359,7 +472,7 @@ void Connection::close()
 
 Recordset Connection::execute(const QString& sql) { return execute(sql, {}); }
 
-Recordset Connection::execute(const QString& sql, const QVariantList& params)
+Recordset Connection::run(const QString& sql, const QVariantList& params)
 {
     if (!d->open)
         throw DbError(QStringLiteral("Operation is not allowed when the object is closed."), 3704,

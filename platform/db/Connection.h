@@ -21,12 +21,17 @@ public:
     bool isOpen() const;
 
     // Runs a statement; a result set, when the statement gives one, is read whole.
+    // A connection whose link to the server broke is opened again by the next
+    // statement; a statement that only reads is run again once at once. While
+    // the server cannot be reached the error says so (serverUnreachable()).
     Recordset execute(const QString& sql);
     Recordset execute(const QString& sql, const QVariantList& params);
     // The AUTO_INCREMENT value of the last insert on this connection.
     long long lastInsertId();
 
 private:
+    Recordset run(const QString& sql, const QVariantList& params);
+    void reopen();
     struct Impl;
     Impl* d;
 };

@@ -16,10 +16,15 @@ public:
 
     const QString& sqlState() const { return sqlState_; }
     int nativeError() const { return nativeError_; }
+    // The server could not be reached (or the link to it broke): the text is
+    // for the user.
+    bool serverUnreachable() const { return unreachable_; }
+    static DbError Unreachable(QString description);
 
 private:
     QString sqlState_;
     int nativeError_;
+    bool unreachable_ = false;
 };
 
 }  // namespace platform::db

@@ -1,3 +1,4 @@
+#include "support/SecondServer.h"
 #include "support/TestEnv.h"
 #include "platform/db/Connection.h"
 #include "shell/Globals.h"
@@ -223,4 +224,79 @@ TEST(ConnectionValue, OnlyValuesWithSpecialCharactersAreBraced)
     };
     for (const auto& c : cases)
         EXPECT_EQ(platform::db::QuoteConnectionValue(c.in), QString(c.out)) << c.in;
+}
+
+// A server that stops and comes back: the same connection object goes on.
+TEST(DbConnectionOutage, ALostLinkIsReopenedAndTheOutageIsSaidInPlainWords)
+{
+    SecondServer server;
+    ASSERT_TRUE(server.start());
+    Connection c;
+    c.open(server.connectionString("mysql"));
+    c.execute("CREATE DATABASE outage");
+    c.execute("CREATE TABLE outage.t (a int)");
+    c.execute("INSERT INTO outage.t VALUES (1)");
+
+    auto expectPlainWords = [&](const DbError& e) {
+        EXPECT_TRUE(e.serverUnreachable());
+        const QString text = e.description();
+        EXPECT_TRUE(text.contains("\"127.0.0.1\" (port " + server.port() + ")")) << text.toStdString();
+        EXPECT_TRUE(text.contains("Your data is safe")) << text.toStdString();
+        EXPECT_TRUE(text.contains("try again")) << text.toStdString();
+        EXPECT_FALSE(text.contains("MariaDB") || text.contains("ODBC") || text.contains("[")) << text.toStdString();
+    };
+
+    ASSERT_TRUE(server.stop());
+    for (int i = 0; i < 2; ++i) {  // every statement while it is away says the same
+        try {
+            c.execute("SELECT a FROM outage.t");
+            ADD_FAILURE() << "a statement ran without a server";
+        } catch (const DbError& e) {
+            expectPlainWords(e);
+        }
+    }
+
+    ASSERT_TRUE(server.start());
+    auto rs = c.execute("SELECT a FROM outage.t");
+    ASSERT_FALSE(rs.eof());
+    EXPECT_EQ(rs.field(0).text(), "1");
+
+    // A reading statement that meets a broken link runs again on a new one.
+    ASSERT_TRUE(server.stop());
+    ASSERT_TRUE(server.start());
+    EXPECT_EQ(c.execute("SELECT COUNT(*) FROM outage.t").field(0).text(), "1");
+
+    // A change is not sent twice: it fails in plain words, and the next statement works.
+    ASSERT_TRUE(server.stop());
+    ASSERT_TRUE(server.start());
+    try {
+        c.execute("INSERT INTO outage.t VALUES (2)");
+        ADD_FAILURE() << "the change after a broken link was not reported";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.serverUnreachable());
+        EXPECT_TRUE(e.description().contains("Your data is safe")) << e.description().toStdString();
+        EXPECT_TRUE(e.description().contains("try again")) << e.description().toStdString();
+    }
+    c.execute("INSERT INTO outage.t VALUES (3)");
+    EXPECT_EQ(c.execute("SELECT GROUP_CONCAT(a ORDER BY a) FROM outage.t").field(0).text(), "1,3");
+}
+
+TEST(DbConnectionOutage, AServerAwayAtTheOpeningIsReachedByALaterStatement)
+{
+    SecondServer server;
+    Connection c;
+    try {
+        c.open(server.connectionString("mysql"));
+        ADD_FAILURE() << "opened without a server";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.serverUnreachable());
+        EXPECT_TRUE(e.description().contains("cannot be reached")) << e.description().toStdString();
+    }
+    EXPECT_FALSE(c.isOpen());
+    ASSERT_TRUE(server.start());
+    EXPECT_EQ(c.execute("SELECT 7").field(0).text(), "7");
+    EXPECT_TRUE(c.isOpen());
+    // A connection closed on purpose stays closed.
+    c.close();
+    EXPECT_THROW(c.execute("SELECT 1"), DbError);
 }

@@ -1,0 +1,75 @@
+#include "FormsFixture.h"
+#include "support/SecondServer.h"
+
+#include "forms/Catalogue.h"
+#include "platform/grid/FlexGrid.h"
+#include "shell/Database.h"
+#include "shell/Globals.h"
+
+#include <QMdiSubWindow>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The forms window on a server of the test's own, which stops and comes back.
+class FormsOutageTest : public FormsTest {
+protected:
+    SecondServer server;
+    void SetUp() override
+    {
+        FormsTest::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(server.start());
+        platform::db::Connection admin;
+        admin.open(server.connectionString("mysql"));
+        admin.execute(QString("CREATE DATABASE `%1` CHARACTER SET utf8mb4").arg(database));
+        ServerPort = server.port();
+        ObjConnection().open(BuildConnectionString(database));
+        CreateCategoryTable();
+        AddColumnIfMissing("FM_Category", "IsMasterRec", "Tinyint(1) NOT NULL", "0", "N");
+        CreateFormsTable();
+        UpgradeFormsTable();
+        MarkShippedCategories();
+        RestoreShippedCategories();
+        RenameNewItrCategory();
+        RestoreShippedForms();
+    }
+    void closeForms()
+    {
+        if (frmform* w = Window()) {
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) sub->close();
+            else w->close();
+        }
+        QTest::qWait(50);
+    }
+};
+
+}  // namespace
+
+TEST_F(FormsOutageTest, WhileTheServerIsAwayOneMessageSaysSoAndTheFormsComeBackWithIt)
+{
+    const QStringList categories = ListedCategories(OpenBlank());
+    ASSERT_FALSE(categories.isEmpty());
+    closeForms();
+    dialogs.boxes.clear();
+
+    ASSERT_TRUE(server.stop());
+    OpenBlank();
+    ASSERT_EQ(dialogs.boxes.size(), 1u) << dialogs.prompts().join("\n---\n").toStdString();
+    const QString text = dialogs.boxes[0].prompt;
+    EXPECT_TRUE(text.contains("The database server \"LOCALHOST\" (port " + server.port() + ") cannot be reached"))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("Your data is safe")) << text.toStdString();
+    EXPECT_TRUE(text.contains("try again")) << text.toStdString();
+    closeForms();
+    dialogs.boxes.clear();
+
+    // Back again: the same run of the program lists the catalogue.
+    ASSERT_TRUE(server.start());
+    frmform* w = OpenBlank();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(ListedCategories(w), categories);
+    EXPECT_FALSE(ListedForms(w).isEmpty());
+    EXPECT_TRUE(dialogs.boxes.empty()) << dialogs.prompts().join("\n---\n").toStdString();
+}

@@ -1,0 +1,22 @@
+#pragma once
+#include <QString>
+#include <QTemporaryDir>
+
+// A MariaDB server of the test's own on a free port, which the test stops and
+// starts; the suite's shared server stays up. Its files go with the object.
+class SecondServer {
+public:
+    SecondServer();
+    ~SecondServer();
+    // Both fail the test (and return false) when the server does not answer or go.
+    bool start();
+    bool stop();
+    QString port() const { return port_; }
+    // Connection string for a database of this server.
+    QString connectionString(const QString& database) const;
+
+private:
+    bool script(const QStringList& args);
+    QTemporaryDir dir_;
+    QString port_;
+};
