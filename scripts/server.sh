@@ -12,14 +12,16 @@ case "$cmd" in
   status) answers ;;
   start)
     if answers; then exit 0; fi
-    mkdir -p "$DIR"
+    # A temporary folder of its own: servers installed side by side in a
+    # shared /tmp may otherwise meet each other's temporary tables.
+    mkdir -p "$DIR/tmp"
     if [ ! -d "$DIR/data/mysql" ]; then
-      mariadb-install-db --no-defaults --datadir="$DIR/data" --user="$(id -un)" \
+      mariadb-install-db --no-defaults --datadir="$DIR/data" --user="$(id -un)" --tmpdir="$DIR/tmp" \
         --auth-root-authentication-method=normal --skip-test-db \
         --lower-case-table-names=1 >"$DIR/install.log" 2>&1 \
         || { cat "$DIR/install.log" >&2; exit 1; }
     fi
-    "$MYSQLD" --no-defaults --datadir="$DIR/data" --user="$(id -un)" \
+    "$MYSQLD" --no-defaults --datadir="$DIR/data" --user="$(id -un)" --tmpdir="$DIR/tmp" \
       --bind-address=127.0.0.1 --port="$PORT" --socket="$SOCK" --pid-file="$PID" \
       --lower-case-table-names=1 --local-infile=1 --sql-mode=NO_ENGINE_SUBSTITUTION \
       --character-set-server=utf8mb4 --collation-server=utf8mb4_general_ci \

@@ -1,7 +1,6 @@
 #include "platform/db/Connection.h"
 
 #include <QByteArray>
-#include <QRegularExpression>
 #include <algorithm>
 #include <cstring>
 #include <QDir>
@@ -332,14 +331,6 @@ bool linkBroken(const DbError& e)
     return e.sqlState() == u"08S01" || e.sqlState() == u"08003" || e.sqlState() == u"08001";
 }
 
-// A statement that changes nothing may run again on the new link.
-bool onlyReads(const QString& sql)
-{
-    static const QRegularExpression first(QStringLiteral("^[\\s(]*(select|show|describe|desc|explain|checksum)\\b"),
-                                          QRegularExpression::CaseInsensitiveOption);
-    return first.match(sql).hasMatch();
-}
-
 QString attribute(const QString& connectionString, const QString& name)
 {
     for (const QString& part : connectionString.split(u';')) {
@@ -375,8 +366,8 @@ DbError interrupted(const QString& connectionString)
 {
     return DbError::Unreachable(
         QStringLiteral("The connection to the database server %1 was interrupted, and this step was not "
-                       "completed.\r\n\r\nYour data is safe on the server, and the connection is open again.\r\n"
-                       "Please try again.")
+                       "completed.\r\n\r\nYour data is safe on the server; the connection is opened again at "
+                       "the next step.\r\nPlease try again.")
             .arg(serverOf(connectionString)));
 }
 
@@ -435,27 +426,18 @@ void Connection::reopen()
 
 Recordset Connection::execute(const QString& sql, const QVariantList& params)
 {
-    if (!d->open && d->lost) reopen();
+    if (!d->open && d->lost) reopen();  // throws while the server is away
     try {
         return run(sql, params);
     } catch (const DbError& e) {
         if (!d->open || !linkBroken(e)) throw;
-        // The handles of a broken link are of no more use.
+        // The handles of a broken link are of no more use; the statement may
+        // or may not have run, so it is not sent again.
         const QString cs = d->connectionString;
         close();
         d->connectionString = cs;
         d->lost = true;
-        reopen();  // throws while the server is away
-        if (!onlyReads(sql)) throw interrupted(cs);
-        try {
-            return run(sql, params);
-        } catch (const DbError& again) {
-            if (!linkBroken(again)) throw;
-            close();
-            d->connectionString = cs;
-            d->lost = true;
-            throw unreachable(cs);
-        }
+        throw interrupted(cs);
     }
 }
 

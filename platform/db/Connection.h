@@ -21,9 +21,9 @@ public:
     bool isOpen() const;
 
     // Runs a statement; a result set, when the statement gives one, is read whole.
-    // A connection whose link to the server broke is opened again by the next
-    // statement; a statement that only reads is run again once at once. While
-    // the server cannot be reached the error says so (serverUnreachable()).
+    // A connection whose link to the server broke (the statement fails) is
+    // opened again by the next statement. While the server cannot be reached
+    // the error says so in plain words (serverUnreachable()).
     Recordset execute(const QString& sql);
     Recordset execute(const QString& sql, const QVariantList& params);
     // The AUTO_INCREMENT value of the last insert on this connection.

@@ -261,17 +261,14 @@ TEST(DbConnectionOutage, ALostLinkIsReopenedAndTheOutageIsSaidInPlainWords)
     ASSERT_FALSE(rs.eof());
     EXPECT_EQ(rs.field(0).text(), "1");
 
-    // A reading statement that meets a broken link runs again on a new one.
-    ASSERT_TRUE(server.stop());
-    ASSERT_TRUE(server.start());
-    EXPECT_EQ(c.execute("SELECT COUNT(*) FROM outage.t").field(0).text(), "1");
-
-    // A change is not sent twice: it fails in plain words, and the next statement works.
+    // A server that went away and came back between two statements: the one
+    // that meets the broken link fails in plain words and is not sent again
+    // (it may have run); the next one goes on a new link.
     ASSERT_TRUE(server.stop());
     ASSERT_TRUE(server.start());
     try {
         c.execute("INSERT INTO outage.t VALUES (2)");
-        ADD_FAILURE() << "the change after a broken link was not reported";
+        ADD_FAILURE() << "the statement on the broken link was not reported";
     } catch (const DbError& e) {
         EXPECT_TRUE(e.serverUnreachable());
         EXPECT_TRUE(e.description().contains("Your data is safe")) << e.description().toStdString();

@@ -174,9 +174,9 @@ TEST_F(StartUpOnServer, AServerThatDropsMidStartEndsItWithTheErrorsDescription)
     EXPECT_FALSE(dialogs.boxes[0].prompt.isEmpty());
     EXPECT_EQ(dialogs.boxes[0].style, platform::vbOKOnly);
     EXPECT_EQ(topLevel("MDIMain"), nullptr);
-    // What runs on the dead connection afterwards fails quietly or with an error, never hangs.
+    // What runs afterwards opens the connection again and never hangs.
     FlushDatabase();
-    EXPECT_THROW(TableExists("DBVersion"), platform::db::DbError);
+    EXPECT_TRUE(ObjConnection().isOpen());
     EXPECT_EQ(dialogs.boxes.size(), 1u);
 }
 
