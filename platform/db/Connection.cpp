@@ -390,6 +390,10 @@ Connection::~Connection()
 
 bool Connection::isOpen() const { return d->open; }
 
+QString Connection::connectionString() const { return d->connectionString; }
+
+void* Connection::odbcHandle() const { return d->open ? d->dbc : nullptr; }
+
 void Connection::open(const QString& connectionString)
 {
     EnsureOdbcSysIni();

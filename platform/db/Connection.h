@@ -26,6 +26,12 @@ public:
     // the error says so in plain words (serverUnreachable()).
     Recordset execute(const QString& sql);
     Recordset execute(const QString& sql, const QVariantList& params);
+    // The connection string of the last opening (it holds the password: never
+    // shown or logged), for a private connection of the same kind.
+    QString connectionString() const;
+    // The ODBC connection handle (SQLHDBC) for a reader that streams a large
+    // result itself; null while closed.
+    void* odbcHandle() const;
     // The AUTO_INCREMENT value of the last insert on this connection.
     long long lastInsertId();
 

@@ -6,6 +6,9 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QSet>
+#include <sql.h>
+#include <sqlext.h>
+#include <vector>
 
 namespace platform::db {
 namespace {
@@ -13,17 +16,6 @@ namespace {
 const QString kDefinitionExt = QStringLiteral(".frm");
 const QString kRowsExt = QStringLiteral(".dat");
 const QString kNull = QStringLiteral("\\N");
-
-// Types whose stored bytes are written as they are; every other type travels
-// as its text form, which the server reads back into the same type.
-bool rawType(const QString& type)
-{
-    static const QSet<QString> raw = {
-        "char", "varchar", "tinytext", "text", "mediumtext", "longtext", "binary", "varbinary", "tinyblob",
-        "blob", "mediumblob", "longblob", "enum", "set", "json", "geometry", "point", "linestring", "polygon",
-        "multipoint", "multilinestring", "multipolygon", "geometrycollection"};
-    return raw.contains(type.toLower());
-}
 
 bool fileNameFor(const QString& table) { return IsSafeName(table) && !table.contains(u':') && table.size() <= 64; }
 
@@ -92,6 +84,156 @@ bool plainDefinition(const QString& create, const QString& table)
     return !reading.match(bare).hasMatch();
 }
 
+// Rows go out in the server's own LOAD DATA text form, which it reads back
+// without the packet limit of a statement: fields end in a tab, rows in a
+// newline, a backslash escapes, \N is NULL. Values are the stored bytes.
+const QByteArray kFieldsHeader = "fields";
+
+class RowWriter {
+public:
+    explicit RowWriter(QSaveFile& file) : file_(file) { buf_.reserve(kSize + 2 * kChunk + 16); }
+    bool ok() const { return ok_; }
+    void raw(const char* p, size_t n)
+    {
+        room(n);
+        buf_.insert(buf_.end(), p, p + n);
+    }
+    void escaped(const char* p, size_t n)
+    {
+        room(2 * n);
+        for (size_t i = 0; i < n; ++i) {
+            const char ch = p[i];
+            switch (ch) {
+            case '\\': buf_.push_back('\\'); buf_.push_back('\\'); break;
+            case '\t': buf_.push_back('\\'); buf_.push_back('t'); break;
+            case '\n': buf_.push_back('\\'); buf_.push_back('n'); break;
+            case '\r': buf_.push_back('\\'); buf_.push_back('r'); break;
+            case '\0': buf_.push_back('\\'); buf_.push_back('0'); break;
+            default: buf_.push_back(ch);
+            }
+        }
+    }
+    void flush()
+    {
+        if (!buf_.empty() && ok_)
+            ok_ = file_.write(buf_.data(), static_cast<qint64>(buf_.size())) == static_cast<qint64>(buf_.size());
+        buf_.clear();
+    }
+    static constexpr size_t kChunk = 64 * 1024;
+
+private:
+    void room(size_t n)
+    {
+        if (buf_.size() + n > kSize) flush();
+        if (buf_.capacity() < n) buf_.reserve(n);
+    }
+    static constexpr size_t kSize = 1024 * 1024;
+    QSaveFile& file_;
+    std::vector<char> buf_;
+    bool ok_ = true;
+};
+
+[[noreturn]] void statementFailed(SQLHSTMT st, const QString& what)
+{
+    SQLWCHAR state[6] = {};
+    SQLINTEGER native = 0;
+    SQLWCHAR msg[1024];
+    SQLSMALLINT len = 0;
+    QString text;
+    if (SQL_SUCCEEDED(SQLGetDiagRecW(SQL_HANDLE_STMT, st, 1, state, &native, msg,
+                                     static_cast<SQLSMALLINT>(std::size(msg)), &len)))
+        text = QString::fromUtf16(reinterpret_cast<const char16_t*>(msg), std::min<qsizetype>(len, std::size(msg) - 1));
+    throw DbError(what + (text.isEmpty() ? QString() : QStringLiteral(": ") + text));
+}
+
+struct StmtHandle {
+    SQLHSTMT h = SQL_NULL_HSTMT;
+    ~StmtHandle()
+    {
+        if (h != SQL_NULL_HSTMT) SQLFreeHandle(SQL_HANDLE_STMT, h);
+    }
+};
+
+// Reads the rows of `select` and writes each value whole, read in pieces as
+// the stored bytes; a value that cannot be read ends the backup.
+void streamRows(Connection& c, const QString& select, int columns, RowWriter& out, const QString& table)
+{
+    auto* dbc = static_cast<SQLHDBC>(c.odbcHandle());
+    if (!dbc) throw DbError(QStringLiteral("Operation is not allowed when the object is closed."), 3704,
+                            QStringLiteral("ADODB.Connection"));
+    const QString failure = QStringLiteral("Cannot back up the rows of '%1'").arg(table);
+    StmtHandle st;
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &st.h))) throw DbError(failure);
+    std::vector<SQLWCHAR> text(static_cast<size_t>(select.size()) + 1, 0);
+    std::copy(select.utf16(), select.utf16() + select.size(), text.begin());
+    if (!SQL_SUCCEEDED(SQLExecDirectW(st.h, text.data(), SQL_NTS))) statementFailed(st.h, failure);
+    std::vector<char> piece(RowWriter::kChunk);
+    for (;;) {
+        SQLRETURN r = SQLFetch(st.h);
+        if (r == SQL_NO_DATA) break;
+        if (!SQL_SUCCEEDED(r)) statementFailed(st.h, failure);
+        for (SQLUSMALLINT col = 1; col <= static_cast<SQLUSMALLINT>(columns); ++col) {
+            if (col > 1) out.raw("\t", 1);
+            for (bool first = true;; first = false) {
+                SQLLEN ind = 0;
+                r = SQLGetData(st.h, col, SQL_C_BINARY, piece.data(), static_cast<SQLLEN>(piece.size()), &ind);
+                if (r == SQL_NO_DATA) break;
+                if (!SQL_SUCCEEDED(r)) statementFailed(st.h, failure);
+                if (ind == SQL_NULL_DATA) {
+                    if (first) out.raw("\\N", 2);
+                    break;
+                }
+                const size_t got = (ind == SQL_NO_TOTAL || ind > static_cast<SQLLEN>(piece.size()))
+                                       ? piece.size()
+                                       : static_cast<size_t>(ind);
+                out.escaped(piece.data(), got);
+                if (r == SQL_SUCCESS) break;
+            }
+        }
+        out.raw("\n", 1);
+    }
+}
+
+// The session's character set of results, given back when the backup ends.
+struct BinaryResults {
+    Connection& c;
+    QVariant old;
+    explicit BinaryResults(Connection& conn) : c(conn)
+    {
+        old = c.execute(QStringLiteral("SELECT @@SESSION.character_set_results")).field(0).value();
+        c.execute(QStringLiteral("SET SESSION character_set_results = binary"));
+    }
+    ~BinaryResults()
+    {
+        try {
+            if (old.isNull()) c.execute(QStringLiteral("SET SESSION character_set_results = NULL"));
+            else c.execute(QStringLiteral("SET SESSION character_set_results = ?"), {old.toString()});
+        } catch (const DbError&) {
+        }
+    }
+};
+
+// The connection's options without the compressed protocol (2048) and with
+// rows read as they come instead of stored first (1048576).
+QString streamingOptions(const QString& connectionString)
+{
+    static const QRegularExpression option(QStringLiteral("(^|;)\\s*OPTION\\s*=\\s*(\\d+)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    QString cs = connectionString;
+    const auto m = option.match(cs);
+    if (!m.hasMatch()) return cs;
+    const qulonglong flags = (m.captured(2).toULongLong() & ~2048ULL) | 1048576ULL;
+    cs.replace(m.capturedStart(2), m.capturedLength(2), QString::number(flags));
+    return cs;
+}
+
+QString sqlText(const QString& s)
+{
+    QString t = s;
+    t.replace(u'\\', QStringLiteral("\\\\")).replace(u'\'', QStringLiteral("\\'"));
+    return u'\'' + t + u'\'';
+}
+
 QString currentDatabase(Connection& c)
 {
     auto rs = c.execute(QStringLiteral("SELECT DATABASE()"));
@@ -123,7 +265,7 @@ Recordset BackupTable(Connection& c, const QString& table, const QString& folder
     auto cols = c.execute(QStringLiteral("SELECT COLUMN_NAME, DATA_TYPE, EXTRA FROM information_schema.COLUMNS "
                                          "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ? ORDER BY ORDINAL_POSITION"),
                           {table});
-    QStringList header = {QStringLiteral("columns")};
+    QByteArray header = kFieldsHeader;
     QStringList exprs;
     for (; !cols.eof(); cols.moveNext()) {
         const QString name = cols.field(0).text();
@@ -132,19 +274,14 @@ Recordset BackupTable(Connection& c, const QString& table, const QString& folder
         // Generated columns are computed again by the definition.
         if (extra.contains(u"GENERATED") || extra.contains(u"PERSISTENT") || extra.contains(u"VIRTUAL")) continue;
         const QString col = QuoteIdentifier(name);
-        QChar kind = u's';
-        if (type == u"bit") {
-            kind = u'b';
-            exprs << QStringLiteral("HEX(CAST(%1 + 0 AS CHAR))").arg(col);
-        } else if (rawType(type)) {
-            exprs << QStringLiteral("HEX(%1)").arg(col);
-        } else {
-            exprs << QStringLiteral("HEX(CAST(%1 AS CHAR))").arg(col);
-        }
-        header << QString(kind) + QString::fromLatin1(name.toUtf8().toHex());
+        // A bit value travels as its number; everything else as it is stored.
+        const bool bit = type == u"bit";
+        exprs << (bit ? QStringLiteral("CAST(%1 + 0 AS CHAR)").arg(col) : col);
+        header += '\t';
+        header += bit ? 'b' : 's';
+        header += name.toUtf8().toHex();
     }
     if (exprs.isEmpty()) throw DbError(QStringLiteral("Table '%1' has no columns to back up").arg(table));
-    auto rows = c.execute(QStringLiteral("SELECT ") + exprs.join(u',') + QStringLiteral(" FROM ") + q);
 
     const QString base = NativePath(folder) + u'/' + table;
     QSaveFile frm(base + kDefinitionExt);
@@ -155,17 +292,20 @@ Recordset BackupTable(Connection& c, const QString& table, const QString& folder
     if (!frm.open(QIODevice::WriteOnly)) throw failed(frm.errorString());
     frm.write(create.toUtf8());
     if (!dat.open(QIODevice::WriteOnly)) throw failed(dat.errorString());
-    dat.write(header.join(u'\t').toUtf8() + '\n');
-    QByteArray line;
-    for (const auto& row : rows.rows()) {
-        line.clear();
-        for (size_t i = 0; i < row.size(); ++i) {
-            if (i) line += '\t';
-            line += row[i].isNull() ? kNull.toLatin1() : row[i].toString().toLatin1();
-        }
-        line += '\n';
-        if (dat.write(line) != line.size()) break;
+    RowWriter out(dat);
+    out.raw(header.constData(), static_cast<size_t>(header.size()));
+    out.raw("\n", 1);
+    {
+        // The rows come over a link of their own, as the server would read
+        // them itself: uncompressed and streamed rather than held whole.
+        Connection reader;
+        reader.open(streamingOptions(c.connectionString()));
+        BinaryResults binary(reader);
+        streamRows(reader, QStringLiteral("SELECT ") + exprs.join(u',') + QStringLiteral(" FROM ") + q,
+                   static_cast<int>(exprs.size()), out, table);
     }
+    out.flush();
+    if (!out.ok()) throw failed(dat.errorString());
     if (!dat.commit()) throw failed(dat.errorString());
     if (!frm.commit()) {
         QFile::remove(base + kRowsExt);
@@ -192,7 +332,10 @@ Recordset RestoreTable(Connection& c, const QString& table, const QString& folde
     QFile dat(NativePath(base + kRowsExt));
     if (!dat.open(QIODevice::ReadOnly)) return error(QStringLiteral("Failed opening data file"));
     const QList<QByteArray> head = dat.readLine().trimmed().split('\t');
-    if (head.isEmpty() || head[0] != "columns" || head.size() < 2) return error(QStringLiteral("Incorrect data file"));
+    // "fields": rows in LOAD DATA form; "columns": hexadecimal rows of earlier restore points.
+    if (head.isEmpty() || (head[0] != "columns" && head[0] != kFieldsHeader) || head.size() < 2)
+        return error(QStringLiteral("Incorrect data file"));
+    const bool loadData = head[0] == kFieldsHeader;
     QStringList columns;
     QList<bool> bits;
     for (qsizetype i = 1; i < head.size(); ++i) {
@@ -233,6 +376,59 @@ Recordset RestoreTable(Connection& c, const QString& table, const QString& folde
     } catch (const DbError& e) {
         return error(e.description());
     }
+    auto dropped = [&](const QString& text) {
+        try {
+            c.execute(QStringLiteral("DROP TABLE IF EXISTS ") + q);
+        } catch (const DbError&) {
+        }
+        return error(text);
+    };
+    if (loadData) {
+        // Every row line ends in a newline; newlines inside values are escaped.
+        qint64 expected = 0;
+        QByteArray chunk;
+        while (!(chunk = dat.read(1 << 20)).isEmpty()) expected += chunk.count('\n');
+        if (!dat.atEnd()) return dropped(QStringLiteral("Failed reading data file"));
+        dat.close();
+        // A load gives a key of 0 in an AUTO_INCREMENT column a new value
+        // whatever the session says; set through a variable it stays 0.
+        QSet<QString> counters;
+        try {
+            auto rs = c.execute(QStringLiteral("SELECT COLUMN_NAME FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = "
+                                               "DATABASE() AND TABLE_NAME = ? AND EXTRA LIKE '%auto_increment%'"),
+                                {table});
+            for (; !rs.eof(); rs.moveNext()) counters << QuoteIdentifier(rs.field(0).text()).toLower();
+        } catch (const DbError& e) {
+            return dropped(e.description());
+        }
+        QStringList targets, sets;
+        for (qsizetype i = 0; i < columns.size(); ++i) {
+            const bool counter = counters.contains(columns[i].toLower());
+            if (!bits[i] && !counter) {
+                targets << columns[i];
+                continue;
+            }
+            const QString var = QStringLiteral("@v%1").arg(i);
+            targets << var;
+            sets << columns[i] + QStringLiteral(" = ") +
+                        (bits[i] ? QStringLiteral("CAST(") + var + QStringLiteral(" AS UNSIGNED)") : var);
+        }
+        QString load = QStringLiteral("LOAD DATA LOCAL INFILE ") + sqlText(NativePath(base + kRowsExt)) +
+                       QStringLiteral(" INTO TABLE ") + q +
+                       QStringLiteral(" CHARACTER SET binary FIELDS TERMINATED BY '\\t' ESCAPED BY '\\\\' "
+                                      "LINES TERMINATED BY '\\n' IGNORE 1 LINES (") +
+                       targets.join(u',') + u')';
+        if (!sets.isEmpty()) load += QStringLiteral(" SET ") + sets.join(u',');
+        try {
+            const Recordset done = c.execute(load);
+            if (done.rowsAffected() != expected)
+                return dropped(QStringLiteral("%1 of %2 rows restored").arg(done.rowsAffected()).arg(expected));
+        } catch (const DbError& e) {
+            return dropped(e.description());
+        }
+        return answer(database, table, QStringLiteral("restore"), QStringLiteral("status"), QStringLiteral("OK"));
+    }
+
     const QString insert = QStringLiteral("INSERT INTO ") + q + QStringLiteral(" (") + columns.join(u',') +
                            QStringLiteral(") VALUES ");
     QString batch;

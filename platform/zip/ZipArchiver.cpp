@@ -49,7 +49,7 @@ int ZipArchiver::CreateArchive()
             zip_discard(z);
             return kZipAddFailed;
         }
-        const zip_int32_t method = level_ == 0 ? ZIP_CM_DEFAULT : ZIP_CM_DEFLATE;
+        const zip_int32_t method = level_ == 0 ? ZIP_CM_STORE : ZIP_CM_DEFLATE;
         const zip_uint32_t level = level_ >= 1 && level_ <= 9 ? static_cast<zip_uint32_t>(level_) : 0;
         zip_set_file_compression(z, static_cast<zip_uint64_t>(index), method, level);
     }

@@ -13,7 +13,7 @@ public:
     void SetArchiveFlagA(bool value) { replace_ = value; }
     // B: members carry the bare file name, without its folders.
     void SetArchiveFlagB(bool value) { bareNames_ = value; }
-    // 0 stores the library's default compression; 1 to 9 choose a deflate level.
+    // 0 stores the files as they are (the fastest); 1 to 9 choose a deflate level.
     void SetArchiveLevel(int level) { level_ = level; }
     // Adds the regular files matched by a mask such as "folder/*.*" (wildcards
     // in the last component only); `added` receives how many were found.

@@ -98,6 +98,41 @@ TEST_F(TableBackupTest, EmptyTableAndManyRowsRoundTrip)
     EXPECT_EQ(Scalar(QString("SELECT COUNT(*) FROM `%1`.e").arg(target)), "0");
 }
 
+TEST_F(TableBackupTest, ValuesOfAnySizeComeBackWhole)
+{
+    auto& c = ObjConnection();
+    c.execute("CREATE TABLE big (id int primary key, v longblob, t longtext) ENGINE=MyISAM");
+    // 9 MB: twice that as hexadecimal text passes the server's packet limit.
+    c.execute("INSERT INTO big VALUES (1, REPEAT(0x00FF5C0A090D4E, 9 * 1024 * 1024 / 7), REPEAT('\xe2\x82\xac', 1000))");
+    // 20 MB: more than any statement may carry, as only a load brings it in.
+    QByteArray line = "2\t";
+    for (int i = 0; i < 20 * 1024 * 1024 / 4; ++i) line += "ab\\\\";  // "ab\" escaped
+    line += "\t\\N\n";
+    const QString file = env->write("big.txt", line);
+    c.execute(QString("LOAD DATA LOCAL INFILE '%1' INTO TABLE big CHARACTER SET binary FIELDS TERMINATED BY '\\t' "
+                      "ESCAPED BY '\\\\' LINES TERMINATED BY '\\n' (id, v, t)").arg(file));
+    line.clear();
+    ASSERT_EQ(Scalar("SELECT GROUP_CONCAT(LENGTH(v) ORDER BY id) FROM big"),
+              QString("%1,%2").arg(9 * 1024 * 1024 / 7 * 7).arg(20 * 1024 * 1024 / 4 * 3));
+    const QString sums = "SELECT GROUP_CONCAT(id, ':', MD5(v), ':', IFNULL(MD5(t), 'null') ORDER BY id) FROM `%1`.big";
+
+    EXPECT_EQ(row(BackupTable(c, "big", folder())), database + ".big|backup|status|OK");
+    EXPECT_EQ(row(RestoreTable(other, "big", folder())), target + ".big|restore|status|OK");
+    EXPECT_EQ(Scalar(sums.arg(target)), Scalar(sums.arg(database)));
+    EXPECT_EQ(checksum(target, "big"), checksum(database, "big"));
+}
+
+TEST_F(TableBackupTest, ADefinitionWhoseTextsLookLikeStatementsIsStillPlain)
+{
+    auto& c = ObjConnection();
+    c.execute("CREATE TABLE t (a varchar(40) DEFAULT 'it''s; select 1 -- #', `select` int COMMENT 'a \\' /* table */')"
+              " COMMENT='values; union'");
+    c.execute("INSERT INTO t (`select`) VALUES (5)");
+    BackupTable(c, "t", folder());
+    EXPECT_EQ(row(RestoreTable(other, "t", folder())), target + ".t|restore|status|OK");
+    EXPECT_EQ(checksum(target, "t"), checksum(database, "t"));
+}
+
 TEST_F(TableBackupTest, AViewIsNoTable)
 {
     auto& c = ObjConnection();
