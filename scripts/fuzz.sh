@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds a libFuzzer target with clang and runs it.
-#   scripts/fuzz.sh [target] [seconds]   (target rtf, the default, list or circ; 60 seconds
+#   scripts/fuzz.sh [target] [seconds]   (target rtf, the default, list, circ or lan; 60 seconds
 #                                          by default; FUZZ_DIR for the build, default build-fuzz)
 #   rtf    the RTF reader
 #   list   the reader of a client's List.txt (saved forms)
 #   circ   what is read of a circular index file: its character set, the document names
+#   lan    the reader of config.lan: the line it takes or the faulty line it names
 # Not part of the normal build: it compiles the reader's sources directly.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -28,7 +29,11 @@ case "$TARGET" in
     QT=Qt6Core
     SOURCES=(tests/fuzz/CircularIndexFuzz.cpp circulars/IndexFile.cpp platform/os/Paths.cpp)
     SEEDS=(tests/fuzz/circ-seeds/*) ;;
-  *) echo "unknown fuzz target: $TARGET (rtf, list or circ)" >&2; exit 2 ;;
+  lan)
+    QT=Qt6Core
+    SOURCES=(tests/fuzz/LanFuzz.cpp shell/LanFile.cpp platform/text/Ansi.cpp)
+    SEEDS=(tests/fuzz/lan-seeds/*) ;;
+  *) echo "unknown fuzz target: $TARGET (rtf, list, circ or lan)" >&2; exit 2 ;;
 esac
 mkdir -p "$OUT/corpus-$TARGET"
 # shellcheck disable=SC2046
