@@ -2,6 +2,7 @@
 #include "controls/cmd.h"
 
 #include <QMouseEvent>
+#include <QTimer>
 #include <memory>
 #include <vector>
 
@@ -44,7 +45,8 @@ protected:
         b->setCaption("Mo&dify Form");
         b->setGeometry(20, 20, 80, 24);
         w.show();
-        QTest::qWait(20);  // the first hover-timer tick has passed
+        // The first hover-timer tick, with the cursor away, stops the timer.
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !b->OverTimerActive(); }, 5000));
         rec = std::make_unique<Recorder>(*b);
     }
     void TearDown() override { ParkCursor(); }
@@ -105,9 +107,9 @@ TEST_F(ButtonInput, HoverStartsOnceAndEndsWhenTheCursorLeaves)
     EXPECT_TRUE(b->OverTimerActive());
     EXPECT_EQ(rec->overs, 1);
     ParkCursor();
-    QTest::qWait(20);
+    // A tick after the cursor left ends the hover; a loaded machine may take a while to run it.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !b->OverTimerActive(); }, 5000));
     EXPECT_FALSE(b->IsOver());
-    EXPECT_FALSE(b->OverTimerActive());
     EXPECT_EQ(rec->outs, 1);
 }
 
@@ -323,22 +325,32 @@ TEST_F(ButtonInput, CheckBoxModeTogglesOnEveryKindOfClick)
 
 TEST(ButtonTimer, FirstTickRaisesOneMouseOutUnlessTheCursorIsOver)
 {
+    // The window is up before the buttons exist, and the cursor is placed
+    // before the event loop runs again: no tick can come before it.
     ActiveWindow w;
+    w.show();
     cmd under(&w.window), away(&w.window);
     under.setGeometry(10, 10, 80, 24);
     away.setGeometry(10, 50, 80, 24);
+    under.show();
+    away.show();
     Recorder recUnder(under), recAway(away);
+    int ticksUnder = 0, ticksAway = 0;
+    for (auto [button, ticks] : {std::pair{&under, &ticksUnder}, std::pair{&away, &ticksAway}}) {
+        auto* timer = button->findChild<QTimer*>();
+        ASSERT_NE(timer, nullptr);
+        QObject::connect(timer, &QTimer::timeout, &recUnder.context, [ticks] { ++*ticks; });
+    }
     EXPECT_TRUE(under.OverTimerActive());
     EXPECT_TRUE(away.OverTimerActive());
-    w.show();
     QCursor::setPos(under.mapToGlobal(QPoint(20, 10)));
-    QTest::qWait(30);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticksUnder >= 1 && ticksAway >= 1; }, 5000));
     EXPECT_EQ(recAway.outs, 1);
     EXPECT_FALSE(away.OverTimerActive());
     EXPECT_EQ(recUnder.outs, 0);
     EXPECT_TRUE(under.OverTimerActive());
     ParkCursor();
-    QTest::qWait(30);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !under.OverTimerActive(); }, 5000));
     EXPECT_EQ(recUnder.outs, 1);
     EXPECT_EQ(recAway.outs, 1);
 }
