@@ -12,6 +12,7 @@ PKGS=(
   clang libclang-rt-14-dev
   libxdo-dev openbox
   libreoffice-writer-nogui catdoc fonts-liberation2 poppler-utils
+  fonts-wine
 )
 missing=()
 for p in "${PKGS[@]}"; do

@@ -36,7 +36,7 @@ public:
         std::_Exit(3);
     }
     QString InputBox(const QString&, const QString&, const QString&) override { return {}; }
-    QString OpenFile(const QString&, const QString&, const QString&) override { return {}; }
+    QString OpenFile(const QString&, const QString&, const QString&, const QString&) override { return {}; }
     QString SaveFile(const QString&, const QString&, const QString&) override { return {}; }
 };
 

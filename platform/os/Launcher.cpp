@@ -1,6 +1,7 @@
 #include "platform/os/Launcher.h"
 
 #include "platform/os/Paths.h"
+#include "platform/ui/Dialogs.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -44,15 +45,33 @@ bool DesktopLauncher::Start(const QString& program, const QStringList& arguments
 bool DesktopLauncher::Open(const QString& target, QString* error)
 {
     QUrl url;
-    if (target.contains(QStringLiteral("://")) || target.startsWith(QStringLiteral("mailto:")))
+    const bool address = target.contains(QStringLiteral("://")) || target.startsWith(QStringLiteral("mailto:"));
+    if (address) {
         url = QUrl(target);
-    else
+    } else {
+        if (!QFileInfo::exists(NativePath(target))) {
+            if (error) *error = QStringLiteral("The file does not exist.");
+            return false;
+        }
         url = QUrl::fromLocalFile(NativePath(target));
+    }
     if (!QDesktopServices::openUrl(url)) {
-        if (error) *error = QStringLiteral("Cannot open ") + target;
+        if (error)
+            *error = address ? QStringLiteral("No web browser is set up on this computer.")
+                             : QStringLiteral("No program on this computer is set up to open it.");
         return false;
     }
     return true;
+}
+
+bool OpenOrSay(const QString& target)
+{
+    QString error;
+    if (Launcher::Current().Open(target, &error)) return true;
+    QString text = QStringLiteral("Could not open ") + target;
+    if (!error.isEmpty()) text += QStringLiteral("\r\n") + error;
+    MsgBox(text, vbExclamation);
+    return false;
 }
 
 }  // namespace platform

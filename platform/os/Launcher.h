@@ -31,4 +31,8 @@ public:
     bool Open(const QString& target, QString* error) override;
 };
 
+// Opens the target through the current launcher; when the desktop cannot
+// open it, says so in a message box that names the target. True when opened.
+bool OpenOrSay(const QString& target);
+
 }  // namespace platform

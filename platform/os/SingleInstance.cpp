@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QRegularExpression>
 #include <QTimer>
 
 namespace platform {
@@ -18,11 +19,30 @@ QString& scope()
 
 void SingleInstance::SetScope(const QString& s) { scope() = s; }
 
+QString SingleInstance::Desktop()
+{
+    // A Wayland desktop first: its X server (Xwayland) is only a helper.
+    const QString wayland = qEnvironmentVariable("WAYLAND_DISPLAY");
+    if (!wayland.isEmpty()) return QStringLiteral("wayland:") + wayland;
+    QString display = qEnvironmentVariable("DISPLAY");
+    if (!display.isEmpty()) {
+        // ":0" and ":0.0" are screens of one display; the screen is no desktop of its own.
+        static const QRegularExpression screen(QStringLiteral("\\.\\d+$"));
+        display.remove(screen);
+        if (display.startsWith(QStringLiteral("unix:"))) display.remove(0, 4);
+        return QStringLiteral("x11:") + display;
+    }
+    const QString session = qEnvironmentVariable("XDG_SESSION_ID");
+    if (!session.isEmpty()) return QStringLiteral("session:") + session;
+    return QString();
+}
+
 QString SingleInstance::ServerName(const QString& key)
 {
     QByteArray user = qgetenv("USER");
     if (user.isEmpty()) user = qgetenv("USERNAME");
-    QByteArray id = QCryptographicHash::hash(user + '\0' + key.toLower().toUtf8() + '\0' + scope().toUtf8(),
+    QByteArray id = QCryptographicHash::hash(user + '\0' + key.toLower().toUtf8() + '\0' + Desktop().toUtf8() +
+                                                 '\0' + scope().toUtf8(),
                                              QCryptographicHash::Sha1)
                         .toHex();
     return QStringLiteral("yavform-") + QString::fromLatin1(id.left(16));

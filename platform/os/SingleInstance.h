@@ -7,7 +7,7 @@ class QLocalServer;
 
 namespace platform {
 
-// One running copy per user and product key. The running copy listens; a
+// One running copy per user, desktop and product key. The running copy listens; a
 // second copy asks it to bring its main window to the front.
 class SingleInstance : public QObject {
     Q_OBJECT
@@ -22,6 +22,9 @@ public:
     // Asks the running copy to activate its main window; true when it did.
     static bool ActivateOther(const QString& key, int timeoutMs = 3000);
     static QString ServerName(const QString& key);
+    // The desktop this copy shows on: the Wayland or X display, else the
+    // login session; empty without any.
+    static QString Desktop();
     // Separates worlds that must not see each other's copies (tests).
     static void SetScope(const QString& scope);
 

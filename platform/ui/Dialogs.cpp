@@ -78,9 +78,11 @@ QString QtDialogs::InputBox(const QString& prompt, const QString& t, const QStri
     return ok ? s : QString();
 }
 
-QString QtDialogs::OpenFile(const QString& t, const QString& folder, const QString& filter)
+QString QtDialogs::OpenFile(const QString& t, const QString& folder, const QString& filter, const QString& selected)
 {
-    return QFileDialog::getOpenFileName(QApplication::activeWindow(), t, folder, filter);
+    QString chosenFilter = selected;
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), t, folder, filter,
+                                        selected.isEmpty() ? nullptr : &chosenFilter);
 }
 
 QString QtDialogs::SaveFile(const QString& t, const QString& folder, const QString& filter)

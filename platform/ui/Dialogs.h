@@ -18,8 +18,9 @@ public:
     virtual int MsgBox(const QString& prompt, int style, const QString& title) = 0;
     // The text typed, or an empty text when cancelled.
     virtual QString InputBox(const QString& prompt, const QString& title, const QString& defaultText) = 0;
-    // A chosen file, or an empty text when cancelled.
-    virtual QString OpenFile(const QString& title, const QString& folder, const QString& filter) = 0;
+    // A chosen file, or an empty text when cancelled; `selected` is the filter shown first.
+    virtual QString OpenFile(const QString& title, const QString& folder, const QString& filter,
+                             const QString& selected = QString()) = 0;
     virtual QString SaveFile(const QString& title, const QString& folder, const QString& filter) = 0;
 
     static Dialogs& Current();
@@ -30,7 +31,8 @@ class QtDialogs : public Dialogs {
 public:
     int MsgBox(const QString& prompt, int style, const QString& title) override;
     QString InputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
-    QString OpenFile(const QString& title, const QString& folder, const QString& filter) override;
+    QString OpenFile(const QString& title, const QString& folder, const QString& filter,
+                     const QString& selected = QString()) override;
     QString SaveFile(const QString& title, const QString& folder, const QString& filter) override;
 };
 

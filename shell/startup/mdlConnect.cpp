@@ -7,6 +7,7 @@
 #include "platform/os/Paths.h"
 #include "platform/os/SingleInstance.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Fonts.h"
 #include "shell/Components.h"
 #include "shell/Config.h"
 #include "shell/Database.h"
@@ -195,6 +196,7 @@ bool StartUp(const QString& argumentText)
 int Main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    platform::InstallScreenFonts();
     platform::db::EnsureOdbcSysIni();
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();

@@ -15,6 +15,8 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QHash>
+#include <QSet>
 #include <QPalette>
 #include <QThread>
 #include <QUuid>
@@ -207,4 +209,77 @@ TEST(SingleInstance, ASecondCopyAsksTheFirstToActivate)
         EXPECT_FALSE(platform::SingleInstance::ActivateOther(key));
     }
     EXPECT_FALSE(platform::SingleInstance::OtherRunning(key));
+}
+
+namespace {
+// Sets the desktop variables for one scope and puts the old ones back.
+struct DesktopEnv {
+    QHash<QByteArray, QByteArray> saved;
+    QSet<QByteArray> unset;
+    explicit DesktopEnv(const QHash<QByteArray, QByteArray>& values) { set(values); }
+    void set(const QHash<QByteArray, QByteArray>& values)
+    {
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_ID"}) {
+            if (!saved.contains(name) && !unset.contains(name)) {
+                if (qEnvironmentVariableIsSet(name)) saved.insert(name, qgetenv(name));
+                else unset.insert(name);
+            }
+            if (values.contains(name)) qputenv(name, values.value(name));
+            else qunsetenv(name);
+        }
+    }
+    ~DesktopEnv()
+    {
+        for (auto it = saved.cbegin(); it != saved.cend(); ++it) qputenv(it.key(), it.value());
+        for (const QByteArray& name : unset) qunsetenv(name);
+    }
+};
+}  // namespace
+
+TEST(SingleInstance, CopiesOnOtherDesktopsKeepApart)
+{
+    const QString key = "Test" + QUuid::createUuid().toString(QUuid::Id128);
+    using Env = QHash<QByteArray, QByteArray>;
+    DesktopEnv env(Env{{"DISPLAY", ":1"}, {"XDG_SESSION_ID", "4"}});
+    platform::SingleInstance running(key, [] { return true; });
+    ASSERT_TRUE(running.listening());
+    struct Case {
+        Env second;
+        bool handsOver;
+    };
+    const Case cases[] = {
+        {Env{{"DISPLAY", ":1"}, {"XDG_SESSION_ID", "4"}}, true},
+        {Env{{"DISPLAY", ":1.0"}, {"XDG_SESSION_ID", "9"}}, true},  // another screen or terminal of that desktop
+        {Env{{"DISPLAY", ":2"}, {"XDG_SESSION_ID", "4"}}, false},
+        {Env{{"WAYLAND_DISPLAY", "wayland-0"}, {"DISPLAY", ":1"}}, false},
+        {Env{{"XDG_SESSION_ID", "4"}}, false},
+    };
+    for (const Case& c : cases) {
+        env.set(c.second);
+        SCOPED_TRACE(platform::SingleInstance::Desktop().toStdString());
+        EXPECT_EQ(platform::SingleInstance::OtherRunning(key), c.handsOver);
+        EXPECT_EQ(platform::SingleInstance::ActivateOther(key, 500), c.handsOver);
+    }
+    // Without any desktop the login session tells the copies apart.
+    env.set(Env{{"XDG_SESSION_ID", "4"}});
+    const QString inSession4 = platform::SingleInstance::ServerName(key);
+    env.set(Env{{"XDG_SESSION_ID", "5"}});
+    EXPECT_NE(platform::SingleInstance::ServerName(key), inSession4);
+}
+
+TEST(DesktopLauncher, AMissingFileIsNotHandedToTheDesktop)
+{
+    TestEnv env;
+    FakeDialogs dialogs;
+    platform::DesktopLauncher launcher;
+    platform::Launcher::Install(&launcher);
+    const QString missing = env.path(QStringLiteral("Help/Yav_Form_Manager.chm"));
+    QString error;
+    EXPECT_FALSE(launcher.Open(missing, &error));
+    EXPECT_EQ(error, QStringLiteral("The file does not exist."));
+    EXPECT_FALSE(platform::OpenOrSay(missing));
+    platform::Launcher::Install(nullptr);
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0].prompt,
+              QStringLiteral("Could not open ") + missing + QStringLiteral("\r\nThe file does not exist."));
 }

@@ -27,8 +27,9 @@ QString FakeDialogs::InputBox(const QString& prompt, const QString&, const QStri
     return s;
 }
 
-QString FakeDialogs::OpenFile(const QString&, const QString&, const QString&)
+QString FakeDialogs::OpenFile(const QString&, const QString&, const QString& filter, const QString& selected)
 {
+    fileBoxes.push_back({filter, selected});
     if (files.empty()) return {};
     QString s = files.front();
     files.pop_front();

@@ -21,7 +21,8 @@ public:
 
     int MsgBox(const QString& prompt, int style, const QString& title) override;
     QString InputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
-    QString OpenFile(const QString& title, const QString& folder, const QString& filter) override;
+    QString OpenFile(const QString& title, const QString& folder, const QString& filter,
+                     const QString& selected = QString()) override;
     QString SaveFile(const QString& title, const QString& folder, const QString& filter) override;
 
     std::vector<Box> boxes;
@@ -29,5 +30,9 @@ public:
     std::deque<QString> inputs;       // for InputBox
     std::deque<QString> files;        // for OpenFile / SaveFile
     QStringList inputPrompts;
+    struct FileBox {
+        QString filter, selected;
+    };
+    std::vector<FileBox> fileBoxes;  // every open box, with its filters
     QStringList prompts() const;
 };

@@ -20,13 +20,15 @@ public:
         if (!startSucceeds && error) *error = QStringLiteral("File not found");
         return startSucceeds;
     }
-    bool Open(const QString& target, QString*) override
+    bool Open(const QString& target, QString* error) override
     {
         opened.push_back(target);
-        return true;
+        if (!openSucceeds && error) *error = QStringLiteral("No program on this computer is set up to open it.");
+        return openSucceeds;
     }
 
     std::vector<StartRecord> starts;
     QStringList opened;
     bool startSucceeds = true;
+    bool openSucceeds = true;
 };
