@@ -8,6 +8,7 @@
 #include <QListView>
 #include <QStackedLayout>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QTreeView>
 
 namespace circulars {
@@ -120,6 +121,14 @@ void ListView::SetColumnWidth(int column, int widthTwips)
     // A column of width 0 carries values and is never shown.
     report_->setColumnHidden(column - 1, px == 0);
     if (px > 0) report_->setColumnWidth(column - 1, px);
+}
+
+int ListView::HeaderTextWidth(int column) const
+{
+    QHeaderView* header = report_->header();
+    const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) +
+                        header->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header);
+    return platform::PixelsToTwipsX(header->fontMetrics().horizontalAdvance(ColumnText(column)) + margins + 2);
 }
 
 void ListView::Clear() { model_->removeRows(0, model_->rowCount()); }

@@ -32,6 +32,8 @@ public:
     void SetColumnText(int column, const QString& text);
     int ColumnWidth(int column) const;
     void SetColumnWidth(int column, int widthTwips);
+    // The width a column needs to show its header text whole, in twips.
+    int HeaderTextWidth(int column) const;
 
     void SetItemIcon(const QIcon& icon) { icon_ = icon; }
     void Clear();

@@ -24,7 +24,10 @@ BarTool::BarTool(SmartBar* bar, const QString& key, const QString& caption, int 
 void BarTool::SetToolWidth(int twips)
 {
     width_ = twips;
-    if (combo_) combo_->setFixedWidth(std::max(platform::TwipsToPixelsX(twips), 80));
+    if (!combo_) return;
+    // At least the width asked for, and wide enough for its longest item.
+    combo_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    combo_->setMinimumWidth(std::max(platform::TwipsToPixelsX(twips), 80));
 }
 
 QString BarTool::ToolValue() const { return combo_ ? combo_->currentText() : QString(); }

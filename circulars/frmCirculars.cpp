@@ -3,6 +3,7 @@
 #include "circulars/ListView.h"
 #include "circulars/SmartBar.h"
 #include "circulars/WordSearch.h"
+#include "controls/Placement.h"
 #include "controls/TextBoxes.h"
 #include "controls/b8SideTab.h"
 #include "controls/cmd.h"
@@ -21,6 +22,7 @@
 #include "shell/MDIMain.h"
 #include "shell/WindowHelpers.h"
 
+#include <algorithm>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QElapsedTimer>
@@ -105,10 +107,7 @@ QLabel* Label(QWidget* parent, const char* name, const QString& text)
 
 controls::cmd* Button(QWidget* parent, const char* name, const QString& caption)
 {
-    auto* b = new controls::cmd(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setCaption(caption);
-    return b;
+    return controls::PlaceButton(parent, QString::fromLatin1(name), caption, QRect());
 }
 
 // The row icon of the list: a page with a folded corner.
@@ -189,6 +188,10 @@ frmCirculars::frmCirculars(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmCirculars"));
     setWindowTitle(QStringLiteral("Circulars"));
+    // The window's design font; the common look changes its face, not its size.
+    QFont design(QStringLiteral("MS Sans Serif"));
+    design.setPointSizeF(8.25);
+    setFont(design);
     build();
 }
 
@@ -200,16 +203,14 @@ void frmCirculars::build()
     // The window's own fore colour; its controls keep theirs.
     setProperty("ForeColor", 0x000000FFu);
 
-    b8SideTab1_ = new controls::b8SideTab(this);
-    b8SideTab1_->setObjectName(QStringLiteral("b8SideTab1"));
-    b8SideTab1_->setCaption(QStringLiteral("Search"));
+    b8SideTab1_ = controls::PlaceSideTab(this, QStringLiteral("b8SideTab1"),
+                                         controls::StoredSideTab(QStringLiteral("Search"), 0xFFFFFF), QRect());
     b8SideTab1_->setLeft(0);
     b8SideTab1_->setTop(0);
     b8SideTab1_->setWidth(3255);
     b8SideTab1_->setHeight(345);
-    b8SideTab2_ = new controls::b8SideTab(this);
-    b8SideTab2_->setObjectName(QStringLiteral("b8SideTab2"));
-    b8SideTab2_->setCaption(QStringLiteral("Description"));
+    b8SideTab2_ = controls::PlaceSideTab(this, QStringLiteral("b8SideTab2"),
+                                         controls::StoredSideTab(QStringLiteral("Description"), 0xFFFFFF), QRect());
     b8SideTab2_->setLeft(3270);
     b8SideTab2_->setTop(0);
     b8SideTab2_->setWidth(8175);
@@ -258,7 +259,8 @@ void frmCirculars::build()
     place(cmdGoDateFilter_, 2340, 600, 690, 375);
 
     QFrame* f5 = frame("Frame5", 3870, 1170);
-    place(Label(f5, "Label7", QStringLiteral("Containing TEXT or PHRASE in file")), 120, 60, 2895, 240);
+    // As wide as the frame allows: its text is the longest of the pane.
+    place(Label(f5, "Label7", QStringLiteral("Containing TEXT or PHRASE in file")), 60, 60, 3045, 240);
     txtSearch_ = new QLineEdit(f5);
     txtSearch_->setObjectName(QStringLiteral("txtSearch"));
     place(txtSearch_, 120, 420, 2100, 330);
@@ -315,7 +317,9 @@ void frmCirculars::build()
 
     listView1_ = new ListView(this);
     listView1_->setObjectName(QStringLiteral("ListView1"));
-    listView1_->setFont(QFont(QStringLiteral("Verdana")));
+    QFont listFont(QStringLiteral("Verdana"));
+    listFont.setPointSizeF(8.25);
+    listView1_->setFont(listFont);
     listView1_->SetItemIcon(PageIcon());
     for (int i = 0; i < 4; ++i) listView1_->AddColumn(QString(), 1440);
     place(listView1_, 3285, 345, 8175, 7600);
@@ -410,6 +414,8 @@ void frmCirculars::FillGrid(const QString& query, const QVariantList& params)
     const QString word = currentDocType_ == u"C" ? QStringLiteral("Circulars") : QStringLiteral("Notification");
     listView1_->SetColumnText(1, word + QStringLiteral(" Heading"));
     listView1_->SetColumnText(2, word + QStringLiteral(" Date"));
+    // The date column shows its whole header in the face really used.
+    listView1_->SetColumnWidth(2, std::max(1440, listView1_->HeaderTextWidth(2)));
     Hourglass();
     listView1_->SetView(ListView::lvwReport);
     listView1_->Clear();

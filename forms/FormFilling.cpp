@@ -274,7 +274,7 @@ void frmform::Act1(const QString& frmpath, long cat_id)
         } else {
             skip([&] { ShowFieldsHelp(this); });
             if (container.isEmpty() || !UnpackForEditor(container, TempDocumentFolder()) ||
-                !OpenForEditor(TempDocumentPath()))
+                !OpenForEditor(TempDocumentPath(), frmpath))
                 return;
         }
     }

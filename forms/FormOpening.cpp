@@ -49,13 +49,13 @@ QString selectedFormName(const frmform& w)
 
 // A form whose document cannot be read (missing, damaged, of no known kind)
 // says why and leaves the editor as it was.
-void openAndShow(const QString& path)
+void openAndShow(const QString& path, const QString& shownName = QString())
 {
     if (path.isEmpty()) {
         platform::MsgBox(QStringLiteral("The form's document cannot be found."), platform::vbExclamation | platform::vbOKOnly);
         return;
     }
-    OpenAndShowDocument(path);
+    OpenAndShowDocument(path, shownName);
 }
 
 bool unpackToTemp(const QString& container) { return UnpackForEditor(container, TempDocumentFolder()); }
@@ -192,7 +192,7 @@ void frmform::Act(const QString& frmpath, long cat_id)
         // unpacked before the modes are set, so a damaged container leaves the editor as it was
         if (!unpackToTemp(container)) return;
         skip([&] { ObjEditor().SetEditModes(true, true, true); });
-        openAndShow(TempDocumentPath());
+        openAndShow(TempDocumentPath(), frmpath);
         return;
     }
     openAndShow(shipped);
@@ -252,7 +252,7 @@ void frmform::Act2(const QString& frmpath, long cat_id)
         if (!unpackToTemp(container)) return;
         skip([&] { ObjEditor().SetTemplateSaveTarget(root, cat, frmpath); });
         skip([&] { ObjEditor().SetEditModes(true, true, !SuiteMode); });
-        openAndShow(TempDocumentPath());
+        openAndShow(TempDocumentPath(), frmpath);
         return;
     }
     skip([&] { ObjEditor().SetTemplateSaveTarget(root, cat, frmpath); });

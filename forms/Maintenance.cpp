@@ -1,5 +1,6 @@
 #include "forms/Maintenance.h"
 
+#include "controls/Placement.h"
 #include "controls/cmd.h"
 #include "forms/CatalogueData.h"
 #include "forms/frmform.h"
@@ -15,6 +16,7 @@
 #include "shell/Globals.h"
 #include "shell/WindowHelpers.h"
 
+#include <algorithm>
 #include <QDir>
 #include <QFile>
 #include <QFrame>
@@ -26,6 +28,12 @@
 using platform::MsgBox;
 
 namespace {
+
+// Title, close and minimise buttons only: the customize hint makes the window
+// manager leave out the maximise button.
+constexpr Qt::WindowFlags kDialogButtons = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                                           Qt::WindowCloseButtonHint;
 
 QString errorText(const std::exception& e)
 {
@@ -78,11 +86,7 @@ void centreOnScreen(QWidget* w)
 
 controls::cmd* button(QWidget* parent, const char* name, const QString& caption, const QRect& g)
 {
-    auto* b = new controls::cmd(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setCaption(caption);
-    b->setGeometry(g);
-    return b;
+    return controls::PlaceButton(parent, QString::fromLatin1(name), caption, g);
 }
 
 QLabel* label(QWidget* parent, const QString& text, const QRect& g)
@@ -215,7 +219,7 @@ frmaddcat::frmaddcat(frmform* owner, QWidget* parent) : QDialog(parent), owner_(
 {
     setObjectName(QStringLiteral("frmaddcat"));
     setWindowTitle(QStringLiteral("Add New Category"));
-    setWindowFlags((windowFlags() | Qt::WindowMinimizeButtonHint) & ~Qt::WindowMaximizeButtonHint);
+    setWindowFlags(kDialogButtons);
     resize(360, 110);
     label(this, QStringLiteral("Category Name"), QRect(12, 16, 100, 20));
     txtcat = new QLineEdit(this);
@@ -338,7 +342,7 @@ Frm_Add_Form::Frm_Add_Form(frmform* owner, QWidget* parent) : QDialog(parent), o
 {
     setObjectName(QStringLiteral("Frm_Add_Form"));
     setWindowTitle(QStringLiteral("Add New Form"));
-    setWindowFlags((windowFlags() | Qt::WindowMinimizeButtonHint) & ~Qt::WindowMaximizeButtonHint);
+    setWindowFlags(kDialogButtons);
     QFont f(QStringLiteral("Tahoma"));
     f.setPointSizeF(8.25);
     setFont(f);
@@ -376,7 +380,8 @@ void Frm_Add_Form::Form_Load()
 void Frm_Add_Form::cmdbrow_Click()
 {
     quiet([&] {
-        const QString chosen = platform::Dialogs::Current().OpenFile(QString(), QString(), DialogFilter(kFilter));
+        const QString chosen = platform::Dialogs::Current().OpenFile(QString(), QString(), DialogFilter(kFilter),
+                                                                     QStringLiteral("Text Filex (*.txt)"));
         if (!chosen.isEmpty()) diaFileName = chosen;
         txtpath->setText(diaFileName);
     });
@@ -515,6 +520,20 @@ FrmHelp::FrmHelp(QWidget* parent) : QDialog(parent)
     }
     resize(width, platform::TwipsToPixelsY(kCollapsedTwips));
     Form_Load();
+    // Each step as high as its text needs in the face the style gave it.
+    int y = 34;
+    for (int i = 1; i <= 7; ++i) {
+        auto* step = panel->findChild<QLabel*>(QStringLiteral("lblStep%1").arg(i));
+        auto* text = panel->findChild<QLabel*>(QStringLiteral("lblStepText%1").arg(i));
+        const int needed =
+            text->fontMetrics().boundingRect(QRect(0, 0, text->width(), 1000), Qt::TextWordWrap, text->text()).height();
+        text->setGeometry(text->x(), y, text->width(), std::max(22, needed + 2));
+        step->move(step->x(), y);
+        y += std::max(24, needed + 4);
+    }
+    panel->resize(panel->width(), std::max(panel->height(), y + 8));
+    // The steps show only with the help open.
+    panel->hide();
     if (parent) move(parent->window()->geometry().center() - rect().center());
 }
 
@@ -533,10 +552,13 @@ void FrmHelp::cmd1_Click() { accept(); }
 
 void FrmHelp::cmd2_Click()
 {
+    QWidget* steps = findChild<QWidget*>(QStringLiteral("Picture2"));
     if (cmd2->Caption() == u"&Help") {
-        resize(width(), platform::TwipsToPixelsY(kExpandedTwips));
+        resize(width(), std::max(platform::TwipsToPixelsY(kExpandedTwips), steps ? steps->geometry().bottom() + 1 : 0));
+        if (steps) steps->show();
         cmd2->setCaption(QStringLiteral("&Close Help"));
     } else {
+        if (steps) steps->hide();
         resize(width(), platform::TwipsToPixelsY(kCollapsedTwips));
         cmd2->setCaption(QStringLiteral("&Help"));
     }

@@ -1,5 +1,6 @@
 #include "forms/frmList.h"
 
+#include "controls/Placement.h"
 #include "controls/cmd.h"
 #include "forms/frmform.h"
 #include "platform/grid/FlexGrid.h"
@@ -12,6 +13,7 @@
 #include "shell/MainCommands.h"
 #include "shell/WindowHelpers.h"
 
+#include <algorithm>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
@@ -44,11 +46,7 @@ QString rtrim(QString s)
 
 controls::cmd* makeButton(QWidget* parent, const char* name, const char* caption, const QRect& geometry)
 {
-    auto* b = new controls::cmd(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setCaption(QString::fromLatin1(caption));
-    b->setGeometry(geometry);
-    return b;
+    return controls::PlaceButton(parent, QString::fromLatin1(name), QString::fromLatin1(caption), geometry);
 }
 
 QLineEdit* makeBox(QWidget* parent, const char* name, const char* accessible, const QRect& geometry)
@@ -261,7 +259,10 @@ void frmList::Form_Load()
 {
     skip([&] {
         ApplyFormStyle(this);
+        // Maximised before the scaling, so that it measures the area the window gets.
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->showMaximized();
         ScaleFormToScreen(this);
+        Form_Resize();  // the frame is placed again at its new size
     });
     skip([&] { FillGridEmp(QString()); });
     skip([&] {
@@ -281,7 +282,7 @@ void frmList::Form_Activate()
 void frmList::Form_Resize()
 {
     const QRect inner = contentsRect();
-    Frame1->move((inner.width() - Frame1->width()) / 2, (inner.height() - Frame1->height()) / 2);
+    Frame1->move(std::max(0, (inner.width() - Frame1->width()) / 2), std::max(0, (inner.height() - Frame1->height()) / 2));
 }
 
 void frmList::Form_Unload() { skip([] { FlushDatabase(); }); }

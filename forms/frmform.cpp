@@ -1,5 +1,6 @@
 #include "forms/frmform.h"
 
+#include "controls/Placement.h"
 #include "controls/b8SideTab.h"
 #include "controls/cmd.h"
 #include "forms/Maintenance.h"
@@ -18,6 +19,7 @@
 #include "shell/MainCommands.h"
 #include "shell/WindowHelpers.h"
 
+#include <algorithm>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
@@ -48,20 +50,14 @@ QString errorText(const std::exception& e)
 
 controls::cmd* makeButton(QWidget* parent, const char* name, const char* caption, const QRect& geometry)
 {
-    auto* b = new controls::cmd(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setCaption(QString::fromLatin1(caption));
-    b->setGeometry(geometry);
-    return b;
+    return controls::PlaceButton(parent, QString::fromLatin1(name), QString::fromLatin1(caption), geometry);
 }
 
-controls::b8SideTab* makeBar(QWidget* parent, const char* name, const QString& caption, const QRect& geometry)
+controls::b8SideTab* makeBar(QWidget* parent, const char* name, const QString& caption, uint32_t captionColor,
+                             const QRect& geometry)
 {
-    auto* t = new controls::b8SideTab(parent);
-    t->setObjectName(QString::fromLatin1(name));
-    t->setCaption(caption);
-    t->setGeometry(geometry);
-    return t;
+    return controls::PlaceSideTab(parent, QString::fromLatin1(name), controls::StoredSideTab(caption, captionColor),
+                                  geometry);
 }
 
 // The window a widget lives in, as the main window's area holds it.
@@ -137,10 +133,11 @@ frmform::frmform(QWidget* parent) : QWidget(parent)
     Command1 = makeButton(Frame1, "Command1", "&Back", QRect(310, 500, 100, 26));
     for (controls::cmd* hidden : {cmdblank, cmdwd, Command1}) hidden->hide();
 
-    b8SideTab1 = makeBar(Frame1, "b8SideTab1", QStringLiteral("Category"), QRect(8, 44, 228, 23));
-    b8SideTab2 = makeBar(Frame1, "b8SideTab2", QStringLiteral("Description"), QRect(244, 44, 532, 23));
-    b8SideTab3 = makeBar(b8SideTab2, "b8SideTab3", QStringLiteral("F3 For Search By Keyword"), QRect(110, 0, 220, 23));
-    b8SideTab4 = makeBar(b8SideTab2, "b8SideTab4", QString(), QRect(532 - 140, 0, 140, 23));
+    b8SideTab1 = makeBar(Frame1, "b8SideTab1", QStringLiteral("Category"), 0xFFFFFF, QRect(8, 44, 228, 23));
+    b8SideTab2 = makeBar(Frame1, "b8SideTab2", QStringLiteral("Description"), 0xFFFFFF, QRect(244, 44, 532, 23));
+    b8SideTab3 =
+        makeBar(b8SideTab2, "b8SideTab3", QStringLiteral("F3 For Search By Keyword"), 0, QRect(110, 0, 220, 23));
+    b8SideTab4 = makeBar(b8SideTab2, "b8SideTab4", QString(), 0xFFFFFF, QRect(532 - 140, 0, 140, 23));
 
     Category = new FlexGrid(Frame1);
     Category->setObjectName(QStringLiteral("Category"));
@@ -202,7 +199,10 @@ void frmform::Form_Load()
     skip([&] { Category->SetColWidth(0, platform::PixelsToTwipsX(Category->viewport()->width())); });
     skip([&] {
         ApplyFormStyle(this);
+        // Maximised before the scaling, so that it measures the area the window gets.
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->showMaximized();
         ScaleFormToScreen(this);
+        Form_Resize();  // the frame is placed again at its new size
     });
     skip([&] { mnucat->setEnabled(ServerName == u"LOCALHOST"); });
     skip([&] {
@@ -236,12 +236,14 @@ void frmform::Form_Activate()
 {
     b8SideTab1->move(b8SideTab1->x(), Category->y() - b8SideTab1->height());
     b8SideTab2->move(b8SideTab2->x(), Grid->y() - b8SideTab2->height());
+    // The record count keeps to the right end of its bar, whatever the scaling rounded.
+    b8SideTab4->move(b8SideTab2->width() - b8SideTab4->width(), b8SideTab4->y());
 }
 
 void frmform::Form_Resize()
 {
     const QRect inner = contentsRect();
-    Frame1->move((inner.width() - Frame1->width()) / 2, (inner.height() - Frame1->height()) / 2);
+    Frame1->move(std::max(0, (inner.width() - Frame1->width()) / 2), std::max(0, (inner.height() - Frame1->height()) / 2));
 }
 
 void frmform::Form_KeyDown(int KeyCode, int)
@@ -374,7 +376,7 @@ void frmform::mnudelf_Click() { DeleteSelectedForm(*this); }
 void frmform::mnuhlp_Click()
 {
     if (EditionCode == u"QORPRODUCT130") return;
-    platform::Launcher::Current().Open(
+    platform::OpenOrSay(
         platform::NativePath(platform::ParentFolderOf(DataPath) + QStringLiteral("\\Help\\Yav_Form_Manager.chm")));
 }
 

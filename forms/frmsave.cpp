@@ -1,5 +1,6 @@
 #include "forms/frmsave.h"
 
+#include "controls/Placement.h"
 #include "controls/cmd.h"
 #include "forms/SavedFormsIndex.h"
 #include "forms/frmList.h"
@@ -17,6 +18,7 @@
 #include "shell/MainCommands.h"
 #include "shell/WindowHelpers.h"
 
+#include <algorithm>
 #include <QCloseEvent>
 #include <QDir>
 #include <QDateTime>
@@ -45,11 +47,7 @@ void skip(F&& step)
 
 controls::cmd* makeButton(QWidget* parent, const char* name, const char* caption, const QRect& geometry)
 {
-    auto* b = new controls::cmd(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setCaption(QString::fromLatin1(caption));
-    b->setGeometry(geometry);
-    return b;
+    return controls::PlaceButton(parent, QString::fromLatin1(name), QString::fromLatin1(caption), geometry);
 }
 
 const QString kNotSelected = QStringLiteral("Record has been not Selected.");
@@ -186,7 +184,10 @@ void frmsave::Form_Load()
 {
     skip([&] {
         ApplyFormStyle(this);
+        // Maximised before the scaling, so that it measures the area the window gets.
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->showMaximized();
         ScaleFormToScreen(this);
+        Form_Resize();  // the frame is placed again at its new size
     });
     skip([&] {
         const QString saveForm = platform::JoinPath({DataPath, QStringLiteral("SaveForm")});
@@ -210,8 +211,9 @@ void frmsave::Form_Resize()
     // The outer size of the window, as the frame is placed against it.
     QWidget* outer = this;
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) outer = sub;
-    Frame1->move((outer->width() - Frame1->width()) / 2,
-                 (outer->height() - Frame1->height()) / 2 - platform::TwipsToPixelsY(100));
+    // Never above or left of the window's area, where the controls could not be reached.
+    Frame1->move(std::max(0, (outer->width() - Frame1->width()) / 2),
+                 std::max(0, (outer->height() - Frame1->height()) / 2 - platform::TwipsToPixelsY(100)));
 }
 
 void frmsave::Form_Unload() { skip([] { FlushDatabase(); }); }

@@ -1,5 +1,6 @@
 #include "restore/FrmDataRestore.h"
 
+#include "controls/Placement.h"
 #include "controls/cmd.h"
 #include "platform/db/Connection.h"
 #include "platform/db/TableBackup.h"
@@ -160,14 +161,10 @@ FrmDataRestore::FrmDataRestore(QWidget* parent) : QDialog(parent, Qt::Dialog | Q
     Line2->setGeometry(0, py(3150), width(), 1);
     Line2->setFrameShape(QFrame::HLine);
 
-    cmd1 = new controls::cmd(this);
-    cmd1->setObjectName(QStringLiteral("cmd1"));
-    cmd1->setCaption(QStringLiteral("&Next"));
-    cmd1->setGeometry(px(4200), py(3300), px(1215), py(375));
-    cmd2 = new controls::cmd(this);
-    cmd2->setObjectName(QStringLiteral("cmd2"));
-    cmd2->setCaption(QStringLiteral("&Cancel"));
-    cmd2->setGeometry(px(5640), py(3300), px(1215), py(375));
+    cmd1 = controls::PlaceButton(this, QStringLiteral("cmd1"), QStringLiteral("&Next"),
+                                 QRect(px(4200), py(3300), px(1215), py(375)));
+    cmd2 = controls::PlaceButton(this, QStringLiteral("cmd2"), QStringLiteral("&Cancel"),
+                                 QRect(px(5640), py(3300), px(1215), py(375)));
     connect(cmd1, &controls::cmd::Click, this, [this] { cmd1_Click(); });
     connect(cmd2, &controls::cmd::Click, this, [this] { cmd2_Click(); });
 

@@ -45,10 +45,11 @@ void reportUnreadable(const std::exception& e)
 }
 }  // namespace
 
-bool OpenForEditor(const QString& path)
+bool OpenForEditor(const QString& path, const QString& shownName)
 {
     try {
-        ObjEditor().OpenDocument(path);
+        if (shownName.isEmpty()) ObjEditor().OpenDocument(path);
+        else ObjEditor().OpenDocument(path, shownName);
     } catch (const std::exception& e) {
         reportUnreadable(e);
         return false;
@@ -56,9 +57,9 @@ bool OpenForEditor(const QString& path)
     return true;
 }
 
-bool OpenAndShowDocument(const QString& path)
+bool OpenAndShowDocument(const QString& path, const QString& shownName)
 {
-    if (!OpenForEditor(path)) return false;
+    if (!OpenForEditor(path, shownName)) return false;
     bool show = true;
     ObjEditor().ShowEditor(show);
     return true;

@@ -15,10 +15,12 @@ void ReleaseObjUtility();
 // be read is reported with its reason in a message box and the editor is not
 // shown: it never shows another document in place of the one asked for.
 // True when the editor shows the document.
-bool OpenAndShowDocument(const QString& path);
+// `shownName` names the document in the editor's caption (a template unpacked
+// into the temporary document is shown by its form's name).
+bool OpenAndShowDocument(const QString& path, const QString& shownName = QString());
 // Opens the document without showing the editor, reporting a failure the same
 // way; true when it is the editor's current document.
-bool OpenForEditor(const QString& path);
+bool OpenForEditor(const QString& path, const QString& shownName = QString());
 // Unpacks a protected container into `outFolder` as "tmp.qor" (the temporary
 // document); a container that cannot be unpacked is reported the same way.
 bool UnpackForEditor(const QString& container, const QString& outFolder);

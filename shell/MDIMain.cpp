@@ -1,5 +1,6 @@
 #include "shell/MDIMain.h"
 
+#include "controls/Placement.h"
 #include "controls/cmd.h"
 #include "platform/client/QorClientData.h"
 #include "platform/menu/SmartMenu.h"
@@ -405,9 +406,7 @@ void MDIMain::buildToolbar()
     row->addWidget(label1_);
     // The system's own buttons, without caption, each with its picture.
     auto socialButton = [&](const char* name, bool facebook) {
-        auto* b = new controls::cmd(imgsocial_);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setCaption(QString());
+        auto* b = controls::PlaceButton(imgsocial_, QString::fromLatin1(name), QString(), QRect());
         b->setPictureNormal(controls::Picture::FromIcon(drawSocialIcon(facebook).pixmap(20, 20).toImage()));
         b->setFixedSize(26, 26);
         b->setAccessibleName(facebook ? QStringLiteral("Facebook") : QStringLiteral("Twitter"));
@@ -615,9 +614,10 @@ void MDIMain::IncomeTaxSlabForm()
     }
 }
 
-void MDIMain::runHelp(const QString& path) { platform::Launcher::Current().Open(platform::NativePath(path)); }
+// A help file or page that the desktop cannot open is named in a message box.
+void MDIMain::runHelp(const QString& path) { platform::OpenOrSay(platform::NativePath(path)); }
 
-void MDIMain::openAddress(const QString& address) { platform::Launcher::Current().Open(address); }
+void MDIMain::openAddress(const QString& address) { platform::OpenOrSay(address); }
 
 QString MDIMain::MakerAddress(const QString& key)
 {

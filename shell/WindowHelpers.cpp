@@ -1,5 +1,6 @@
 #include "shell/WindowHelpers.h"
 
+#include "controls/b8SideTab.h"
 #include "controls/cmd.h"
 #include "platform/grid/FlexGrid.h"
 #include "platform/menu/SmartMenu.h"
@@ -12,6 +13,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QLabel>
 #include <QListView>
 #include <QListWidget>
@@ -29,6 +31,7 @@
 #include <QToolBox>
 #include <QTreeView>
 #include <QTreeWidget>
+#include <algorithm>
 #include <cmath>
 
 using platform::grid::FlexGrid;
@@ -55,11 +58,19 @@ bool isContainer(const QWidget* w)
 
 void collect(QWidget* parent, QList<QWidget*>& out)
 {
+    // The caption bar holds controls of the window beside its own strip.
+    if (auto* bar = qobject_cast<controls::b8SideTab*>(parent)) {
+        for (QWidget* w : bar->ContainedControls()) {
+            out << w;
+            if (isContainer(w) || qobject_cast<controls::b8SideTab*>(w)) collect(w, out);
+        }
+        return;
+    }
     for (QObject* o : parent->children()) {
         auto* w = qobject_cast<QWidget*>(o);
         if (!w || w->isWindow()) continue;
         out << w;
-        if (isContainer(w)) collect(w, out);
+        if (isContainer(w) || qobject_cast<controls::b8SideTab*>(w)) collect(w, out);
     }
 }
 
@@ -260,19 +271,85 @@ QSize ScreenPixels()
 
 void SetScreenPixelsOverride(const QSize& size) { screenOverride() = size; }
 
+namespace {
+
+bool heightScales(const QString& type)
+{
+    const QString upper = type.toUpper();
+    return upper == u"FRAME" || upper == u"LISTBOX" || upper == u"QORGRID" || upper == u"PICTUREBOX" ||
+           upper == u"LISTVIEW" || type == FlexGrid::TypeName();
+}
+
+bool explicitlyHidden(const QWidget* w)
+{
+    return w->testAttribute(Qt::WA_WState_ExplicitShowHide) && w->testAttribute(Qt::WA_WState_Hidden);
+}
+
+// The area the window really gets: the main window's area (under its menu
+// bar, toolbar and status bar) for an MDI child, the screen's work area for
+// any other window; without the window's own frame unless it is maximised.
+QSize availableArea(QWidget* form, QMdiSubWindow* sub, const QSize& screen)
+{
+    if (sub && sub->mdiArea() && sub->mdiArea()->isVisible()) {
+        QSize area = sub->mdiArea()->viewport()->size();
+        if (!sub->isMaximized()) {
+            if (sub->layout()) sub->layout()->activate();
+            area -= sub->size() - form->size();
+        }
+        return area;
+    }
+    QSize area = screen;
+    if (!screenOverride().isValid())
+        if (QScreen* s = form->screen() ? form->screen() : QGuiApplication::primaryScreen())
+            area = s->availableGeometry().size();
+    return area - (form->frameGeometry().size() - form->geometry().size());
+}
+
+// The largest factor that keeps the window's own controls inside the area.
+// Controls keep their heights where the rules keep them, so those count whole.
+double fittingFactor(QWidget* form, const QSize& area)
+{
+    double fit = 1e9;
+    for (QObject* o : form->children()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w || w->isWindow() || explicitlyHidden(w)) continue;
+        const QString type = typeName(w);
+        if (type == u"SmartUI") continue;
+        const QRect g = w->geometry();
+        if (g.x() < 0 || g.y() < 0) continue;  // parked out of sight
+        const double right = g.x() + g.width();
+        if (right > 0) fit = std::min(fit, area.width() / right);
+        if (type == u"Line" || heightScales(type)) {
+            const double bottom = g.y() + g.height();
+            if (bottom > 0) fit = std::min(fit, area.height() / bottom);
+        } else if (g.y() > 0) {
+            fit = std::min(fit, double(area.height() - g.height()) / g.y());
+        }
+    }
+    return std::max(fit, 0.1);
+}
+
+}  // namespace
+
 void ScaleFormToScreen(QWidget* form)
 {
     if (!form) return;
     const QSize screen = ScreenPixels();
-    if (screen.width() == 800 && screen.height() == 600) return;
 
     // The window as the desktop sees it: the sub-window frame for an MDI child.
     QWidget* window = form;
     auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget());
     if (sub) window = sub;
-    if (sub) window->resize(window->width(), platform::TwipsToPixelsY(7350));
+    const bool designScreen = screen.width() == 800 && screen.height() == 600;
+    const double fit = fittingFactor(form, availableArea(form, sub, screen));
+    // The designed layout stays on the screen it was made for, unless it does
+    // not fit the area the window has there.
+    if (designScreen && fit >= 1.0) return;
+    if (sub && !sub->isMaximized()) window->resize(window->width(), platform::TwipsToPixelsY(7350));
 
-    const double f = (screen.width() / 800.0 + screen.height() / 600.0) / 2.0;
+    // The screen's factor where the window fits; otherwise the largest one
+    // that keeps every control in sight.
+    const double f = std::min(designScreen ? 1.0 : (screen.width() / 800.0 + screen.height() / 600.0) / 2.0, fit);
     auto scaled = [f](double v) { return static_cast<int>(std::lround(v * f)); };
 
     for (QWidget* w : formControls(form)) {
@@ -299,13 +376,8 @@ void ScaleFormToScreen(QWidget* form)
             w->resize(scaled(g.width()), g.height());
             continue;
         }
-        int height = g.height();
-        const QString upper = type.toUpper();
-        if (upper == u"FRAME" || upper == u"LISTBOX" || upper == u"QORGRID" || upper == u"PICTUREBOX" ||
-            upper == u"LISTVIEW")
-            height = scaled(height);
+        const int height = heightScales(type) ? scaled(g.height()) : g.height();
         if (type == FlexGrid::TypeName()) {
-            height = scaled(height);
             auto* grid = static_cast<FlexGrid*>(w);
             for (int c = 0; c < grid->Cols(); ++c)
                 if (grid->ColWidth(c) != 0 && !grid->ColHidden(c))
@@ -317,7 +389,7 @@ void ScaleFormToScreen(QWidget* form)
     if (window->windowState() & Qt::WindowMaximized) return;
     const QRect g = window->geometry();
     window->resize(scaled(g.width()), scaled(g.height()));
-    window->move(scaled(g.x()), scaled(g.y()));
+    window->move(std::max(0, scaled(g.x())), std::max(0, scaled(g.y())));
 }
 
 void UnloadAllChildForms()

@@ -88,6 +88,7 @@ struct DocumentEditor::Impl {
     TextObject text{*this};
     QTextCursor cursor{doc.get()};
     QString path;        // the file the document came from
+    QString shownName;   // the caption's name for a copy (a template unpacked into the temporary document)
     QString saveAsPath;  // the file of the last Save As
     bool allowEdit = true, allowFields = true, allowSaveAs = true;
     Target target = Target::None;
@@ -115,6 +116,7 @@ struct DocumentEditor::Impl {
         doc = std::move(next);
         cursor = QTextCursor(doc.get());
         path = from;
+        shownName.clear();
         saveAsPath.clear();
         // a save target set for an earlier document does not carry over
         if (!targetSinceShow) target = Target::None;
@@ -158,8 +160,9 @@ struct DocumentEditor::Impl {
     QString caption() const
     {
         const QString host = hostTitle.isEmpty() ? kEditorName : hostTitle;
-        if (brandA || hostTitle.isEmpty()) return host + QStringLiteral(" - ") + documentName();
-        return kEditorName + QStringLiteral(" - ") + documentName() + QStringLiteral(" - ") + host;
+        const QString name = shownName.isEmpty() ? documentName() : shownName;
+        if (brandA || hostTitle.isEmpty()) return host + QStringLiteral(" - ") + name;
+        return kEditorName + QStringLiteral(" - ") + name + QStringLiteral(" - ") + host;
     }
 
     void refresh()
@@ -354,6 +357,13 @@ void DocumentEditor::OpenDocument(const QString& path)
         throw;
     }
     d->install(std::move(next), QFileInfo(native).absoluteFilePath());
+}
+
+void DocumentEditor::OpenDocument(const QString& path, const QString& shownName)
+{
+    OpenDocument(path);
+    d->shownName = shownName;
+    d->refresh();
 }
 
 void DocumentEditor::NewDocument(const QString& pageKind, int& value)

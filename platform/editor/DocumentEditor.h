@@ -88,6 +88,8 @@ public:
     void SetClientSaveTarget(const QString& dataPath, const QString& clientCode, const QString& category);
     // Throws platform::Error when the file cannot be read.
     void OpenDocument(const QString& path);
+    // The same, the caption naming the document `shownName` (a copy's own name).
+    void OpenDocument(const QString& path, const QString& shownName);
     // "1" A4 portrait, "2" A4 landscape; value becomes the printable width in twips.
     void NewDocument(const QString& pageKind, int& value);
     EditorTextObject& EditorText();

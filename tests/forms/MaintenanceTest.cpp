@@ -353,6 +353,26 @@ TEST_F(Maintenance, BrowsingKeepsThePreviousChoiceWhenCancelled)
     dialogs.files = {QString()};
     dialog.cmdbrow_Click();
     EXPECT_EQ(dialog.txtpath->text(), "/tmp/a.txt");
+    // Every box opens on the text files.
+    ASSERT_EQ(dialogs.fileBoxes.size(), 3u);
+    for (const auto& box : dialogs.fileBoxes) EXPECT_EQ(box.selected, "Text Filex (*.txt)");
+}
+
+TEST_F(Maintenance, TheMaintenanceDialogsHaveNoMaximiseButton)
+{
+    frmform* w = OpenBlank();
+    frmaddcat category(w);
+    Frm_Add_Form form(w);
+    for (QDialog* d : std::initializer_list<QDialog*>{&category, &form}) {
+        SCOPED_TRACE(d->objectName().toStdString());
+        const Qt::WindowFlags flags = d->windowFlags();
+        EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+        // Without the customize hint the window manager draws every button it likes.
+        EXPECT_TRUE(flags & Qt::CustomizeWindowHint);
+        EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
+        EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+        EXPECT_TRUE(flags & Qt::WindowTitleHint);
+    }
 }
 
 TEST_F(Maintenance, AFormWhoseFileCannotBeReadIsNotAdded)

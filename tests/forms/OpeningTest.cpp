@@ -128,6 +128,10 @@ TEST_F(Opening, BlankFromTheContainerUnpacksIntoTheTemporaryDocumentEvenWithAMod
     QTest::mouseDClick(w->Grid->viewport(), Qt::LeftButton, {}, cell.center());
 
     EXPECT_EQ(ObjEditor().DocumentPath(), TempDocumentPath());
+    // The caption names the form, not the temporary copy it was unpacked into.
+    const QString caption = ObjEditor().Window()->windowTitle();
+    EXPECT_TRUE(caption.endsWith(" - " + form) || caption.contains(" - " + form + " - ")) << caption.toStdString();
+    EXPECT_FALSE(caption.contains("tmp")) << caption.toStdString();
     EXPECT_TRUE(TempDocumentPath().startsWith(env->windowsFolder())) << TempDocumentPath().toStdString();
     QFile tmp(TempDocumentPath());
     ASSERT_TRUE(tmp.open(QIODevice::ReadOnly));

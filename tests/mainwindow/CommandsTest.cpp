@@ -1,5 +1,7 @@
 #include "MainWindowFixture.h"
 
+#include <functional>
+
 #include "platform/menu/SmartMenu.h"
 #include "platform/os/Locations.h"
 #include "platform/os/Paths.h"
@@ -10,6 +12,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
+#include <functional>
 #include <optional>
 
 using platform::vbCritical;
@@ -314,6 +317,44 @@ TEST_F(MainWindowTest, HelpCommandsOpenTheHelpFileByTheirOwnRule)
         EXPECT_TRUE(launcher->starts.empty());
         EXPECT_EQ(launcher->opened, c.expected.isEmpty() ? QStringList() : QStringList{c.expected});
     }
+}
+
+TEST_F(MainWindowTest, WhatTheDesktopCannotOpenIsNamedInAMessage)
+{
+    launcher->openSucceeds = false;
+    const QString help = QStringLiteral("/Help/Yav_Form_Manager.chm");
+    const QString support = MDIMain::MakerAddress(QStringLiteral("SupportSite"));
+    const struct {
+        const char* what;
+        std::function<void()> run;
+        QString target;
+    } cases[] = {
+        {"Contents", [&] { MenuAction(QStringLiteral("mnucontents"))->trigger(); },
+         platform::ParentFolderOf(platform::Locations::ProgramFolder()) + help},
+        {"toolbar Help", [&] { ClickToolbar(9); }, platform::ParentFolderOf(DataPath) + help},
+        {"Contact Us", [&] { MenuAction(QStringLiteral("mnuContactUs"))->trigger(); },
+         MDIMain::MakerAddress(QStringLiteral("ContactPage"))},
+        {"Knowledgebase", [&] { MenuAction(QStringLiteral("mnuknowledgebase"))->trigger(); },
+         support + QStringLiteral("/index.php?_m=knowledgebase&_a=view")},
+        {"Troubleshooter", [&] { MenuAction(QStringLiteral("mnutroubleshooter"))->trigger(); },
+         support + QStringLiteral("/index.php?_m=troubleshooter&_a=view")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs.boxes.clear();
+        launcher->opened.clear();
+        c.run();
+        ASSERT_EQ(launcher->opened, QStringList{c.target});
+        ASSERT_EQ(dialogs.boxes.size(), 1u);
+        EXPECT_TRUE(dialogs.boxes[0].prompt.startsWith(QStringLiteral("Could not open ") + c.target))
+            << dialogs.boxes[0].prompt.toStdString();
+        EXPECT_EQ(dialogs.boxes[0].icon(), platform::vbExclamation);
+    }
+    // What the desktop opens says nothing.
+    launcher->openSucceeds = true;
+    dialogs.boxes.clear();
+    MenuAction(QStringLiteral("mnuContactUs"))->trigger();
+    EXPECT_TRUE(dialogs.boxes.empty());
 }
 
 TEST_F(MainWindowTest, MakerPagesComeFromTheSettingsWithDefaults)
