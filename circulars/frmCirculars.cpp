@@ -98,6 +98,45 @@ QComboBox* DropDownList(QWidget* parent, const char* name)
     return c;
 }
 
+// A wrapped label whose lines break only at blanks: a date such as
+// "11-Apr-2017" stays whole on one line.
+class BlankBreakLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    static QStringList Lines(const QString& text, const QFontMetrics& fm, int width)
+    {
+        QStringList lines;
+        QString line;
+        for (const QString& word : text.split(u' ', Qt::SkipEmptyParts)) {
+            const QString longer = line.isEmpty() ? word : line + u' ' + word;
+            if (!line.isEmpty() && fm.horizontalAdvance(longer) > width) {
+                lines << line;
+                line = word;
+            } else {
+                line = longer;
+            }
+        }
+        if (!line.isEmpty()) lines << line;
+        return lines;
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        const QRect r = contentsRect();
+        const QFontMetrics fm = fontMetrics();
+        const QStringList lines = Lines(text(), fm, r.width());
+        int y = r.top() + (r.height() - fm.height() * int(lines.size())) / 2;
+        p.setPen(palette().color(foregroundRole()));
+        for (const QString& line : lines) {
+            p.drawText(QRect(r.left(), y, r.width(), fm.height()), Qt::AlignHCenter | Qt::AlignTop, line);
+            y += fm.height();
+        }
+    }
+};
+
 QLabel* Label(QWidget* parent, const char* name, const QString& text)
 {
     auto* l = new QLabel(text, parent);
@@ -274,7 +313,8 @@ void frmCirculars::build()
     smartCombo_->setObjectName(QStringLiteral("SmartCombo"));
     place(smartCombo_, 135, 5445, 2985, 375);
 
-    lblupdation_ = Label(picture1_, "lblupdation", QString());
+    lblupdation_ = new BlankBreakLabel(picture1_);
+    lblupdation_->setObjectName(QStringLiteral("lblupdation"));
     lblupdation_->setAlignment(Qt::AlignCenter);
     lblupdation_->setWordWrap(true);
     QFont bold(QStringLiteral("Verdana"));

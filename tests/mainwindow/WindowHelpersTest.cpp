@@ -19,6 +19,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -378,3 +379,45 @@ TEST_F(WindowHelpersTest, SetBoldAndClearBold)
     EXPECT_FALSE(button.FontBold());
 }
 
+
+// A window whose designed layout does not fit the main window's area at the
+// screen's factor takes the largest factor that keeps every control in it.
+TEST_F(WindowHelpersTest, ScaleFormToScreenKeepsEveryControlInsideTheArea)
+{
+    const struct {
+        QSize screen;
+        QSize area;
+        double factor;  // expected
+    } cases[] = {
+        {{1024, 768}, {1020, 700}, 1.28},             // fits: the screen's factor
+        {{1280, 800}, {1276, 640}, (640 - 28) / 500.0},  // too tall: the bottom button decides
+        {{800, 600}, {796, 480}, (480 - 28) / 500.0},    // the design screen, and still too tall
+        {{1920, 1080}, {1000, 1000}, 1000 / 790.0},     // too wide: the right edge decides
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.screen.width());
+        SetScreenPixelsOverride(c.screen);
+        QMdiArea area;
+        area.resize(c.area);
+        area.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+        area.resize(c.area + (area.size() - area.viewport()->size()));
+        auto* form = new QWidget;
+        auto* frame = new QGroupBox(form);  // frames scale their height
+        frame->setGeometry(0, 0, 790, 400);
+        auto* button = new controls::cmd(form);  // buttons keep theirs
+        button->setGeometry(10, 500, 90, 28);
+        auto* hidden = new QLabel(form);  // a hidden control does not count
+        hidden->setGeometry(2000, 2000, 10, 10);
+        hidden->hide();
+        QMdiSubWindow* sub = area.addSubWindow(form);
+        sub->showMaximized();
+        ScaleFormToScreen(form);
+        const QSize room = area.viewport()->size();
+        EXPECT_EQ(frame->width(), int(std::lround(790 * c.factor)));
+        EXPECT_LE(frame->geometry().right(), room.width());
+        EXPECT_LE(button->geometry().bottom(), room.height());
+        EXPECT_GE(button->y(), 0);
+        EXPECT_EQ(button->height(), 28);
+    }
+}

@@ -21,7 +21,7 @@
 #include "shell/MDIMain.h"
 #include "shell/MainCommands.h"
 #include "shell/WindowHelpers.h"
-#include "shell/mdlConnect.h"
+#include "shell/startup/mdlConnect.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeLauncher.h"
 #include "support/TestEnv.h"
@@ -41,10 +41,12 @@
 #include <QScreen>
 #include <QStyleOptionComboBox>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
 #include <functional>
+#include <typeinfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -130,6 +132,24 @@ QStringList Faults(QWidget* top, const QRect& visibleGlobal)
             const QRect needed = fm.boundingRect(QRect(room.topLeft(), QSize(room.width(), 10000)), flags, text);
             const bool wide = fm.boundingRect(QRect(0, 0, 10000, 10000), flags & ~Qt::TextWordWrap, text).width() >
                               room.width();
+            // (a label class of the window's own lays out its lines itself)
+            if (label->wordWrap() && typeid(*label) == typeid(QLabel)) {
+                // A wrapped text breaks between words, never inside one ("11-" / "Apr-2017").
+                QTextLayout layout(text, label->font());
+                QTextOption option;
+                option.setWrapMode(QTextOption::WordWrap);
+                layout.setTextOption(option);
+                layout.beginLayout();
+                for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
+                    line.setLineWidth(room.width());
+                layout.endLayout();
+                for (int i = 0; i + 1 < layout.lineCount(); ++i) {
+                    const QTextLine line = layout.lineAt(i);
+                    if (!text.at(line.textStart() + line.textLength() - 1).isSpace())
+                        out << QStringLiteral("label %1 \"%2\" broken inside a word after \"%3\"")
+                                   .arg(name, text, text.mid(line.textStart(), line.textLength()));
+                }
+            }
             if ((!label->wordWrap() && wide) || needed.height() > room.height() || needed.width() > room.width())
                 out << QStringLiteral("label %1 \"%2\" needs %3x%4 in %5 (%6)")
                            .arg(name, text)
@@ -324,7 +344,8 @@ protected:
     }
 
     // Opens a modal dialog, checks it against the screen while it is up, closes it.
-    void CheckModal(const QString& shotName, const std::function<void()>& open)
+    void CheckModal(const QString& shotName, const std::function<void()>& open,
+                    const std::function<void(QWidget*)>& prepare = {})
     {
         SCOPED_TRACE(shotName.toStdString());
         bool seen = false;
@@ -335,6 +356,7 @@ protected:
             if (!dialog || !dialog->isVisible()) return;
             poll.stop();
             seen = true;
+            if (prepare) prepare(dialog);
             const QRect screen = dialog->screen()->availableGeometry();
             const QRect frame = dialog->frameGeometry();
             if (!screen.contains(frame))
@@ -386,6 +408,9 @@ TEST_F(ScreensTest, EveryWindowShowsWholeOnThisScreen)
     CheckModal(QStringLiteral("add-category"), [&] { ShowAddCategoryDialog(forms); });
     CheckModal(QStringLiteral("add-form"), [&] { ShowAddFormDialog(forms); });
     CheckModal(QStringLiteral("fields-help"), [&] { ShowFieldsHelp(forms); });
+    CheckModal(
+        QStringLiteral("fields-help-open"), [&] { ShowFieldsHelp(forms); },
+        [](QWidget* dialog) { static_cast<FrmHelp*>(dialog)->cmd2_Click(); });
 
     Trigger(QStringLiteral("mnuedit"));
     CheckChild(QStringLiteral("forms-modify"), QStringLiteral("frmform"));
