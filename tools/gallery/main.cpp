@@ -5,12 +5,14 @@
 #include "controls/TextBoxes.h"
 #include "controls/b8SideTab.h"
 #include "controls/cmd.h"
+#include "platform/Error.h"
+#include "platform/os/Files.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QSaveFile>
 #include <QTimer>
 #include <cstdio>
 
@@ -210,9 +212,16 @@ int main(int argc, char** argv)
     for (auto [b, look] : looks) b->PreviewLook(look == 2 ? 2 : 0, look == 1);
     QApplication::processEvents();
     const QImage shot = window.grab().toImage();
-    QSaveFile file(screenshot);
-    if (!file.open(QIODevice::WriteOnly) || !shot.save(&file, "PNG") || !file.commit()) {
-        std::fprintf(stderr, "gallery: cannot write %s\n", qPrintable(screenshot));
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !shot.save(&buffer, "PNG")) {
+        std::fprintf(stderr, "gallery: the screenshot cannot be made\n");
+        return 1;
+    }
+    try {
+        platform::WriteChosenFile(screenshot, png);
+    } catch (const platform::Error& e) {
+        std::fprintf(stderr, "gallery: %s\n", qPrintable(e.description()));
         return 1;
     }
     return 0;
