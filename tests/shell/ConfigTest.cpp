@@ -227,6 +227,7 @@ TEST_F(LanSettings, ALogThatDoesNotFitKeepsTheEarlierOneAndIsToldOnStandardError
     const QByteArray earlier = "LAN SETTING\r\nan earlier failure\r\nDATABASE :A SERVER :B10:00:00\r\nYavForm\r\n";
     env.write("vx.log", earlier);
     write("a,b,c,d,e\r\n");
+    FakeDialogs dialogs;
     warnings().clear();
     const QtMessageHandler former = qInstallMessageHandler(keepWarning);
     {
