@@ -7,6 +7,7 @@
 
 #include <QVariantList>
 #include <algorithm>
+#include <optional>
 
 using platform::db::Connection;
 
@@ -179,4 +180,20 @@ void SeedFormsCatalogue()
         }
         c.execute(QStringLiteral("insert into FM_Forms values") + rowsOf(QStringLiteral("(?,?,?,?,1)"), n), params);
     }
+}
+
+long long CategoryIdOf(const QString& name)
+{
+    auto rs = ObjConnection().execute(QStringLiteral("select cat_id, catname from FM_Category where catname=? order by cat_id"),
+                                      {name});
+    std::optional<long long> found;
+    for (; !rs.eof(); rs.moveNext()) {
+        if (rs.field(1).text() != name) continue;
+        const long long id = rs.field(0).toLongLong();
+        if (!found || id > kShippedCategoryCount) found = id;
+    }
+    if (!found)
+        throw platform::db::DbError(QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."),
+                                    3021, QStringLiteral("ADODB.Recordset"));
+    return *found;
 }

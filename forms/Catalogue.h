@@ -37,6 +37,12 @@ void RestoreShippedForms();
 // Replaces the shipped rows of FM_Forms by the 995 shipped forms.
 void SeedFormsCatalogue();
 
+// The id of the category whose name is exactly `name`. The server compares
+// names without regard to case, where the user's "audit" would find the
+// shipped AUDIT; of two rows of the very same name the user's own is taken.
+// Throws DbError when no category has that name.
+long long CategoryIdOf(const QString& name);
+
 // The name under which category 28 is inserted, and its name after the rename.
 extern const QString kFormerNewItrName;
 extern const QString kNewItrName;

@@ -1,5 +1,6 @@
 #include "forms/FormOpening.h"
 
+#include "forms/Catalogue.h"
 #include "forms/frmform.h"
 #include "platform/Error.h"
 #include "platform/db/DbError.h"
@@ -151,9 +152,7 @@ void frmform::Action1()
 {
     skip([&] {
         const FormRow form = lookUpForm(selectedFormName(*this));
-        auto rs = ObjConnection().execute(QStringLiteral("select cat_id from FM_Category where catname=?"),
-                                          {SelectedCategory()});
-        Act1(form.frmpath, static_cast<long>(rs.field(0).toLongLong()));
+        Act1(form.frmpath, static_cast<long>(CategoryIdOf(SelectedCategory())));
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "controls/Placement.h"
 #include "controls/cmd.h"
+#include "forms/Catalogue.h"
 #include "forms/CatalogueData.h"
 #include "forms/frmform.h"
 #include "platform/Error.h"
@@ -64,12 +65,6 @@ bool quiet(F&& step)
     } catch (...) {
         return false;
     }
-}
-
-long long categoryId(const QString& name)
-{
-    auto rs = ObjConnection().execute(QStringLiteral("select cat_id from FM_Category where catname=?"), {name});
-    return rs.field(0).toLongLong();
 }
 
 long long nextId(const QString& sql)
@@ -163,7 +158,7 @@ void DeleteSelectedCategory(frmform& w)
     const QString name = w.SelectedCategory();
     if (MsgBox(QStringLiteral("Are you sure delete this category."), platform::vbYesNo) == platform::vbYes) {
         long long id = 0;
-        shown([&] { id = categoryId(name); });
+        shown([&] { id = CategoryIdOf(name); });
         if (id <= kLastProtectedCategoryForDelete) {
             MsgBox(QStringLiteral("Can't remove Category, Which is Provided by Company."), platform::vbOKOnly);
             return;
@@ -391,7 +386,7 @@ void Frm_Add_Form::cmdad_Click()
 {
     const QString category = owner_ ? owner_->SelectedCategory() : QString();
     long long catId = 0;
-    shown([&] { catId = categoryId(category); });
+    shown([&] { catId = CategoryIdOf(category); });
     if (catId <= kLastProtectedCategoryForAdd) {
         MsgBox(QStringLiteral("Can't Add FM_Forms in this Category, Which is Provided by Company."), platform::vbOKOnly);
         return;

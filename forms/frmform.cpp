@@ -3,6 +3,7 @@
 #include "controls/Placement.h"
 #include "controls/b8SideTab.h"
 #include "controls/cmd.h"
+#include "forms/Catalogue.h"
 #include "forms/Maintenance.h"
 #include "platform/Error.h"
 #include "platform/db/DbError.h"
@@ -332,9 +333,7 @@ void frmform::fillGd()
     };
     QString catId;
     step([&] {
-        auto rs = ObjConnection().execute(QStringLiteral("select cat_id from FM_Category where catname=?"),
-                                          {SelectedCategory()});
-        catId = QString::number(rs.field(0).toLongLong());
+        catId = QString::number(CategoryIdOf(SelectedCategory()));
     });
     platform::db::Recordset forms;
     bool listed = false;

@@ -17,7 +17,6 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTime>
 
 namespace {
@@ -52,12 +51,14 @@ void writeLanErrorLog(const LanFailure& f)
     QString text = QStringLiteral("LAN SETTING\r\n") + scrub(f.description) + QStringLiteral("\r\n") +
                    QStringLiteral("DATABASE :") + DatabaseName + QStringLiteral(" SERVER :") + ServerName + time +
                    QStringLiteral("\r\n") + scrub(f.source) + QStringLiteral("\r\n");
-    QString path = platform::Locations::ErrorLogPath();
-    QDir().mkpath(platform::ParentFolderOf(path));
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(platform::ToAnsi(text));
-        file.commit();
+    // The log is replaced whole: a failed write keeps the earlier one. Nothing
+    // is shown during the start-up, so a log that cannot be written is told on
+    // the standard error.
+    const QString path = platform::Locations::ErrorLogPath();
+    try {
+        platform::WriteFileWhole(path, platform::ToAnsi(text));
+    } catch (const platform::Error& e) {
+        qWarning("%s", qPrintable(e.description()));
     }
 }
 

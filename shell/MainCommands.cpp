@@ -1,5 +1,7 @@
 #include "shell/MainCommands.h"
 
+#include "platform/Error.h"
+#include "platform/os/Files.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Components.h"
 #include "shell/Globals.h"
@@ -11,7 +13,6 @@
 #include <QHash>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScreen>
 #include <QSysInfo>
 #include <QVBoxLayout>
@@ -133,10 +134,11 @@ void SystemReportTool::GenerateSystemReport(const QString& information, QWidget*
         const QString file = platform::Dialogs::Current().SaveFile(QStringLiteral("Save System Report"), QString(),
                                                                    QStringLiteral("Text files (*.txt)"));
         if (file.isEmpty()) return;
-        QSaveFile out(file);
-        if (!out.open(QIODevice::WriteOnly) || out.write(report.toUtf8()) < 0 || !out.commit())
-            platform::MsgBox(QStringLiteral("The report could not be saved: ") + out.errorString(),
-                             platform::vbCritical);
+        try {
+            platform::WriteChosenFile(file, report.toUtf8());
+        } catch (const platform::Error& e) {
+            platform::MsgBox(QStringLiteral("The report could not be saved. ") + e.description(), platform::vbCritical);
+        }
     });
     result = box.exec();
 }

@@ -1,5 +1,8 @@
 #include "platform/db/Connection.h"
 
+#include "platform/Error.h"
+#include "platform/os/Files.h"
+
 #include <QByteArray>
 #include <algorithm>
 #include <cstring>
@@ -559,14 +562,15 @@ void EnsureOdbcSysIni()
                                           "/usr/lib64/libmaodbc.so", "/usr/lib/libmaodbc.so"})
                 if (QFileInfo::exists(QString::fromLatin1(candidate))) { driver = QString::fromLatin1(candidate); break; }
             if (driver.isEmpty()) return;
-            QDir().mkpath(dir);
-            QFile f(ini);
-            if (!f.open(QIODevice::WriteOnly)) return;
-            f.write(("[MySQL ODBC 3.51 Driver]\nDescription=MariaDB Connector/ODBC\nDriver=" + driver.toUtf8() +
-                     "\nThreading=0\n"));
-            f.close();
-            QFile odbc(dir + QStringLiteral("/odbc.ini"));
-            if (!odbc.exists() && odbc.open(QIODevice::WriteOnly)) odbc.close();
+            // Written only when missing, so a cut file would stay for good.
+            try {
+                const QString odbc = dir + QStringLiteral("/odbc.ini");
+                if (!QFileInfo::exists(odbc)) WriteFileWhole(odbc, {});
+                WriteFileWhole(ini, "[MySQL ODBC 3.51 Driver]\nDescription=MariaDB Connector/ODBC\nDriver=" +
+                                        driver.toUtf8() + "\nThreading=0\n");
+            } catch (const Error&) {
+                return;
+            }
         }
         qputenv("ODBCSYSINI", QFile::encodeName(dir));
     });

@@ -1,5 +1,7 @@
 #include "platform/editor/WordConversion.h"
 
+#include "platform/Error.h"
+#include "platform/os/Files.h"
 #include "platform/os/Locations.h"
 #include "platform/richtext/Rtf.h"
 
@@ -12,7 +14,6 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QProcess>
-#include <QSaveFile>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
@@ -196,9 +197,11 @@ QStringList ConvertArguments(const QString& profile, const QString& outFolder, c
 // Only a cache: a conversion that cannot be kept is made again next time.
 void Keep(const QString& cachePath, const QByteArray& rtf)
 {
-    if (!QDir().mkpath(Folder())) return;
-    QSaveFile f(cachePath);
-    if (f.open(QIODevice::WriteOnly) && f.write(rtf) == rtf.size()) f.commit();
+    // whole or not at all: a cut one would be read as the document next time
+    try {
+        WriteFileWhole(cachePath, rtf);
+    } catch (const Error&) {
+    }
 }
 
 bool IsWordFile(const QFileInfo& f) { return f.suffix().compare(QStringLiteral("doc"), Qt::CaseInsensitive) == 0; }

@@ -52,6 +52,12 @@ void WriteFileWhole(const QString& path, const QByteArray& bytes)
     if (hook()) hook()(path, 1);
 }
 
+void WriteChosenFile(const QString& path, const QByteArray& bytes)
+{
+    if (!QFileInfo(path).absoluteDir().exists()) failed(path, QStringLiteral("the folder does not exist"));
+    WriteFileWhole(path, bytes);
+}
+
 void SetFileWriteHook(FileWriteHook h) { hook() = h; }
 
 }  // namespace platform

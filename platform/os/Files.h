@@ -10,6 +10,10 @@ namespace platform {
 // description names the file and the reason.
 void WriteFileWhole(const QString& path, const QByteArray& bytes);
 
+// The same for a path the user chose (a save box): its folder must exist
+// already; a missing one is reported, not made.
+void WriteChosenFile(const QString& path, const QByteArray& bytes);
+
 // Test seam: called with the path once the new content is complete in its
 // temporary file (stage 0) and once it has replaced the file (stage 1).
 using FileWriteHook = void (*)(const QString& path, int stage);

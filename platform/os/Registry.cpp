@@ -1,13 +1,12 @@
 #include "platform/os/Registry.h"
 
+#include "platform/Error.h"
+#include "platform/os/Files.h"
 #include "platform/os/Settings.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <map>
 
 namespace platform::registry {
@@ -48,13 +47,16 @@ QJsonObject load()
     return QJsonDocument::fromJson(f.readAll()).object();
 }
 
-void store(const QJsonObject& o)
+// The whole registry is one file: a write that fails part way must leave the
+// earlier one, or every key would be lost with it.
+long store(const QJsonObject& o)
 {
-    QDir().mkpath(QFileInfo(RegistryFile()).absolutePath());
-    QSaveFile f(RegistryFile());
-    if (!f.open(QIODevice::WriteOnly)) return;
-    f.write(QJsonDocument(o).toJson());
-    f.commit();
+    try {
+        WriteFileWhole(RegistryFile(), QJsonDocument(o).toJson());
+        return ERROR_SUCCESS;
+    } catch (const Error&) {
+        return ERROR_CANTWRITE;
+    }
 }
 
 struct Open {
@@ -89,8 +91,7 @@ long RegCreateKey(uint32_t root, const QString& subKey)
         QString id = keyId(root, path);
         if (!o.contains(id)) o.insert(id, QJsonObject());
     }
-    store(o);
-    return ERROR_SUCCESS;
+    return store(o);
 }
 
 long RegOpenKeyEx(uint32_t root, const QString& subKey, uint32_t access, uint32_t* handle)
@@ -132,8 +133,7 @@ long RegSetValueEx(uint32_t handle, const QString& name, uint32_t, const QString
     QJsonObject key = o.value(it->second.id).toObject();
     key.insert(name, data.left(static_cast<int>(length)));
     o.insert(it->second.id, key);
-    store(o);
-    return ERROR_SUCCESS;
+    return store(o);
 }
 
 long RegCloseKey(uint32_t handle)

@@ -10,6 +10,7 @@ constexpr long ERROR_SUCCESS = 0;
 constexpr long ERROR_FILE_NOT_FOUND = 2;
 constexpr long ERROR_INVALID_HANDLE = 6;
 constexpr long ERROR_MORE_DATA = 234;
+constexpr long ERROR_CANTWRITE = 1013;  // the registry's file could not be written; it stays as it was
 
 constexpr uint32_t KEY_READ = 0x20019;
 constexpr uint32_t KEY_WRITE = 0x20006;

@@ -1,11 +1,12 @@
 #include "platform/richtext/RichTextBox.h"
 
+#include "platform/Error.h"
+#include "platform/os/Files.h"
 #include "platform/os/Paths.h"
 #include "platform/richtext/Rtf.h"
 #include "platform/text/Ansi.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -108,11 +109,12 @@ bool RichTextBox::LoadFile(const QString& path)
 
 bool RichTextBox::SaveFile(const QString& path) const
 {
-    QSaveFile f(NativePath(path));
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    const QByteArray rtf = TextRTF();
-    if (f.write(rtf) != rtf.size()) return false;
-    return f.commit();
+    try {
+        WriteFileWhole(NativePath(path), TextRTF());
+        return true;
+    } catch (const Error&) {
+        return false;
+    }
 }
 
 QByteArray RichTextBox::TextRTF() const { return WriteRtf(*document()); }

@@ -1,6 +1,7 @@
 #include "platform/utility/SuiteUtility.h"
 
 #include "platform/Error.h"
+#include "platform/os/Files.h"
 #include "platform/os/Paths.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/utility/Container.h"
@@ -17,7 +18,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <QTableWidget>
@@ -55,15 +55,6 @@ void prepare(QDialog& dlg, const char* name, const QString& title)
     dlg.setModal(true);
 }
 
-void saveText(const QString& path, const QString& text)
-{
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Text))
-        throw Error(QStringLiteral("Cannot write %1: %2").arg(path, f.errorString()));
-    QByteArray bytes = text.toUtf8();
-    if (f.write(bytes) != bytes.size() || !f.commit())
-        throw Error(QStringLiteral("Cannot write %1: %2").arg(path, f.errorString()));
-}
 
 }  // namespace
 
@@ -227,7 +218,7 @@ void SuiteUtility::ReportBug()
                                                          QStringLiteral("Text files (*.txt);;All files (*)"));
         if (path.isEmpty()) return;
         try {
-            saveText(path, text());
+            WriteChosenFile(path, text().toUtf8());
             lblStatus->setText(QStringLiteral("Saved to ") + path);
         } catch (const Error& e) {
             lblStatus->setText(QString());

@@ -212,6 +212,40 @@ TEST_F(Maintenance, DeletingACategoryKeepsFoldersThatTheTreeOrAShippedCategoryUs
     EXPECT_FALSE(QDir(File("Reports/MY DEEDS")).exists());
 }
 
+// The server finds names without regard to case, yet the user's "audit" (made
+// before such names were refused, or by another program of the suite) is not
+// the shipped AUDIT: it lists, takes and loses only its own forms, and
+// deleting it leaves AUDIT with its forms and documents.
+TEST_F(Maintenance, AUsersCategoryNamedLikeAShippedOneInOtherLettersIsNeverTakenForIt)
+{
+    const QStringList documents = QDir(File("Reports/AUDIT")).entryList(QDir::Files);
+    ASSERT_FALSE(documents.isEmpty());
+    const long long shippedForms = Count("select count(*) from FM_Forms where cat_id=29");
+    ASSERT_GT(shippedForms, 0);
+    const long long mine = AddCategoryRow("audit");
+    AddFormRow(mine, "My Audit Note", "note.txt");
+    const QString added = File("added.txt");
+    WriteFile(added, "mine");
+    frmform* w = OpenBlank();
+    ASSERT_TRUE(SelectCategory(w, "audit"));
+    EXPECT_EQ(ListedForms(w), QStringList{"MY AUDIT NOTE"});
+    EXPECT_EQ(AddForm(w, "Added", added), QStringList{"FM_Forms Added Successfully"});
+    EXPECT_EQ(Count("select count(*) from FM_Forms where frmname='Added' and cat_id=?", {mine}), 1);
+
+    ASSERT_TRUE(SelectCategory(w, "audit"));
+    dialogs.boxes.clear();
+    dialogs.answers = {platform::vbYes};
+    w->mnudelc_Click();
+    EXPECT_EQ(dialogs.prompts(), QStringList{"Are you sure delete this category."});
+    EXPECT_EQ(Count("select count(*) from FM_Category where cat_id=?", {mine}), 0);
+    EXPECT_EQ(Count("select count(*) from FM_Forms where cat_id=?", {mine}), 0);
+    EXPECT_EQ(CategoryName(29), "AUDIT");
+    EXPECT_EQ(Count("select count(*) from FM_Forms where cat_id=29"), shippedForms);
+    EXPECT_EQ(QDir(File("Reports/AUDIT")).entryList(QDir::Files), documents);
+    EXPECT_TRUE(ListedCategories(w).contains("AUDIT"));
+    EXPECT_FALSE(ListedCategories(w).contains("audit"));
+}
+
 TEST_F(Maintenance, NewCategoryAndAddNewFormsOpenTheirDialogsModally)
 {
     frmform* w = OpenBlank();

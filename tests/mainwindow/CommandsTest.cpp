@@ -6,8 +6,13 @@
 #include "platform/os/Locations.h"
 #include "platform/os/Paths.h"
 #include "platform/os/Settings.h"
+#include "support/FileSizeLimit.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QTimer>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -555,4 +560,61 @@ TEST_F(MainWindowTest, SystemReportNeverShowsThePassword)
     EXPECT_TRUE(report.contains(QStringLiteral("YavFORM")));
     EXPECT_TRUE(report.contains(QStringLiteral("db.office.lan")));
     EXPECT_TRUE(report.contains(platform::Locations::ProgramFolder()));
+}
+
+// Saving the system report: the file holds the whole report, or a disk that
+// fills up or a folder that is not there keeps what was there and a box names
+// the file and the reason.
+TEST(SystemReport, SavingWritesTheWholeReportOrKeepsTheEarlierFile)
+{
+    struct Case {
+        const char* target;
+        const char* earlier;  // nullptr: no file before
+        rlim_t limit;         // 0: no limit
+        const char* reason;   // nullptr: saved
+    } cases[] = {
+        {"report.txt", nullptr, 0, nullptr},
+        {"report.txt", "an earlier report\n", 0, nullptr},
+        {"report.txt", "an earlier report\n", 64, "File too large"},
+        {"report.txt", nullptr, 64, "File too large"},
+        {"missing/report.txt", nullptr, 0, "the folder does not exist"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.target) + (c.earlier ? " over an earlier file" : "") + (c.limit ? " on a full disk" : ""));
+        TestEnv env;
+        FakeDialogs dialogs;
+        const QString target = env.path(QString::fromLatin1(c.target));
+        if (c.earlier) env.write(QString::fromLatin1(c.target), c.earlier);
+        dialogs.files.push_back(target);
+        bool clicked = false;
+        QTimer::singleShot(0, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<QDialog*>(w); d && d->objectName() == u"SystemReport" && d->isVisible()) {
+                    {
+                        std::optional<FileSizeLimit> full;
+                        if (c.limit) full.emplace(c.limit);
+                        d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Save)->click();
+                    }
+                    clicked = true;
+                    d->reject();
+                }
+        });
+        const QString information = platform::Locations::ProgramFolder() + QStringLiteral("|YavFORM|12.5.3");
+        int result = -1;
+        SystemReportTool().GenerateSystemReport(information, nullptr, result);
+        ASSERT_TRUE(clicked);
+        const QString report = SystemReportTool().BuildReport(information);
+        if (!c.reason) {
+            EXPECT_EQ(QString::fromUtf8(env.read(QString::fromLatin1(c.target))), report);
+            EXPECT_TRUE(dialogs.boxes.empty());
+            continue;
+        }
+        EXPECT_EQ(env.read(QString::fromLatin1(c.target)), QByteArray(c.earlier));
+        EXPECT_EQ(QFile::exists(target), c.earlier != nullptr);
+        EXPECT_EQ(QDir(QFileInfo(target).absolutePath()).entryList(QDir::Files | QDir::Hidden).size(), c.earlier ? 1 : 0);
+        ASSERT_EQ(dialogs.boxes.size(), 1u);
+        EXPECT_EQ(dialogs.boxes[0].icon(), vbCritical);
+        EXPECT_EQ(dialogs.boxes[0].prompt, QStringLiteral("The report could not be saved. Cannot write %1: %2.")
+                                               .arg(target, QString::fromLatin1(c.reason)));
+    }
 }

@@ -207,6 +207,39 @@ TEST_F(LanSettings, AFullDiskLeavesTheFileAsItWas)
     EXPECT_EQ(DatabaseName, "");
 }
 
+namespace {
+QStringList& warnings()
+{
+    static QStringList w;
+    return w;
+}
+void keepWarning(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    if (type == QtWarningMsg) warnings() << text;
+}
+}  // namespace
+
+// A failure whose log cannot be written whole keeps the earlier log (never a
+// piece of the new one) and says so on the standard error, as nothing is
+// shown during the start-up.
+TEST_F(LanSettings, ALogThatDoesNotFitKeepsTheEarlierOneAndIsToldOnStandardError)
+{
+    const QByteArray earlier = "LAN SETTING\r\nan earlier failure\r\nDATABASE :A SERVER :B10:00:00\r\nYavForm\r\n";
+    env.write("vx.log", earlier);
+    write("a,b,c,d,e\r\n");
+    FakeDialogs dialogs;
+    warnings().clear();
+    const QtMessageHandler former = qInstallMessageHandler(keepWarning);
+    {
+        FileSizeLimit full(16);
+        ReadLanSetting("YavForm");
+    }
+    qInstallMessageHandler(former);
+    EXPECT_EQ(env.read("vx.log"), earlier);
+    EXPECT_EQ(QDir(env.root()).entryList({"*vx.log*"}, QDir::Files | QDir::Hidden), QStringList{"vx.log"});
+    EXPECT_EQ(warnings(), QStringList{"Cannot write " + env.errorLog() + ": File too large."});
+}
+
 TEST_F(LanSettings, NoFileCreatesItWithTheDefaultLineAlone)
 {
     FakeDialogs dialogs;
@@ -433,4 +466,26 @@ TEST(RegistryValues, WriteNeedsAnExistingKeyAndReadTrimsBlanks)
     EXPECT_EQ(RegReadString(key, "Long").size(), 254);
     RegWriteString(key, "TooLong", QString(255, 'x'));
     EXPECT_EQ(RegReadString(key, "TooLong"), "");
+}
+
+// The disk fills up while a value is stored: the registry's one file stays
+// whole with every earlier value, and RegResult tells that nothing was written.
+TEST(RegistryValues, AFullDiskKeepsTheEarlierValues)
+{
+    TestEnv env;
+    const QString key = "HKEY_CURRENT_USER\\Software\\Qor\\Test";
+    platform::registry::RegCreateKey(platform::registry::HKEY_CURRENT_USER, "Software\\Qor\\Test");
+    RegWriteString(key, "Name", "kept");
+    ASSERT_EQ(RegResult, 0);
+    const QByteArray before = env.read("settings/registry.json");
+    ASSERT_FALSE(before.isEmpty());
+    {
+        FileSizeLimit full(static_cast<rlim_t>(before.size() + 10));
+        RegWriteString(key, "Long", QString(200, 'x'));
+    }
+    EXPECT_EQ(RegResult, platform::registry::ERROR_CANTWRITE);
+    EXPECT_EQ(env.read("settings/registry.json"), before);
+    EXPECT_EQ(QDir(env.path("settings")).entryList(QDir::Files | QDir::Hidden), QStringList{"registry.json"});
+    EXPECT_EQ(RegReadString(key, "Name"), "kept");
+    EXPECT_EQ(RegReadString(key, "Long"), "");
 }

@@ -2,6 +2,7 @@
 #include "platform/utility/Container.h"
 #include "platform/utility/SuiteUtility.h"
 #include "support/FakeDialogs.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestEnv.h"
 
 #include <QApplication>
@@ -235,4 +236,34 @@ TEST(SuiteUtilityBoxes, BugReportSaveFailureIsShownAndKeepsTheDialog)
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_EQ(dialogs.boxes[0].icon(), platform::vbCritical);
     EXPECT_FALSE(QFile::exists(env.path(QStringLiteral("no/such/folder/report.txt"))));
+}
+
+// The disk fills up while the report is saved: the earlier file stays, the box
+// names the file and the reason, and the status never says "Saved".
+TEST(SuiteUtilityBoxes, BugReportOnAFullDiskKeepsTheEarlierFileAndSaysNothingSaved)
+{
+    TestEnv env;
+    FakeDialogs dialogs;
+    const QString target = env.write(QStringLiteral("report.txt"), "an earlier report\n");
+    dialogs.files.push_back(target);
+    platform::SuiteUtility util;
+    QString status;
+    bool seen = false;
+    WhenShown(QStringLiteral("SuiteReportBug"), [&](QDialog* d) {
+        seen = true;
+        d->findChild<QPlainTextEdit*>(QStringLiteral("txtDetails"))->setPlainText(QString(4000, u'x'));
+        {
+            FileSizeLimit full(1000);
+            QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("cmdSave")), Qt::LeftButton);
+        }
+        status = d->findChild<QLabel*>(QStringLiteral("lblStatus"))->text();
+    });
+    util.ReportBug();
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(env.read(QStringLiteral("report.txt")), "an earlier report\n");
+    EXPECT_EQ(QDir(env.root()).entryList(QDir::Files | QDir::Hidden), QStringList{"report.txt"});
+    EXPECT_FALSE(status.contains(QStringLiteral("Saved"))) << status.toStdString();
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0].icon(), platform::vbCritical);
+    EXPECT_EQ(dialogs.boxes[0].prompt, QStringLiteral("Cannot write %1: File too large.").arg(target));
 }

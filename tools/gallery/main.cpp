@@ -5,12 +5,14 @@
 #include "controls/TextBoxes.h"
 #include "controls/b8SideTab.h"
 #include "controls/cmd.h"
+#include "platform/Error.h"
+#include "platform/os/Files.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QSaveFile>
 #include <QTimer>
 #include <cstdio>
 
@@ -51,6 +53,24 @@ cmd* MakeButton(QWidget* parent, int style, int scheme, int look, const QString&
     return b;
 }
 
+// The window as a PNG file, written whole; the exit status.
+int SaveShot(QWidget& window, const QString& path)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !window.grab().toImage().save(&buffer, "PNG")) {
+        std::fprintf(stderr, "gallery: the screenshot cannot be made\n");
+        return 1;
+    }
+    try {
+        platform::WriteChosenFile(path, png);
+    } catch (const platform::Error& e) {
+        std::fprintf(stderr, "gallery: %s\n", qPrintable(e.description()));
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -76,14 +96,9 @@ int main(int argc, char** argv)
         if (screenshot.isEmpty()) return app.exec();
         QTimer::singleShot(100, &app, &QCoreApplication::quit);
         app.exec();
-        const QImage shot = grids->grab().toImage();
-        QSaveFile file(screenshot);
-        if (!file.open(QIODevice::WriteOnly) || !shot.save(&file, "PNG") || !file.commit()) {
-            std::fprintf(stderr, "gallery: cannot write %s\n", qPrintable(screenshot));
-            return 1;
-        }
+        const int status = SaveShot(*grids, screenshot);
         delete grids;
-        return 0;
+        return status;
     }
 
     QWidget window;
@@ -209,11 +224,5 @@ int main(int argc, char** argv)
     app.exec();
     for (auto [b, look] : looks) b->PreviewLook(look == 2 ? 2 : 0, look == 1);
     QApplication::processEvents();
-    const QImage shot = window.grab().toImage();
-    QSaveFile file(screenshot);
-    if (!file.open(QIODevice::WriteOnly) || !shot.save(&file, "PNG") || !file.commit()) {
-        std::fprintf(stderr, "gallery: cannot write %s\n", qPrintable(screenshot));
-        return 1;
-    }
-    return 0;
+    return SaveShot(window, screenshot);
 }

@@ -8,13 +8,13 @@
 // --password gives it (visible to other users in the process list).
 
 #include "platform/Error.h"
+#include "platform/os/Files.h"
 #include "platform/utility/Container.h"
 #include "platform/utility/ContainerPassword.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
-#include <QSaveFile>
 
 #include <cstdio>
 
@@ -40,13 +40,12 @@ void writeAll(const QString& path, const QByteArray& bytes)
 {
     if (path == QStringLiteral("-")) {
         QFile out;
-        if (!out.open(stdout, QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
-            throw platform::Error(QStringLiteral("cannot write to standard output"));
+        // flushed here, so that a failure is not lost in the close
+        if (!out.open(stdout, QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.flush())
+            throw platform::Error(QStringLiteral("cannot write to standard output: ") + out.errorString());
         return;
     }
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        throw platform::Error(QStringLiteral("cannot write %1: %2").arg(path, f.errorString()));
+    platform::WriteChosenFile(path, bytes);
 }
 
 }  // namespace

@@ -58,7 +58,8 @@ public:
         if (written_.contains(rel)) return false;
         const QString path = root_ + u'/' + rel;
         QFile f(path);
-        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        // flushed here: a failure in the close would go unseen
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.flush())
             throw Failure{QStringLiteral("cannot write %1: %2").arg(path, f.errorString())};
         written_.insert(rel);
         ++count_;
