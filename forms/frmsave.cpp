@@ -69,14 +69,17 @@ frmsave::frmsave(QWidget* parent) : QWidget(parent)
     Label1->setGeometry(8, 8, 684, 26);
     Label1->setAlignment(Qt::AlignCenter);
     Label1->setAutoFillBackground(true);
-    QPalette pal = Label1->palette();
-    pal.setColor(QPalette::Window, platform::OleColor(0x008080FFu));
-    Label1->setPalette(pal);
+    setStripColour();
 
     Grid = new FlexGrid(Frame1);
     Grid->setObjectName(QStringLiteral("Grid"));
     Grid->setGeometry(8, 40, 684, 390);
     Grid->SetSelectionMode(platform::grid::flexSelectionByRow);
+    // designed with its three columns, so the common look's bold header row covers them all
+    Grid->SetCols(3);
+    Grid->SetRows(1);
+    Grid->SetFixedRows(1);
+    Grid->SetFixedCols(0);
 
     Command2 = makeButton(Frame1, "Command2", "&Open", QRect(276, 440, 100, 28));
     Command3 = makeButton(Frame1, "Command3", "&Delete", QRect(380, 440, 100, 28));
@@ -112,6 +115,13 @@ frmsave::frmsave(QWidget* parent) : QWidget(parent)
 }
 
 frmsave::~frmsave() = default;
+
+void frmsave::setStripColour()
+{
+    QPalette pal = Label1->palette();
+    pal.setColor(QPalette::Window, platform::OleColor(0x008080FFu));
+    Label1->setPalette(pal);
+}
 
 QString frmsave::ClientFolder()
 {
@@ -189,6 +199,8 @@ void frmsave::Form_Load()
         ScaleFormToScreen(this);
         Form_Resize();  // the frame is placed again at its new size
     });
+    // the title strip keeps its own colour over the common look's label colour
+    skip([&] { setStripColour(); });
     skip([&] {
         const QString saveForm = platform::JoinPath({DataPath, QStringLiteral("SaveForm")});
         if (!DataPath.isEmpty() && !platform::FolderExists(saveForm)) QDir().mkpath(saveForm);

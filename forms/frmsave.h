@@ -61,6 +61,7 @@ protected:
 private:
     void closeWindow();
     void layoutGrid();
+    void setStripColour();
     void resetGrid();
     void openSelected();
     // The form name of the current data row; empty when none is selected.

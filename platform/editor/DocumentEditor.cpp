@@ -428,7 +428,12 @@ bool DocumentEditor::Save()
             form = InputBox(QStringLiteral("Enter File Name (Without Extension)"),
                             d->boxTitle.isEmpty() ? d->hostTitle : d->boxTitle, QString())
                        .trimmed();
-            if (form.isEmpty()) return false;
+            if (form.isEmpty()) {
+                // the document stays as it is, unsaved, with its changes
+                MsgBox(QStringLiteral("Please enter a file name; the form has not been saved."), vbExclamation,
+                       d->boxTitle.isEmpty() ? d->hostTitle : d->boxTitle);
+                return false;
+            }
         }
         if (BreaksListLine(form))
             throw Error(QStringLiteral("The form name \"") + form + QStringLiteral("\" cannot be used: ") + kListLineRule);

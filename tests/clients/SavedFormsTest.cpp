@@ -4,6 +4,7 @@
 #include "forms/frmsave.h"
 #include "platform/editor/DocumentEditor.h"
 #include "platform/os/Files.h"
+#include "platform/ui/Colors.h"
 #include "support/FileSizeLimit.h"
 
 #include <QDate>
@@ -498,4 +499,22 @@ TEST_F(SavedForms, HeaderCellsAreCentredDataCellsAreNot)
         ASSERT_GE(dhi, dlo);
         EXPECT_LT(dlo - data.left(), 8);
     }
+}
+
+// The title strip shows the client's status on its own colour, and every
+// header cell takes the grid look's bold.
+TEST_F(SavedForms, TitleStripAndBoldHeaders)
+{
+    frmsave* s = OpenSaved();
+    ASSERT_NE(s, nullptr);
+    Settle();
+    QLabel* strip = s->Label1;
+    EXPECT_TRUE(strip->isVisible());
+    EXPECT_GT(strip->width(), 0);
+    EXPECT_GT(strip->height(), 0);
+    EXPECT_EQ(strip->text(), "Individual");
+    const QImage img = strip->grab().toImage();
+    EXPECT_EQ(img.pixelColor(2, 2), platform::OleColor(0x008080FFu));
+    for (int c = 0; c < 3; ++c)
+        EXPECT_TRUE(s->Grid->Cell(platform::grid::flexcpFontBold, 0, c).toBool()) << c;
 }

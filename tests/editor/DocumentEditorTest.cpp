@@ -195,9 +195,17 @@ TEST_F(Editor, UnpackedFormAsksForItsName)
     editor.OpenDocument(env.write(QStringLiteral("windows/TEMP/tmp.qor"), kTemplate));
     editor.SetClientSaveTarget(data, QStringLiteral("C002"), QStringLiteral("Income Tax"));
     EXPECT_TRUE(editor.SavePath().isEmpty());
-    dialogs.inputs = {QString()};
-    EXPECT_FALSE(editor.Save());
-    EXPECT_FALSE(QFile::exists(data + QStringLiteral("/SaveForm/C002")));
+    editor.Document().setModified(true);
+    for (const QString& blank : {QString(), QStringLiteral("   ")}) {
+        dialogs.boxes.clear();
+        dialogs.inputs = {blank};
+        EXPECT_FALSE(editor.Save());
+        EXPECT_FALSE(QFile::exists(data + QStringLiteral("/SaveForm/C002")));
+        ASSERT_EQ(dialogs.boxes.size(), 1u);
+        EXPECT_EQ(dialogs.boxes[0].prompt, "Please enter a file name; the form has not been saved.");
+        EXPECT_TRUE(editor.Document().isModified());
+    }
+    dialogs.boxes.clear();
     dialogs.inputs = {QStringLiteral("Form 26Q")};
     ASSERT_TRUE(editor.Save());
     EXPECT_EQ(dialogs.inputPrompts.value(0), "Enter File Name (Without Extension)");
