@@ -510,20 +510,24 @@ QRect FlexGrid::visualRect(const QModelIndex& index) const
 
 void FlexGrid::scrollTo(const QModelIndex& index, ScrollHint hint)
 {
-    QTableView::scrollTo(index, hint);
     if (!index.isValid()) return;
+    // A cell in place is always in view: its axis does not scroll for it.
+    QScrollBar* vs = verticalScrollBar();
+    QScrollBar* hs = horizontalScrollBar();
+    const int v = vs->value(), h = hs->value();
+    QTableView::scrollTo(index, hint);
     // A scrolling cell must not end up under the ones drawn in place.
-    if (index.row() >= pinnedRows()) {
-        const int ph = pinnedHeight();
-        QScrollBar* sb = verticalScrollBar();
-        for (int guard = 0; guard < 10000 && rowViewportPosition(index.row()) < ph && sb->value() > sb->minimum(); ++guard)
-            sb->setValue(sb->value() - (verticalScrollMode() == ScrollPerItem ? 1 : ph - rowViewportPosition(index.row())));
+    if (index.row() < pinnedRows()) {
+        vs->setValue(v);
+    } else if (const int ph = pinnedHeight(); ph > 0) {
+        for (int guard = 0; guard < 10000 && rowViewportPosition(index.row()) < ph && vs->value() > vs->minimum(); ++guard)
+            vs->setValue(vs->value() - (verticalScrollMode() == ScrollPerItem ? 1 : ph - rowViewportPosition(index.row())));
     }
-    if (index.column() >= pinnedCols()) {
-        const int pw = pinnedWidth();
-        QScrollBar* sb = horizontalScrollBar();
-        for (int guard = 0; guard < 10000 && columnViewportPosition(index.column()) < pw && sb->value() > sb->minimum(); ++guard)
-            sb->setValue(sb->value() - (horizontalScrollMode() == ScrollPerItem ? 1 : pw - columnViewportPosition(index.column())));
+    if (index.column() < pinnedCols()) {
+        hs->setValue(h);
+    } else if (const int pw = pinnedWidth(); pw > 0) {
+        for (int guard = 0; guard < 10000 && columnViewportPosition(index.column()) < pw && hs->value() > hs->minimum(); ++guard)
+            hs->setValue(hs->value() - (horizontalScrollMode() == ScrollPerItem ? 1 : pw - columnViewportPosition(index.column())));
     }
 }
 
@@ -697,6 +701,10 @@ int FlexGrid::TopRow() const
 void FlexGrid::SetTopRow(int row)
 {
     if (row < 0 || row >= Rows()) return;
+    if (row < pinnedRows()) {
+        verticalScrollBar()->setValue(verticalScrollBar()->minimum());
+        return;
+    }
     const int col = std::max(0, columnAt(0));
     scrollTo(model_->index(row, col), QAbstractItemView::PositionAtTop);
 }

@@ -446,10 +446,10 @@ void Reader::pop()
     }
     if (left.dest == Dest::FontTable) fontName_.clear();
     st_ = stack_.back();
-    if (left.dest == Dest::HeaderFooter && st_.dest != Dest::HeaderFooter) {
-        doc_.setProperty(partIsHeader_ ? "yavHeaderText" : "yavFooterText", partText_.trimmed());
-        doc_.setProperty(partIsHeader_ ? "yavHeaderAlignment" : "yavFooterAlignment", partAlign_);
-        doc_.setProperty("yavHeaderFooter", doc_.property("yavHeaderFooter").toInt() | (partIsHeader_ ? 1 : 4));
+    if (left.dest == Dest::HeaderFooter && st_.dest != Dest::HeaderFooter && doc_) {
+        doc_->setProperty(partIsHeader_ ? "yavHeaderText" : "yavFooterText", partText_.trimmed());
+        doc_->setProperty(partIsHeader_ ? "yavHeaderAlignment" : "yavFooterAlignment", partAlign_);
+        doc_->setProperty("yavHeaderFooter", doc_->property("yavHeaderFooter").toInt() | (partIsHeader_ ? 1 : 4));
     }
     stack_.pop_back();
     skipChars_ = 0;

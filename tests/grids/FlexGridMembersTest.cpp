@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -350,7 +352,7 @@ TEST(FlexGridFrozen, FixedAndFrozenCellsStayInPlaceWhileTheRestScrolls)
     EXPECT_EQ(headingWidth, g.columnWidth(4) + g.columnWidth(5) + g.columnWidth(6));
 
     g.SetTopRow(5000);
-    g.horizontalScrollBar()->setValue(3);
+    g.horizontalScrollBar()->setValue(1);
     QApplication::processEvents();
     ASSERT_GT(g.verticalHeader()->offset(), 0);
     ASSERT_GT(g.horizontalHeader()->offset(), 0);
@@ -378,10 +380,11 @@ TEST(FlexGridFrozen, FixedAndFrozenCellsStayInPlaceWhileTheRestScrolls)
     EXPECT_EQ(g.indexAt(heading.center()), g.model()->index(0, 4));
 
     // Drawn where they are said to be: the frozen row, the frozen column, the data.
-    EXPECT_EQ(pixelAt(g, QPoint(pw + 10, rowH + rowH / 2)), platform::OleColor(frozenRowBack));
-    EXPECT_EQ(pixelAt(g, QPoint(c0 + c2 / 2, ph + rowH / 2)), platform::OleColor(frozenColBack));
-    EXPECT_EQ(pixelAt(g, QPoint(pw + 10, ph + rowH / 2)), platform::OleColor(dataBack));
-    EXPECT_EQ(pixelAt(g, QPoint(c0 + c2 / 2, rowH / 2)), platform::OleColor(g.BackColorFixed())) << "the fixed row over the frozen column";
+    // (two pixels below a cell's top: above its text, inside any focus frame)
+    EXPECT_EQ(pixelAt(g, QPoint(pw + 10, rowH + 2)), platform::OleColor(frozenRowBack));
+    EXPECT_EQ(pixelAt(g, QPoint(c0 + c2 / 2, ph + 2)), platform::OleColor(frozenColBack));
+    EXPECT_EQ(pixelAt(g, QPoint(pw + 10, ph + 2)), platform::OleColor(dataBack));
+    EXPECT_EQ(pixelAt(g, QPoint(c0 + c2 / 2, 2)), platform::OleColor(g.BackColorFixed())) << "the fixed row over the frozen column";
 
     // A click on the frozen cell makes it current; the mouse reports it.
     QTest::mouseMove(g.viewport(), QPoint(c0 + 5, rowH + 5));
@@ -390,6 +393,7 @@ TEST(FlexGridFrozen, FixedAndFrozenCellsStayInPlaceWhileTheRestScrolls)
     QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, QPoint(c0 + 5, rowH + 5));
     EXPECT_EQ(g.Row(), 1);
     EXPECT_EQ(g.Col(), 2);
+    EXPECT_EQ(g.TopRow(), 5000) << "a click in place scrolls nothing";
     EXPECT_EQ(g.CellTop(), platform::PixelsToTwipsY(rowH + g.viewport()->y()));
 
     // Moving up one row from the first in view scrolls by one, never under the rows in place.
