@@ -2,6 +2,7 @@
 
 #include "platform/Error.h"
 #include "platform/editor/DocumentFiles.h"
+#include "platform/editor/EditorTables.h"
 #include "platform/editor/EditorWindow.h"
 #include "platform/os/Files.h"
 #include "platform/os/Locations.h"
@@ -529,7 +530,31 @@ void DocumentEditor::PrintTo(QPrinter& printer)
     copy->rootFrame()->setFrameFormat(root);
     const QRectF box = printer.pageLayout().paintRect(QPageLayout::Point);
     const QSizeF page(box.width() * 20.0 / richtext::kTwipsPerUnit, box.height() * 20.0 / richtext::kTwipsPerUnit);
-    copy->setPageSize(page);
+    // The header and footer lines take their room inside the page's text box,
+    // on every page; the text flows in what is left between them.
+    auto partDoc = [&](const QString& text, int alignment) {
+        std::unique_ptr<QTextDocument> part;
+        if (text.isEmpty()) return part;
+        part = std::make_unique<QTextDocument>();
+        part->setDocumentMargin(0);
+        QFont font = d->doc->defaultFont();
+        font.setPointSizeF(8);
+        part->setDefaultFont(font);
+        QTextOption option;
+        option.setAlignment(alignment == 1 ? Qt::AlignRight : alignment == 2 ? Qt::AlignHCenter : Qt::AlignLeft);
+        option.setWrapMode(QTextOption::WordWrap);
+        part->setDefaultTextOption(option);
+        part->setPlainText(text);
+        part->setTextWidth(page.width());
+        return part;
+    };
+    const auto header = partDoc(EditorTables::HeaderText(*d->doc), EditorTables::HeaderAlignment(*d->doc));
+    const auto footer = partDoc(EditorTables::FooterText(*d->doc), EditorTables::FooterAlignment(*d->doc));
+    const double gap = 6.0;
+    const double headerRoom = header ? std::min(page.height() / 4, header->size().height() + gap) : 0.0;
+    const double footerRoom = footer ? std::min(page.height() / 4, footer->size().height() + gap) : 0.0;
+    const QSizeF body(page.width(), page.height() - headerRoom - footerRoom);
+    copy->setPageSize(body);
     const int pages = copy->pageCount();
 
     int first = 1, last = pages;
@@ -541,11 +566,23 @@ void DocumentEditor::PrintTo(QPrinter& printer)
     if (!painter.isActive()) throw Error(QStringLiteral("The printer cannot be started."));
     const QRect device = printer.pageLayout().paintRectPixels(printer.resolution());
     painter.scale(device.width() / page.width(), device.height() / page.height());
+    QAbstractTextDocumentLayout::PaintContext partContext;
+    partContext.palette.setColor(QPalette::Text, Qt::black);
+    auto drawPart = [&](QTextDocument* part, double top, double room) {
+        if (!part) return;
+        painter.save();
+        painter.translate(0, top);
+        painter.setClipRect(QRectF(0, 0, page.width(), room));
+        partContext.clip = QRectF(0, 0, page.width(), room);
+        part->documentLayout()->draw(&painter, partContext);
+        painter.restore();
+    };
     for (int i = first; i <= last; ++i) {
         if (i > first) printer.newPage();
-        const QRectF view(0, (i - 1) * page.height(), page.width(), page.height());
+        drawPart(header.get(), 0, headerRoom - gap);
+        const QRectF view(0, (i - 1) * body.height(), body.width(), body.height());
         painter.save();
-        painter.translate(0, -view.top());
+        painter.translate(0, headerRoom - view.top());
         painter.setClipRect(view);
         QAbstractTextDocumentLayout::PaintContext context;
         // a line that starts where this page ends belongs to the next one
@@ -553,6 +590,7 @@ void DocumentEditor::PrintTo(QPrinter& printer)
         context.palette.setColor(QPalette::Text, Qt::black);
         copy->documentLayout()->draw(&painter, context);
         painter.restore();
+        drawPart(footer.get(), page.height() - footerRoom + gap, footerRoom - gap);
     }
 }
 

@@ -428,8 +428,108 @@ void FlexGrid::SetFixedCols(int n)
     markSpansDirty();
 }
 
-void FlexGrid::SetFrozenCols(int n) { frozenCols_ = std::max(0, n); }
-void FlexGrid::SetFrozenRows(int n) { frozenRows_ = std::max(0, n); }
+void FlexGrid::SetFrozenCols(int n)
+{
+    frozenCols_ = std::max(0, n);
+    viewport()->update();
+}
+void FlexGrid::SetFrozenRows(int n)
+{
+    frozenRows_ = std::max(0, n);
+    viewport()->update();
+}
+
+int FlexGrid::pinnedRows() const { return std::min(Rows(), FixedRows() + frozenRows_); }
+int FlexGrid::pinnedCols() const { return std::min(Cols(), FixedCols() + frozenCols_); }
+
+int FlexGrid::pinnedHeight() const
+{
+    const QHeaderView* vh = verticalHeader();
+    int h = 0;
+    for (int r = 0; r < pinnedRows(); ++r)
+        if (!vh->isSectionHidden(r)) h += vh->sectionSize(r);
+    return h;
+}
+
+int FlexGrid::pinnedWidth() const
+{
+    const QHeaderView* hh = horizontalHeader();
+    int w = 0;
+    for (int c = 0; c < pinnedCols(); ++c)
+        if (!hh->isSectionHidden(c)) w += hh->sectionSize(c);
+    return w;
+}
+
+int FlexGrid::pinnedRowAt(int y) const
+{
+    const QHeaderView* vh = verticalHeader();
+    for (int r = 0, top = 0; r < pinnedRows(); ++r) {
+        if (vh->isSectionHidden(r)) continue;
+        top += vh->sectionSize(r);
+        if (y < top) return r;
+    }
+    return -1;
+}
+
+int FlexGrid::pinnedColAt(int x) const
+{
+    const QHeaderView* hh = horizontalHeader();
+    for (int c = 0, left = 0; c < pinnedCols(); ++c) {
+        if (hh->isSectionHidden(c)) continue;
+        left += hh->sectionSize(c);
+        if (x < left) return c;
+    }
+    return -1;
+}
+
+QModelIndex FlexGrid::indexAt(const QPoint& pos) const
+{
+    if (pinnedRows() == 0 && pinnedCols() == 0) return QTableView::indexAt(pos);
+    if (pos.x() < 0 || pos.y() < 0) return {};
+    const int ph = pinnedHeight(), pw = pinnedWidth();
+    const int r = pos.y() < ph ? pinnedRowAt(pos.y()) : rowAt(pos.y());
+    const int c = pos.x() < pw ? pinnedColAt(pos.x()) : columnAt(pos.x());
+    if (r < 0 || c < 0) return {};
+    // A merged block answers with its first cell, wherever it was hit.
+    if (mergeCells_ != flexMergeNever) {
+        const CellRange m = GetMergedRange(r, c);
+        if (rowSpan(m.row1, m.col1) > 1 || columnSpan(m.row1, m.col1) > 1) return model_->index(m.row1, m.col1);
+    }
+    return model_->index(r, c);
+}
+
+QRect FlexGrid::visualRect(const QModelIndex& index) const
+{
+    QRect rect = QTableView::visualRect(index);
+    if (!index.isValid() || rect.isEmpty()) return rect;
+    // Cells in place are drawn where they lie with no scrolling.
+    if (index.row() < pinnedRows()) rect.translate(0, verticalHeader()->offset());
+    if (index.column() < pinnedCols()) rect.translate(horizontalHeader()->offset(), 0);
+    return rect;
+}
+
+void FlexGrid::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    if (!index.isValid()) return;
+    // A cell in place is always in view: its axis does not scroll for it.
+    QScrollBar* vs = verticalScrollBar();
+    QScrollBar* hs = horizontalScrollBar();
+    const int v = vs->value(), h = hs->value();
+    QTableView::scrollTo(index, hint);
+    // A scrolling cell must not end up under the ones drawn in place.
+    if (index.row() < pinnedRows()) {
+        vs->setValue(v);
+    } else if (const int ph = pinnedHeight(); ph > 0) {
+        for (int guard = 0; guard < 10000 && rowViewportPosition(index.row()) < ph && vs->value() > vs->minimum(); ++guard)
+            vs->setValue(vs->value() - (verticalScrollMode() == ScrollPerItem ? 1 : ph - rowViewportPosition(index.row())));
+    }
+    if (index.column() < pinnedCols()) {
+        hs->setValue(h);
+    } else if (const int pw = pinnedWidth(); pw > 0) {
+        for (int guard = 0; guard < 10000 && columnViewportPosition(index.column()) < pw && hs->value() > hs->minimum(); ++guard)
+            hs->setValue(hs->value() - (horizontalScrollMode() == ScrollPerItem ? 1 : pw - columnViewportPosition(index.column())));
+    }
+}
 
 QString FlexGrid::TextMatrix(int row, int col) const { return model_->Text(row, col); }
 void FlexGrid::SetTextMatrix(int row, int col, const QString& text) { model_->SetText(row, col, text); }
@@ -590,13 +690,21 @@ void FlexGrid::applySelection()
 
 int FlexGrid::TopRow() const
 {
-    const int r = rowAt(0);
+    // The first scrolling row in view (below the rows drawn in place).
+    const int ph = pinnedHeight();
+    int r = rowAt(ph);
+    if (r >= 0 && r < pinnedRows()) r = pinnedRows();
+    if (ph == 0 && r < 0) r = rowAt(0);
     return r < 0 ? 0 : r;
 }
 
 void FlexGrid::SetTopRow(int row)
 {
     if (row < 0 || row >= Rows()) return;
+    if (row < pinnedRows()) {
+        verticalScrollBar()->setValue(verticalScrollBar()->minimum());
+        return;
+    }
     const int col = std::max(0, columnAt(0));
     scrollTo(model_->index(row, col), QAbstractItemView::PositionAtTop);
 }
@@ -1072,8 +1180,8 @@ int FlexGrid::rowEdgeAt(const QPoint& pos) const
 
 void FlexGrid::trackMouse(const QPoint& pos)
 {
-    mouseRow_ = rowAt(pos.y());
-    mouseCol_ = columnAt(pos.x());
+    mouseRow_ = pos.y() < pinnedHeight() ? pinnedRowAt(pos.y()) : rowAt(pos.y());
+    mouseCol_ = pos.x() < pinnedWidth() ? pinnedColAt(pos.x()) : columnAt(pos.x());
 }
 
 namespace {
@@ -1238,6 +1346,68 @@ void FlexGrid::paintEvent(QPaintEvent* event)
 {
     if (spansDirty_) rebuildSpans();
     QTableView::paintEvent(event);
+    const int pr = pinnedRows(), pc = pinnedCols();
+    if (pr == 0 && pc == 0) return;
+    // The rows and columns in place are painted over the scrolled cells:
+    // only the cells in view, so a long grid costs no more than a short one.
+    const int ph = pinnedHeight(), pw = pinnedWidth();
+    const QRect vp = viewport()->rect();
+    const int lastRow = [&] { const int r = rowAt(vp.bottom()); return r < 0 ? Rows() - 1 : r; }();
+    const int lastCol = [&] { const int c = columnAt(vp.right()); return c < 0 ? Cols() - 1 : c; }();
+    const int firstRow = std::max(pr, rowAt(ph) < 0 ? pr : rowAt(ph));
+    const int firstCol = std::max(pc, columnAt(pw) < 0 ? pc : columnAt(pw));
+    QPainter p(viewport());
+    if (pr > 0 && ph > 0 && firstCol <= lastCol) paintPinned(p, QRect(pw, 0, vp.width() - pw, ph), 0, pr - 1, firstCol, lastCol);
+    if (pc > 0 && pw > 0 && firstRow <= lastRow) paintPinned(p, QRect(0, ph, pw, vp.height() - ph), firstRow, lastRow, 0, pc - 1);
+    if (pr > 0 && pc > 0 && ph > 0 && pw > 0) paintPinned(p, QRect(0, 0, pw, ph), 0, pr - 1, 0, pc - 1);
+}
+
+void FlexGrid::paintPinned(QPainter& p, const QRect& area, int row1, int row2, int col1, int col2)
+{
+    p.save();
+    p.setClipRect(area);
+    p.fillRect(area, viewport()->palette().brush(viewport()->backgroundRole()));
+    QStyleOptionViewItem base;
+    initViewItemOption(&base);
+    const QModelIndex current = currentIndex();
+    QSet<quint64> done;  // a merged block is painted once
+    const bool spans = mergeCells_ != flexMergeNever;
+    for (int r = row1; r <= row2; ++r) {
+        if (isRowHidden(r)) continue;
+        for (int c = col1; c <= col2; ++c) {
+            if (isColumnHidden(c)) continue;
+            int r0 = r, c0 = c;
+            if (spans) {
+                const CellRange m = GetMergedRange(r, c);
+                r0 = m.row1;
+                c0 = m.col1;
+                if (r0 != r || c0 != c) {
+                    if (rowSpan(r0, c0) <= 1 && columnSpan(r0, c0) <= 1) r0 = r, c0 = c;  // not laid out as a span
+                }
+                if (done.contains(quint64(r0) << 32 | quint32(c0))) continue;
+                done.insert(quint64(r0) << 32 | quint32(c0));
+            }
+            const QModelIndex idx = model_->index(r0, c0);
+            QStyleOptionViewItem opt = base;
+            opt.rect = visualRect(idx);
+            // A span from a scrolling cell into the row in place starts above it.
+            if (r0 < pinnedRows() && r >= pinnedRows()) opt.rect.translate(0, -verticalHeader()->offset());
+            if (c0 < pinnedCols() && c >= pinnedCols()) opt.rect.translate(-horizontalHeader()->offset(), 0);
+            if (!opt.rect.intersects(area)) continue;
+            opt.state |= QStyle::State_Enabled;
+            if (selectionModel() && selectionModel()->isSelected(idx)) opt.state |= QStyle::State_Selected;
+            if (idx == current && hasFocus()) opt.state |= QStyle::State_HasFocus;
+            itemDelegate()->paint(&p, opt, idx);
+        }
+    }
+    p.restore();
+}
+
+void FlexGrid::scrollContentsBy(int dx, int dy)
+{
+    QTableView::scrollContentsBy(dx, dy);
+    // The moved pixels include the cells in place: draw them all again.
+    if (pinnedRows() > 0 || pinnedCols() > 0) viewport()->update();
 }
 
 

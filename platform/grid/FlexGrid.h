@@ -374,10 +374,27 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
 
+public:
+    // The fixed and frozen rows and columns stay in place: hit tests and cell
+    // rectangles know where they are drawn.
+    QModelIndex indexAt(const QPoint& pos) const override;
+    QRect visualRect(const QModelIndex& index) const override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
 private:
+    // Rows (columns) drawn in place: the fixed ones and the frozen ones after them.
+    int pinnedRows() const;
+    int pinnedCols() const;
+    // Their height (width) in pixels.
+    int pinnedHeight() const;
+    int pinnedWidth() const;
+    int pinnedRowAt(int y) const;
+    int pinnedColAt(int x) const;
+    void paintPinned(QPainter& p, const QRect& area, int row1, int row2, int col1, int col2);
     friend class FlexGridDelegate;
     void updatePalette();
     // The column whose right edge, or the row whose lower edge, is under a

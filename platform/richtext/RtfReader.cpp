@@ -46,6 +46,7 @@ enum class Dest {
     LevelText,   // \leveltext: a level's marker, placeholders for the numbers
     OverrideTable,  // \listoverridetable: \ls numbers to lists
     Override,       // one \listoverride
+    HeaderFooter,   // \header, \footer: the page's running line of text
 };
 
 // A level of a list of the list table: what its paragraphs show before their text.
@@ -150,6 +151,7 @@ enum class Cmd {
     Clcbpat, Clvertalt, Clvertalc, Clvertalb, Clmgf, Clmrg, Clvmgf, Clvmrg,
     Pnlvlblt, Pnlvlbody, Pnlvlcont, Pnlvl, Pndec, Pnlcltr, Pnucltr, Pnlcrm, Pnucrm, Pntxta, Pntxtb,
     ListTable, ListOverrideTable, ListDefinition, ListLevel, LevelNfc, LevelText, ListId, ListOverride,
+    Header, Footer,
 };
 
 struct CmdInfo {
@@ -164,8 +166,10 @@ const QHash<QByteArray, CmdInfo>& commands()
         auto add = [&](const char* w, Cmd c, char16_t ch = 0) { t.insert(QByteArray(w), CmdInfo{c, ch}); };
         add("rtf", Cmd::Rtf);
         add("fonttbl", Cmd::Fonttbl);
+        add("header", Cmd::Header);
+        add("footer", Cmd::Footer);
         add("colortbl", Cmd::Colortbl);
-        for (const char* w : {"stylesheet", "info", "pict", "header", "headerl", "headerr", "headerf", "footer",
+        for (const char* w : {"stylesheet", "info", "pict", "headerl", "headerr", "headerf",
                               "footerl", "footerr", "footerf", "footnote", "annotation", "object", "nonshppict",
                               "shp", "revtbl", "rsidtbl", "xe", "tc", "fldinst",
                               "pntext", "themedata", "colorschememapping", "latentstyles", "datastore",
@@ -354,6 +358,10 @@ private:
     int deff_ = 0;
     int fontNumber_ = 0;
     QString fontName_;
+    // The header or footer being read, kept as the document's properties.
+    QString partText_;
+    int partAlign_ = 0;
+    bool partIsHeader_ = true;
     std::vector<QColor> colors_;
     int red_ = 0, green_ = 0, blue_ = 0;
     bool colorSet_ = false;
@@ -438,6 +446,11 @@ void Reader::pop()
     }
     if (left.dest == Dest::FontTable) fontName_.clear();
     st_ = stack_.back();
+    if (left.dest == Dest::HeaderFooter && st_.dest != Dest::HeaderFooter && doc_) {
+        doc_->setProperty(partIsHeader_ ? "yavHeaderText" : "yavFooterText", partText_.trimmed());
+        doc_->setProperty(partIsHeader_ ? "yavHeaderAlignment" : "yavFooterAlignment", partAlign_);
+        doc_->setProperty("yavHeaderFooter", doc_->property("yavHeaderFooter").toInt() | (partIsHeader_ ? 1 : 4));
+    }
     stack_.pop_back();
     skipChars_ = 0;
     star_ = false;
@@ -654,6 +667,9 @@ void Reader::text(QChar c)
     case Dest::LevelText:
         if (c == u';') st_.dest = Dest::Skip;  // the rest is the level's placeholders again
         else if (level_.text.size() < kMaxLevelText) level_.text.append(c);
+        return;
+    case Dest::HeaderFooter:
+        if (partText_.size() < 4096 && (c.unicode() >= 0x20 || c == u'\t')) partText_.append(c);
         return;
     default:
         return;
@@ -921,8 +937,37 @@ void Reader::controlWord(const QByteArray& word, bool hasParam, long param)
         else if (info.cmd == Cmd::Ls) overrideLs_ = std::max(0, v);
         else if (info.cmd == Cmd::SkipDest || (info.cmd == Cmd::None && word == "lfolevel")) st_.dest = Dest::Skip;
         return;
+    case Dest::HeaderFooter:
+        if (info.cmd == Cmd::U) {
+            text(QChar(static_cast<char16_t>(param < 0 ? param + 65536 : param)));
+            skipChars_ = st_.uc;
+        } else if (info.cmd == Cmd::Char || info.cmd == Cmd::Tab) {
+            text(info.cmd == Cmd::Tab ? QChar(u'\t') : QChar(info.ch));
+        } else if (info.cmd == Cmd::Par || info.cmd == Cmd::Line) {
+            if (!partText_.isEmpty() && !partText_.endsWith(u' ')) text(QChar(u' '));
+        } else if (info.cmd == Cmd::Ql || info.cmd == Cmd::Pard) {
+            partAlign_ = 0;
+        } else if (info.cmd == Cmd::Qr) {
+            partAlign_ = 1;
+        } else if (info.cmd == Cmd::Qc) {
+            partAlign_ = 2;
+        } else if (info.cmd == Cmd::Uc) {
+            st_.uc = std::clamp(v, 0, 8);
+        } else if (info.cmd == Cmd::SkipDest) {
+            st_.dest = Dest::Skip;
+        }
+        return;
     default:
         break;
+    }
+    if (info.cmd == Cmd::Header || info.cmd == Cmd::Footer) {
+        // its text is kept apart from the document text
+        flushText();
+        st_.dest = Dest::HeaderFooter;
+        partIsHeader_ = info.cmd == Cmd::Header;
+        partText_.clear();
+        partAlign_ = 0;
+        return;
     }
 
     switch (info.cmd) {

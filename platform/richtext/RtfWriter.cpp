@@ -452,6 +452,16 @@ QByteArray Writer::run()
             "\\margt" + QByteArray::number(page_.marginTop) + "\\margb" + QByteArray::number(page_.marginBottom);
     if (page_.landscape) head += "\\landscape";
     head += "\n";
+    // The page's header and footer lines the editor keeps with the document.
+    for (const bool header : {true, false}) {
+        const QString text = doc_.property(header ? "yavHeaderText" : "yavFooterText").toString();
+        if (text.isEmpty()) continue;
+        const int align = doc_.property(header ? "yavHeaderAlignment" : "yavFooterAlignment").toInt();
+        head += header ? "{\\header\\pard\\plain" : "{\\footer\\pard\\plain";
+        head += align == 1 ? "\\qr " : align == 2 ? "\\qc " : "\\ql ";
+        escape(text, head);
+        head += "\\par}\n";
+    }
     return head + out_ + "}\n";
 }
 

@@ -4,10 +4,12 @@
 #include "support/TestEnv.h"
 
 #include "platform/editor/DocumentEditor.h"
+#include "platform/editor/EditorTables.h"
 
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 
 using platform::DocumentEditor;
@@ -171,6 +173,84 @@ TEST_F(Printing, WidePageTurnsThePaper)
     EXPECT_NEAR(pdf.pages[0].height(), 595.3, 0.5);
     EXPECT_NEAR(pdf.find(QStringLiteral("Wide")).value(0).xMin, 36, 1.5);
     EXPECT_GE(pdf.find(QStringLiteral("Wide")).value(0).yMin, 54 - 0.5);
+}
+
+TEST_F(Printing, HeaderAndFooterOnEveryPageInsideTheMargins)
+{
+    // A4 with 1 inch margins, three pages of numbered lines, a centred header and a right footer.
+    QByteArray body;
+    for (int i = 1; i <= 120; ++i) body += "\\pard Clause " + QByteArray::number(i) + "\\par";
+    const Pdf pdf = Print("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}"
+                          "\\paperw11906\\paperh16838\\margl1440\\margr1440\\margt1440\\margb1440\\fs24"
+                          "{\\header\\pard\\qc Rate Heading\\par}{\\footer\\pard\\qr Qor Foot\\par}" + body + "}");
+    ASSERT_GE(pdf.pages.size(), 3);
+    const double left = 72, right = 595.28 - 72, top = 72, bottom = 841.89 - 72;
+    const QList<Word> heads = pdf.find(QStringLiteral("Heading"));
+    const QList<Word> feet = pdf.find(QStringLiteral("Foot"));
+    ASSERT_EQ(heads.size(), pdf.pages.size()) << "a header on every page";
+    ASSERT_EQ(feet.size(), pdf.pages.size()) << "a footer on every page";
+    const Word rate = pdf.find(QStringLiteral("Rate")).value(0);
+    for (int page = 0; page < pdf.pages.size(); ++page) {
+        const Word& h = heads[page];
+        const Word& f = feet[page];
+        EXPECT_EQ(h.page, page);
+        EXPECT_EQ(f.page, page);
+        EXPECT_GE(h.yMin, top - 0.5) << page;
+        EXPECT_LT(h.yMin, top + 6) << page;
+        EXPECT_LE(f.yMax, bottom + 0.5) << page;
+        EXPECT_GT(f.yMax, bottom - 14) << page;
+        EXPECT_NEAR(f.xMax, right, 1.5) << "the footer to the right";
+        // the body never runs into them
+        for (const Word& w : pdf.words) {
+            if (w.page != page || w.text == u"Heading" || w.text == u"Foot" || w.text == u"Rate" || w.text == u"Qor")
+                continue;
+            EXPECT_GT(w.yMin, h.yMax) << w.text.toStdString();
+            EXPECT_LT(w.yMax, f.yMin) << w.text.toStdString();
+            EXPECT_GE(w.xMin, left - 0.5);
+        }
+    }
+    EXPECT_NEAR((rate.xMin + heads[0].xMax) / 2, (left + right) / 2, 2) << "the header centred";
+    // every clause is printed once
+    int clauses = 0;
+    for (const Word& w : pdf.words) clauses += w.text == u"Clause";
+    EXPECT_EQ(clauses, 120);
+}
+
+TEST_F(Printing, HeaderAndFooterKeptThroughSaveAndOpen)
+{
+    int value = 0;
+    editor.NewDocument(QStringLiteral("2"), value);
+    platform::EditorTables t(editor);
+    t.SetHeaderFooter(1 | 4);
+    t.HeaderFooterActivate(4);
+    t.SetAlignment(1);
+    t.SetSelText(QStringLiteral("Yav Form - A Qor Software Product"));
+    t.HeaderFooterActivate(1);
+    t.SetAlignment(2);
+    t.SetSelText(QStringLiteral("Grid R\u00e9sum\u00e9 {1} \\ 2"));
+    t.HeaderFooterActivate(16);
+    t.SetSelText(QStringLiteral("Body"));
+    const QString file = env.path(QStringLiteral("kept.rtf"));
+    editor.SaveAs(file);
+
+    DocumentEditor other;
+    other.OpenDocument(file);
+    const QTextDocument& doc = other.Document();
+    EXPECT_EQ(platform::EditorTables::HeaderText(doc), QStringLiteral("Grid R\u00e9sum\u00e9 {1} \\ 2"));
+    EXPECT_EQ(platform::EditorTables::HeaderAlignment(doc), 2);
+    EXPECT_EQ(platform::EditorTables::FooterText(doc), QStringLiteral("Yav Form - A Qor Software Product"));
+    EXPECT_EQ(platform::EditorTables::FooterAlignment(doc), 1);
+    EXPECT_EQ(platform::EditorTables(other).HeaderFooter(), 1 | 4);
+    EXPECT_EQ(doc.toPlainText().trimmed(), QStringLiteral("Body")) << "the lines stay out of the text";
+
+    // A document without them gets none back.
+    editor.NewDocument(QStringLiteral("2"), value);
+    editor.EditorText().SetText(QStringLiteral("Plain"));
+    const QString plain = env.path(QStringLiteral("plain.rtf"));
+    editor.SaveAs(plain);
+    other.OpenDocument(plain);
+    EXPECT_TRUE(platform::EditorTables::HeaderText(other.Document()).isEmpty());
+    EXPECT_TRUE(platform::EditorTables::FooterText(other.Document()).isEmpty());
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -314,3 +316,98 @@ TEST(FlexGridSave, WritesARealWorkbook)
 }
 
 }  // namespace
+
+namespace {
+// The colour at a point of the grid's drawn viewport.
+QColor pixelAt(FlexGrid& g, QPoint p)
+{
+    return g.viewport()->grab().toImage().pixelColor(p * g.viewport()->devicePixelRatioF());
+}
+}  // namespace
+
+TEST(FlexGridFrozen, FixedAndFrozenCellsStayInPlaceWhileTheRestScrolls)
+{
+    // 10,000 rows: one fixed and one frozen row, one fixed and one frozen
+    // column (after a hidden one), a merged heading across the fixed row.
+    FlexGrid g;
+    fill(g, 10000, 20, 1, 1);
+    g.SetColHidden(1, true);
+    g.SetFrozenRows(1);
+    g.SetFrozenCols(2);  // columns 1 (hidden) and 2
+    g.SetMergeCells(flexMergeFree);
+    g.SetMergeRow(0, true);
+    for (int c = 4; c <= 6; ++c) g.SetTextMatrix(0, c, QStringLiteral("Heading"));
+    const uint32_t frozenRowBack = 0x0000FF00u, frozenColBack = 0x00FF0000u, dataBack = 0x000000FFu;
+    g.SetCell(flexcpBackColor, 1, 3, 1, 19, QVariant::fromValue(frozenRowBack));
+    g.SetCell(flexcpBackColor, 2, 2, 9999, 2, QVariant::fromValue(frozenColBack));
+    g.SetCell(flexcpBackColor, 2, 3, 9999, 19, QVariant::fromValue(dataBack));
+    g.resize(500, 300);
+    g.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+
+    const int rowH = g.rowHeight(0), c0 = g.columnWidth(0), c2 = g.columnWidth(2);
+    const int ph = 2 * rowH, pw = c0 + c2;
+    const QRect heading0 = g.visualRect(g.model()->index(0, 4));
+    const int headingWidth = heading0.width();
+    EXPECT_EQ(headingWidth, g.columnWidth(4) + g.columnWidth(5) + g.columnWidth(6));
+
+    g.SetTopRow(5000);
+    g.horizontalScrollBar()->setValue(1);
+    QApplication::processEvents();
+    ASSERT_GT(g.verticalHeader()->offset(), 0);
+    ASSERT_GT(g.horizontalHeader()->offset(), 0);
+    EXPECT_EQ(g.TopRow(), 5000) << "the row asked for sits just below the rows in place";
+    EXPECT_EQ(g.rowViewportPosition(5000), ph);
+
+    // Hit tests and rectangles of the cells in place ignore the scrolling.
+    const QModelIndex fixedCorner = g.indexAt(QPoint(2, 2));
+    EXPECT_EQ(fixedCorner.row(), 0);
+    EXPECT_EQ(fixedCorner.column(), 0);
+    const QModelIndex frozen = g.indexAt(QPoint(c0 + 2, rowH + 2));
+    EXPECT_EQ(frozen.row(), 1);
+    EXPECT_EQ(frozen.column(), 2) << "the hidden column takes no room";
+    EXPECT_EQ(g.visualRect(g.model()->index(1, 2)), QRect(c0, rowH, c2, rowH));
+    const QModelIndex scrolled = g.indexAt(QPoint(pw + 2, ph + 2));
+    EXPECT_EQ(scrolled.row(), 5000);
+    EXPECT_GT(scrolled.column(), 3);
+    EXPECT_EQ(g.indexAt(QPoint(2, ph + 2)).row(), 5000) << "the fixed column scrolls with the rows";
+    EXPECT_EQ(g.indexAt(QPoint(pw + 2, 2)).row(), 0) << "the fixed row scrolls with the columns";
+    // The merged heading moves along with its columns, in one piece.
+    const QRect heading = g.visualRect(g.model()->index(0, 4));
+    EXPECT_EQ(heading.top(), 0);
+    EXPECT_EQ(heading.width(), headingWidth);
+    EXPECT_EQ(heading.left(), g.columnViewportPosition(4));
+    EXPECT_EQ(g.indexAt(heading.center()), g.model()->index(0, 4));
+
+    // Drawn where they are said to be: the frozen row, the frozen column, the data.
+    // (two pixels below a cell's top: above its text, inside any focus frame)
+    EXPECT_EQ(pixelAt(g, QPoint(pw + 10, rowH + 2)), platform::OleColor(frozenRowBack));
+    EXPECT_EQ(pixelAt(g, QPoint(c0 + c2 / 2, ph + 2)), platform::OleColor(frozenColBack));
+    EXPECT_EQ(pixelAt(g, QPoint(pw + 10, ph + 2)), platform::OleColor(dataBack));
+    EXPECT_EQ(pixelAt(g, QPoint(c0 + c2 / 2, 2)), platform::OleColor(g.BackColorFixed())) << "the fixed row over the frozen column";
+
+    // A click on the frozen cell makes it current; the mouse reports it.
+    QTest::mouseMove(g.viewport(), QPoint(c0 + 5, rowH + 5));
+    EXPECT_EQ(g.MouseRow(), 1);
+    EXPECT_EQ(g.MouseCol(), 2);
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, QPoint(c0 + 5, rowH + 5));
+    EXPECT_EQ(g.Row(), 1);
+    EXPECT_EQ(g.Col(), 2);
+    EXPECT_EQ(g.TopRow(), 5000) << "a click in place scrolls nothing";
+    EXPECT_EQ(g.CellTop(), platform::PixelsToTwipsY(rowH + g.viewport()->y()));
+
+    // Moving up one row from the first in view scrolls by one, never under the rows in place.
+    g.Select(5000, 5);
+    QTest::keyClick(&g, Qt::Key_Up);
+    EXPECT_EQ(g.Row(), 4999);
+    EXPECT_EQ(g.rowViewportPosition(4999), ph);
+
+    // Unfrozen, the rows scroll away again.
+    g.SetFrozenRows(0);
+    g.SetFrozenCols(0);
+    g.SetFixedRows(0);
+    g.SetFixedCols(0);
+    QApplication::processEvents();
+    EXPECT_EQ(g.indexAt(QPoint(2, 2)).row(), g.rowAt(2));
+    EXPECT_NE(g.indexAt(QPoint(2, 2)).row(), 0);
+}
