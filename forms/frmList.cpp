@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
+#include <QHeaderView>
 #include <QHash>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -22,6 +23,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QStyle>
 
 using platform::grid::FlexGrid;
 
@@ -220,7 +222,8 @@ void frmList::FillGridEmp(const QString& sSqlStr, const QVariantList& params)
     for (const char* c : kAddressColumns) address.push_back(last(c));
     const auto& rows = rs.rows();
     const int count = static_cast<int>(rows.size());
-    // The grid gains its rows at once; each cell is written on its own.
+    // The cells are written without a signal each; the view hears of them once.
+    vsfEmpList->SetRedraw(false);
     skip([&] { vsfEmpList->SetRows(1 + count); });
     for (int k = 0; k < count; ++k) {
         const std::vector<QVariant>& values = rows[static_cast<size_t>(k)];
@@ -251,10 +254,38 @@ void frmList::FillGridEmp(const QString& sSqlStr, const QVariantList& params)
             return parts.join(u' ').trimmed();
         });
     }
+    vsfEmpList->SetRedraw(true);
     skip([&] {
         vsfEmpList->SetColAlignment(0, platform::grid::flexAlignLeftCenter);
-        vsfEmpList->resizeColumnsToContents();
+        fitColumns();
     });
+}
+
+void frmList::fitColumns()
+{
+    // Each column as wide as its widest text, as the item view would size it
+    // (text plus the item margins), measured from the font in one pass over
+    // every row. Texts measured once are remembered while the font stays.
+    const QFont font = vsfEmpList->font();
+    if (font != widthsFont_) {
+        textWidths_.clear();
+        widthsFont_ = font;
+    }
+    const QFontMetrics fm(font);
+    const int margin = 2 * (vsfEmpList->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, vsfEmpList) + 1);
+    platform::grid::FlexGridModel* model = vsfEmpList->Model();
+    const int rows = vsfEmpList->Rows();
+    for (int c = 0; c < vsfEmpList->Cols(); ++c) {
+        int widest = 0;
+        for (int r = 0; r < rows; ++r) {
+            const QString text = model->Text(r, c);
+            if (text.isEmpty()) continue;
+            auto it = textWidths_.constFind(text);
+            if (it == textWidths_.cend()) it = textWidths_.insert(text, fm.horizontalAdvance(text));
+            widest = std::max(widest, *it);
+        }
+        vsfEmpList->horizontalHeader()->resizeSection(c, widest + margin);
+    }
 }
 
 void frmList::Form_Load()

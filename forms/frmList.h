@@ -1,4 +1,6 @@
 #pragma once
+#include <QFont>
+#include <QHash>
 #include <QString>
 #include <QVariantList>
 #include <QWidget>
@@ -63,7 +65,11 @@ protected:
 
 private:
     void closeWindow();
+    // Column widths from the texts' font metrics.
+    void fitColumns();
     bool unloaded_ = false;
+    QHash<QString, int> textWidths_;
+    QFont widthsFont_;
 };
 
 // The open client list, or nullptr.
