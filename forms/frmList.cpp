@@ -14,9 +14,10 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetricsF>
 #include <QFrame>
-#include <QHeaderView>
 #include <QHash>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -24,6 +25,8 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QStyle>
+#include <algorithm>
+#include <cmath>
 
 using platform::grid::FlexGrid;
 
@@ -264,27 +267,49 @@ void frmList::FillGridEmp(const QString& sSqlStr, const QVariantList& params)
 void frmList::fitColumns()
 {
     // Each column as wide as its widest text, as the item view would size it
-    // (text plus the item margins), measured from the font in one pass over
-    // every row. Texts measured once are remembered while the font stays.
+    // (text plus the item margins), from the font in one pass over every row.
+    // Shaping every text is the slow part, so a text of Latin letters is summed
+    // from the advances of its characters, and only the widest few are shaped
+    // too (kerning moves a width a little; the wider of the two is kept).
+    // Texts of other scripts are shaped.
     const QFont font = vsfEmpList->font();
     if (font != widthsFont_) {
-        textWidths_.clear();
+        advances_.assign(0x300, -1);
         widthsFont_ = font;
     }
-    const QFontMetrics fm(font);
+    const QFontMetricsF fm(font);
+    auto summed = [&](const QString& text) -> qreal {
+        qreal w = 0;
+        for (QChar ch : text) {
+            const char16_t u = ch.unicode();
+            if (u >= advances_.size()) return -1;
+            if (advances_[u] < 0) advances_[u] = fm.horizontalAdvance(ch);
+            w += advances_[u];
+        }
+        return w;
+    };
     const int margin = 2 * (vsfEmpList->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, vsfEmpList) + 1);
     platform::grid::FlexGridModel* model = vsfEmpList->Model();
     const int rows = vsfEmpList->Rows();
+    constexpr size_t kShaped = 16;
+    std::vector<std::pair<qreal, int>> widths;
+    widths.reserve(static_cast<size_t>(rows));
     for (int c = 0; c < vsfEmpList->Cols(); ++c) {
-        int widest = 0;
+        widths.clear();
+        qreal widest = 0;
         for (int r = 0; r < rows; ++r) {
             const QString text = model->Text(r, c);
             if (text.isEmpty()) continue;
-            auto it = textWidths_.constFind(text);
-            if (it == textWidths_.cend()) it = textWidths_.insert(text, fm.horizontalAdvance(text));
-            widest = std::max(widest, *it);
+            const qreal w = summed(text);
+            if (w < 0) widest = std::max(widest, fm.horizontalAdvance(text));
+            else widths.emplace_back(w, r);
         }
-        vsfEmpList->horizontalHeader()->resizeSection(c, widest + margin);
+        const size_t shaped = std::min(kShaped, widths.size());
+        std::partial_sort(widths.begin(), widths.begin() + static_cast<std::ptrdiff_t>(shaped), widths.end(),
+                          [](const auto& a, const auto& b) { return a.first > b.first; });
+        for (size_t i = 0; i < shaped; ++i)
+            widest = std::max({widest, widths[i].first, fm.horizontalAdvance(model->Text(widths[i].second, c))});
+        vsfEmpList->horizontalHeader()->resizeSection(c, int(std::ceil(widest)) + margin);
     }
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 #include <QFont>
-#include <QHash>
 #include <QString>
 #include <QVariantList>
 #include <QWidget>
+#include <vector>
 
 class QFrame;
 class QLineEdit;
@@ -68,7 +68,8 @@ private:
     // Column widths from the texts' font metrics.
     void fitColumns();
     bool unloaded_ = false;
-    QHash<QString, int> textWidths_;
+    // Character advances of the list's font, -1 until measured.
+    std::vector<qreal> advances_;
     QFont widthsFont_;
 };
 
