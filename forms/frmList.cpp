@@ -16,14 +16,19 @@
 #include <algorithm>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetricsF>
 #include <QFrame>
 #include <QHash>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QStyle>
+#include <algorithm>
+#include <cmath>
 
 using platform::grid::FlexGrid;
 
@@ -218,7 +223,8 @@ void frmList::FillGridEmp(const QString& sSqlStr, const QVariantList& params)
     for (const char* c : kAddressColumns) address.push_back(last(c));
     const auto& rows = rs.rows();
     const int count = static_cast<int>(rows.size());
-    // The grid gains its rows at once; each cell is written on its own.
+    // The cells are written without a signal each; the view hears of them once.
+    vsfEmpList->SetRedraw(false);
     skip([&] { vsfEmpList->SetRows(1 + count); });
     for (int k = 0; k < count; ++k) {
         const std::vector<QVariant>& values = rows[static_cast<size_t>(k)];
@@ -249,10 +255,60 @@ void frmList::FillGridEmp(const QString& sSqlStr, const QVariantList& params)
             return parts.join(u' ').trimmed();
         });
     }
+    vsfEmpList->SetRedraw(true);
     skip([&] {
         vsfEmpList->SetColAlignment(0, platform::grid::flexAlignLeftCenter);
-        vsfEmpList->resizeColumnsToContents();
+        fitColumns();
     });
+}
+
+void frmList::fitColumns()
+{
+    // Each column as wide as its widest text, as the item view would size it
+    // (text plus the item margins), from the font in one pass over every row.
+    // Shaping every text is the slow part, so a text of Latin letters is summed
+    // from the advances of its characters, and only the widest few are shaped
+    // too (kerning moves a width a little; the wider of the two is kept).
+    // Texts of other scripts are shaped.
+    const QFont font = vsfEmpList->font();
+    if (font != widthsFont_) {
+        advances_.assign(0x300, -1);
+        widthsFont_ = font;
+    }
+    const QFontMetricsF fm(font);
+    auto summed = [&](const QString& text) -> qreal {
+        qreal w = 0;
+        for (QChar ch : text) {
+            const char16_t u = ch.unicode();
+            if (u >= advances_.size()) return -1;
+            if (advances_[u] < 0) advances_[u] = fm.horizontalAdvance(ch);
+            w += advances_[u];
+        }
+        return w;
+    };
+    const int margin = 2 * (vsfEmpList->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, vsfEmpList) + 1);
+    platform::grid::FlexGridModel* model = vsfEmpList->Model();
+    const int rows = vsfEmpList->Rows();
+    constexpr size_t kShaped = 16;
+    std::vector<std::pair<qreal, int>> widths;
+    widths.reserve(static_cast<size_t>(rows));
+    for (int c = 0; c < vsfEmpList->Cols(); ++c) {
+        widths.clear();
+        qreal widest = 0;
+        for (int r = 0; r < rows; ++r) {
+            const QString text = model->Text(r, c);
+            if (text.isEmpty()) continue;
+            const qreal w = summed(text);
+            if (w < 0) widest = std::max(widest, fm.horizontalAdvance(text));
+            else widths.emplace_back(w, r);
+        }
+        const size_t shaped = std::min(kShaped, widths.size());
+        std::partial_sort(widths.begin(), widths.begin() + static_cast<std::ptrdiff_t>(shaped), widths.end(),
+                          [](const auto& a, const auto& b) { return a.first > b.first; });
+        for (size_t i = 0; i < shaped; ++i)
+            widest = std::max({widest, widths[i].first, fm.horizontalAdvance(model->Text(widths[i].second, c))});
+        vsfEmpList->horizontalHeader()->resizeSection(c, int(std::ceil(widest)) + margin);
+    }
 }
 
 void frmList::Form_Load()

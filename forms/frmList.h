@@ -1,7 +1,9 @@
 #pragma once
+#include <QFont>
 #include <QString>
 #include <QVariantList>
 #include <QWidget>
+#include <vector>
 
 class QFrame;
 class QLineEdit;
@@ -63,7 +65,12 @@ protected:
 
 private:
     void closeWindow();
+    // Column widths from the texts' font metrics.
+    void fitColumns();
     bool unloaded_ = false;
+    // Character advances of the list's font, -1 until measured.
+    std::vector<qreal> advances_;
+    QFont widthsFont_;
 };
 
 // The open client list, or nullptr.
