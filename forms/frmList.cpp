@@ -27,7 +27,6 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QStyle>
-#include <algorithm>
 #include <cmath>
 
 using platform::grid::FlexGrid;
