@@ -232,7 +232,7 @@ TEST_F(LanSettings, ALogThatDoesNotFitKeepsTheEarlierOneAndIsToldOnStandardError
     const QtMessageHandler former = qInstallMessageHandler(keepWarning);
     {
         FileSizeLimit full(16);
-        ReadLanSetting("YavForm");
+        EXPECT_THROW(ReadLanSetting("YavForm"), ProgramEnd);  // the faulty line still ends the start
     }
     qInstallMessageHandler(former);
     EXPECT_EQ(env.read("vx.log"), earlier);
