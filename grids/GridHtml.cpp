@@ -195,7 +195,7 @@ bool SaveFlexGridToHTML(const FlexGrid& FA, const QString& fn, QString* error)
     line();
     line();
     const QByteArray bytes = platform::ToAnsi(out);
-    if (file.write(bytes) != bytes.size() || !file.commit()) return failed();
+    if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit()) return failed();
     return true;
 }
 

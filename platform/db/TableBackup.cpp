@@ -305,9 +305,11 @@ Recordset BackupTable(Connection& c, const QString& table, const QString& folder
                    static_cast<int>(exprs.size()), out, table);
     }
     out.flush();
-    if (!out.ok()) throw failed(dat.errorString());
+    // Qt's own buffer is flushed and checked here: commit() alone misses a
+    // failure of the last buffered write on a full disk.
+    if (!out.ok() || !dat.flush()) throw failed(dat.errorString());
     if (!dat.commit()) throw failed(dat.errorString());
-    if (!frm.commit()) {
+    if (!frm.flush() || !frm.commit()) {
         QFile::remove(base + kRowsExt);
         throw failed(frm.errorString());
     }
