@@ -10,12 +10,11 @@
 #include "shell/MDIMain.h"
 #include "shell/WindowHelpers.h"
 
-#include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTimer>
 
-FrmClientApp::FrmClientApp(QWidget* parent) : QWidget(parent)
+FrmClientApp::FrmClientApp(QWidget* parent) : ChildWindow(parent)
 {
     setObjectName(QStringLiteral("FrmClientApp"));
     setWindowTitle(QStringLiteral("Client Master"));
@@ -76,21 +75,6 @@ void FrmClientApp::ClientMaster1_CloseRequested()
         if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
         else close();
     });
-}
-
-void FrmClientApp::closeEvent(QCloseEvent* event)
-{
-    if (!unloaded_) {
-        unloaded_ = true;
-        Form_Unload();
-    }
-    event->accept();
-}
-
-void FrmClientApp::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    Form_Resize();
 }
 
 QWidget* OpenClientMaster()

@@ -1,4 +1,5 @@
 #pragma once
+#include "shell/ChildWindow.h"
 #include <QWidget>
 
 namespace platform::client {
@@ -7,25 +8,18 @@ class ClientMaster;
 
 // The client-master window: the client-master control over the whole window,
 // connected to the program's server, database and data folder.
-class FrmClientApp : public QWidget {
+class FrmClientApp : public ChildWindow {
     Q_OBJECT
 public:
     explicit FrmClientApp(QWidget* parent = nullptr);
     ~FrmClientApp() override;
 
     void Form_Load();
-    void Form_Resize();
-    void Form_Unload();
+    void Form_Resize() override;
+    void Form_Unload() override;
     void ClientMaster1_CloseRequested();
 
     platform::client::ClientMaster* ClientMaster1 = nullptr;
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
-    bool unloaded_ = false;
 };
 
 QWidget* OpenClientMaster();

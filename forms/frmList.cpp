@@ -111,7 +111,7 @@ const char* const kAddressColumns[] = {"cHouseNo", "cHouseName", "cStreet", "cAr
 
 }  // namespace
 
-frmList::frmList(QWidget* parent) : QWidget(parent)
+frmList::frmList(QWidget* parent) : ChildWindow(parent)
 {
     setObjectName(QStringLiteral("frmList"));
     setWindowTitle(QStringLiteral(" "));
@@ -435,21 +435,6 @@ bool frmList::eventFilter(QObject* watched, QEvent* event)
         ClearBold(static_cast<QWidget*>(watched));
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void frmList::closeEvent(QCloseEvent* event)
-{
-    if (!unloaded_) {
-        unloaded_ = true;
-        Form_Unload();
-    }
-    event->accept();
-}
-
-void frmList::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    Form_Resize();
 }
 
 frmList* ClientList() { return qobject_cast<frmList*>(FindWindowByName(QStringLiteral("frmList"))); }

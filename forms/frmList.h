@@ -1,5 +1,6 @@
 #pragma once
 #include <QFont>
+#include "shell/ChildWindow.h"
 #include <QString>
 #include <QVariantList>
 #include <QWidget>
@@ -19,7 +20,7 @@ class FlexGrid;
 // or a name; a double-click makes the selected row the current client. The
 // window stays open beneath the forms and saved-forms windows, which read the
 // current client from its selected row.
-class frmList : public QWidget {
+class frmList : public ChildWindow {
     Q_OBJECT
 public:
     explicit frmList(QWidget* parent = nullptr);
@@ -41,8 +42,8 @@ public:
     // Event handlers.
     void Form_Load();
     void Form_Activate();
-    void Form_Resize();
-    void Form_Unload();
+    void Form_Resize() override;
+    void Form_Unload() override;
     void Form_KeyDown(int KeyCode, int Shift);
     void txtEmpCode_Change();
     void txtEmpName_Change();
@@ -60,14 +61,11 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void closeWindow();
     // Column widths from the texts' font metrics.
     void fitColumns();
-    bool unloaded_ = false;
     // Character advances of the list's font, -1 until measured.
     std::vector<qreal> advances_;
     QFont widthsFont_;

@@ -22,7 +22,6 @@
 
 #include <algorithm>
 #include <QApplication>
-#include <QCloseEvent>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QMdiArea>
@@ -111,7 +110,7 @@ frmform* FormsWindow() { return qobject_cast<frmform*>(FindWindowByName(QStringL
 
 // ---------------------------------------------------------------- window
 
-frmform::frmform(QWidget* parent) : QWidget(parent)
+frmform::frmform(QWidget* parent) : ChildWindow(parent)
 {
     setObjectName(QStringLiteral("frmform"));
     setWindowTitle(QStringLiteral("Modify Form"));
@@ -424,21 +423,6 @@ bool frmform::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void frmform::closeEvent(QCloseEvent* event)
-{
-    if (!unloaded_) {
-        unloaded_ = true;
-        Form_Unload();
-    }
-    event->accept();
-}
-
-void frmform::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    Form_Resize();
 }
 
 void frmform::changeEvent(QEvent* event) { QWidget::changeEvent(event); }

@@ -1,4 +1,5 @@
 #pragma once
+#include "shell/ChildWindow.h"
 #include <QString>
 #include <QWidget>
 
@@ -43,7 +44,7 @@ QString DataRoot();
 
 // The forms window: categories on the left, the forms of the selected
 // category on the right; a double-click opens a form by the mode flags.
-class frmform : public QWidget {
+class frmform : public ChildWindow {
     Q_OBJECT
 public:
     explicit frmform(QWidget* parent = nullptr);
@@ -67,10 +68,10 @@ public:
     // Event handlers.
     void Form_Load();
     void Form_Activate();
-    void Form_Resize();
+    void Form_Resize() override;
     void Form_KeyDown(int KeyCode, int Shift);
     void Form_Click();
-    void Form_Unload();
+    void Form_Unload() override;
     void Category_RowColChange();
     void Grid_DblClick();
     void Grid_KeyDown(int KeyCode, int Shift);
@@ -108,8 +109,6 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
@@ -120,7 +119,6 @@ private:
     void ShowClientMaster();
     void CloseActiveChild();
     void ShowAboutBox();
-    bool unloaded_ = false;
 };
 
 // The statement of the last keyword search (the client list writes it too).

@@ -54,7 +54,7 @@ const QString kNotSelected = QStringLiteral("Record has been not Selected.");
 
 }  // namespace
 
-frmsave::frmsave(QWidget* parent) : QWidget(parent)
+frmsave::frmsave(QWidget* parent) : ChildWindow(parent)
 {
     setObjectName(QStringLiteral("frmsave"));
     setWindowTitle(QString());
@@ -325,21 +325,6 @@ bool frmsave::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void frmsave::closeEvent(QCloseEvent* event)
-{
-    if (!unloaded_) {
-        unloaded_ = true;
-        Form_Unload();
-    }
-    event->accept();
-}
-
-void frmsave::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    Form_Resize();
 }
 
 QWidget* OpenSavedForms()

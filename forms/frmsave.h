@@ -1,4 +1,5 @@
 #pragma once
+#include "shell/ChildWindow.h"
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -17,7 +18,7 @@ class FlexGrid;
 
 // The saved filled forms of the client selected in the client list: listed
 // from the client's List.txt, reopened in the document editor, deleted.
-class frmsave : public QWidget {
+class frmsave : public ChildWindow {
     Q_OBJECT
 public:
     explicit frmsave(QWidget* parent = nullptr);
@@ -33,8 +34,8 @@ public:
 
     // Event handlers.
     void Form_Load();
-    void Form_Resize();
-    void Form_Unload();
+    void Form_Resize() override;
+    void Form_Unload() override;
     void Form_KeyDown(int KeyCode, int Shift);
     void Command1_Click();
     void Command2_Click();
@@ -55,8 +56,6 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void closeWindow();
@@ -67,7 +66,6 @@ private:
     // The form name of the current data row; empty when none is selected.
     QString selectedForm() const;
     QList<QByteArray> lines_;  // List.txt lines as read, one per data row from row 1
-    bool unloaded_ = false;
 };
 
 QWidget* OpenSavedForms();

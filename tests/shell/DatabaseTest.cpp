@@ -5,6 +5,7 @@
 #include "shell/Globals.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 class SharedConnection : public DbTest {};
 
@@ -101,41 +102,35 @@ TEST_F(SharedConnection, FlushRunsOnAnOpenConnectionWithoutMessages)
     EXPECT_EQ(Scalar("select count(*) from t"), "1");
 }
 
-TEST_F(SharedConnection, AddColumnFillsEveryRowByKind)
+TEST_F(SharedConnection, AddColumnFillsByKindAndLeavesWhatIsThere)
 {
-    FakeDialogs dialogs;
-    auto& c = ObjConnection();
-    c.execute("create table FM_Category (cat_id int(3) primary key, catname char(50))");
-    c.execute("insert into FM_Category values (1, 'A'), (2, 'B')");
-    AddColumnIfMissing("FM_Category", "IsMasterRec", "Tinyint(1) NOT NULL", "0", "N");
-    EXPECT_EQ(Scalar("select count(*) from FM_Category where IsMasterRec = 0"), "2");
-    c.execute("create table FM_circ (id int)");
-    c.execute("insert into FM_circ values (1)");
-    AddColumnIfMissing("FM_circ", "DocType", "varchar(1) NOT NULL", "C", "C");
-    EXPECT_EQ(Scalar("select DocType from FM_circ"), "C");
-    EXPECT_TRUE(dialogs.boxes.empty());
-}
-
-TEST_F(SharedConnection, AddColumnLeavesAnExistingColumnOfAnotherCaseAlone)
-{
-    FakeDialogs dialogs;
-    auto& c = ObjConnection();
-    c.execute("create table t (ismasterrec int)");
-    c.execute("insert into t values (5)");
-    AddColumnIfMissing("t", " IsMasterRec ", "Tinyint(1) NOT NULL", "0", "N");
-    EXPECT_EQ(Scalar("select ismasterrec from t"), "5");
-    EXPECT_TRUE(dialogs.boxes.empty());
-}
-
-TEST_F(SharedConnection, AddColumnWithoutFillRunsNoUpdate)
-{
-    FakeDialogs dialogs;
-    auto& c = ObjConnection();
-    c.execute("create table t (a int)");
-    c.execute("insert into t values (1)");
-    AddColumnIfMissing("t", "k", "varchar(3) NOT NULL", "", "N");
-    EXPECT_EQ(Scalar("select concat('[', k, ']') from t"), "[]");
-    EXPECT_TRUE(dialogs.boxes.empty());
+    struct Case {
+        const char* what;
+        std::vector<const char*> setup;
+        const char *table, *column, *type, *fill, *kind;
+        const char* query;
+        const char* expected;
+    } cases[] = {
+        {"every row filled by number",
+         {"create table FM_Category (cat_id int(3) primary key, catname char(50))",
+          "insert into FM_Category values (1, 'A'), (2, 'B')"},
+         "FM_Category", "IsMasterRec", "Tinyint(1) NOT NULL", "0", "N",
+         "select count(*) from FM_Category where IsMasterRec = 0", "2"},
+        {"every row filled by character", {"create table FM_circ (id int)", "insert into FM_circ values (1)"},
+         "FM_circ", "DocType", "varchar(1) NOT NULL", "C", "C", "select DocType from FM_circ", "C"},
+        {"an existing column of another case is left alone",
+         {"create table t (ismasterrec int)", "insert into t values (5)"},
+         "t", " IsMasterRec ", "Tinyint(1) NOT NULL", "0", "N", "select ismasterrec from t", "5"},
+        {"no fill runs no update", {"drop table t", "create table t (a int)", "insert into t values (1)"},
+         "t", "k", "varchar(3) NOT NULL", "", "N", "select concat('[', k, ']') from t", "[]"},
+    };
+    for (const Case& k : cases) {
+        FakeDialogs dialogs;
+        for (const char* sql : k.setup) ObjConnection().execute(sql);
+        AddColumnIfMissing(k.table, k.column, k.type, k.fill, k.kind);
+        EXPECT_EQ(Scalar(k.query), k.expected) << k.what;
+        EXPECT_TRUE(dialogs.boxes.empty()) << k.what;
+    }
 }
 
 TEST_F(SharedConnection, AddColumnOnAMissingTableShowsEachFailureAndGoesOn)
