@@ -1,4 +1,4 @@
-#include "shell/startup/mdlConnect.h"
+#include "startup/mdlConnect.h"
 
 int main(int argc, char** argv)
 {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Each folder includes only its own floor and the floors below it:
-# platform -> controls -> shell (core) -> subsystems -> shell/startup -> app.
+# platform -> controls -> shell (core) -> subsystems -> startup -> app.
 # Prints every include that reaches up and fails when there is one.
 set -uo pipefail
 ROOT=${1:-$(cd "$(dirname "$0")/.." && pwd)}
@@ -19,18 +19,14 @@ rules=(
   "restore|$subsystems $core"
   "grids|$subsystems $core"
   "reminders|$subsystems $core"
-  "shell/startup|shell/startup $subsystems $core"
+  "startup|startup $subsystems $core"
 )
 
 status=0
 for rule in "${rules[@]}"; do
   folder=${rule%%|*}
   allowed=${rule#*|}
-  if [ "$folder" = shell ]; then
-    files=$(find shell -path shell/startup -prune -o \( -name '*.cpp' -o -name '*.h' \) -print)
-  else
-    files=$(find "$folder" -name '*.cpp' -o -name '*.h')
-  fi
+  files=$(find "$folder" -name '*.cpp' -o -name '*.h')
   [ -n "$files" ] || continue
   while IFS= read -r hit; do
     [ -n "$hit" ] || continue
@@ -40,10 +36,6 @@ for rule in "${rules[@]}"; do
     for a in $allowed; do
       case $inc in "$a"/*) ok=1 ;; esac
     done
-    # the core never reaches into the start-up above it
-    if [ "$folder" != shell/startup ]; then
-      case $inc in shell/startup/*) ok=0 ;; esac
-    fi
     if [ $ok = 0 ]; then
       echo "$hit: $folder may include only: $allowed"
       status=1

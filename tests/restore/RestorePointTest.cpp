@@ -5,7 +5,7 @@
 #include "platform/zip/ZipArchiver.h"
 #include "restore/FrmDataRestore.h"
 #include "restore/ModAutoBackup.h"
-#include "shell/startup/ActiveOldApplication.h"
+#include "startup/ActiveOldApplication.h"
 #include "support/FakeDialogs.h"
 
 #include <QCoreApplication>

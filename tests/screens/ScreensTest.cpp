@@ -21,7 +21,7 @@
 #include "shell/MDIMain.h"
 #include "shell/MainCommands.h"
 #include "shell/WindowHelpers.h"
-#include "shell/startup/mdlConnect.h"
+#include "startup/mdlConnect.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeLauncher.h"
 #include "support/TestEnv.h"

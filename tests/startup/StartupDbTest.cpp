@@ -2,11 +2,11 @@
 #include "support/FakeLauncher.h"
 #include "support/TestEnv.h"
 #include "platform/os/SingleInstance.h"
-#include "shell/startup/ActiveOldApplication.h"
+#include "startup/ActiveOldApplication.h"
 #include "shell/Database.h"
 #include "shell/Globals.h"
-#include "shell/startup/mdlConnect.h"
-#include "shell/startup/mdlVantorixLib.h"
+#include "startup/mdlConnect.h"
+#include "startup/mdlVantorixLib.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -7,10 +7,10 @@
 #include "platform/os/SingleInstance.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Branding.h"
-#include "shell/startup/ActiveOldApplication.h"
-#include "shell/startup/FrmSplash.h"
+#include "startup/ActiveOldApplication.h"
+#include "startup/FrmSplash.h"
 #include "shell/Globals.h"
-#include "shell/startup/mdlConnect.h"
+#include "startup/mdlConnect.h"
 
 #include <QApplication>
 #include <QDir>

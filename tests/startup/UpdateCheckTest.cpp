@@ -8,7 +8,7 @@
 #include "platform/ui/Dialogs.h"
 #include "shell/Globals.h"
 #include "shell/HelpTexts.h"
-#include "shell/startup/UpdateCheck.h"
+#include "startup/UpdateCheck.h"
 
 #include <QDir>
 #include <openssl/evp.h>

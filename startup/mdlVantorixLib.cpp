@@ -1,4 +1,4 @@
-#include "shell/startup/mdlVantorixLib.h"
+#include "startup/mdlVantorixLib.h"
 
 #include "circulars/CircularIndex.h"
 #include "forms/Catalogue.h"

@@ -1,4 +1,4 @@
-#include "shell/startup/ActiveOldApplication.h"
+#include "startup/ActiveOldApplication.h"
 
 #include "platform/Error.h"
 #include "platform/os/Files.h"

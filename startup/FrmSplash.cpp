@@ -1,4 +1,4 @@
-#include "shell/startup/FrmSplash.h"
+#include "startup/FrmSplash.h"
 
 #include "controls/Ambient.h"
 #include "platform/ui/Colors.h"
@@ -9,10 +9,10 @@
 #include "shell/Config.h"
 #include "shell/Database.h"
 #include "shell/Globals.h"
-#include "shell/startup/ActiveOldApplication.h"
-#include "shell/startup/mdlConnect.h"
-#include "shell/startup/mdlVantorixLib.h"
-#include "shell/startup/UpdateCheck.h"
+#include "startup/ActiveOldApplication.h"
+#include "startup/mdlConnect.h"
+#include "startup/mdlVantorixLib.h"
+#include "startup/UpdateCheck.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

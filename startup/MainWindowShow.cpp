@@ -1,4 +1,4 @@
-#include "shell/startup/mdlConnect.h"
+#include "startup/mdlConnect.h"
 
 #include "circulars/CircularsWindows.h"
 #include "forms/ClientWindows.h"

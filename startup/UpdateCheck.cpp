@@ -1,4 +1,4 @@
-#include "shell/startup/UpdateCheck.h"
+#include "startup/UpdateCheck.h"
 
 #include "platform/Error.h"
 #include "platform/os/FileVersion.h"
