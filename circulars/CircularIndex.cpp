@@ -9,9 +9,6 @@
 
 namespace {
 
-// The template tree lies one level deeper in suite mode.
-QString dataRoot() { return SuiteMode ? DataPath + QStringLiteral("\\Yav Form") : DataPath; }
-
 // Sends fixed rows of a kind as one insert, in ascending id order.
 void sendFixedRows(QChar kind, bool byLoader)
 {
@@ -49,7 +46,7 @@ void loadKind(QChar kind, int total, void (*addNew)())
 
 QString CircularIndexFile(QChar kind)
 {
-    return dataRoot() + (kind == u'C' ? QStringLiteral("\\Reports\\Circular\\IndexCirc.txt")
+    return TemplateRoot() + (kind == u'C' ? QStringLiteral("\\Reports\\Circular\\IndexCirc.txt")
                                       : QStringLiteral("\\Reports\\Notification\\IndexNotif.txt"));
 }
 

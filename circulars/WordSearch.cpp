@@ -24,12 +24,10 @@
 
 namespace circulars {
 
-QString CircularsDataRoot() { return SuiteMode ? DataPath + QStringLiteral("\\Yav Form") : DataPath; }
-
 QString CircularsDocumentFolder(const QString& kind)
 {
-    if (kind == u"C") return CircularsDataRoot() + QStringLiteral("\\Reports\\Circular\\");
-    if (kind == u"N") return CircularsDataRoot() + QStringLiteral("\\Reports\\Notification\\");
+    if (kind == u"C") return TemplateRoot() + QStringLiteral("\\Reports\\Circular\\");
+    if (kind == u"N") return TemplateRoot() + QStringLiteral("\\Reports\\Notification\\");
     return QString();
 }
 

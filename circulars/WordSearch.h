@@ -14,8 +14,6 @@ class SuiteUtility;
 
 namespace circulars {
 
-// The data root of the documents: DataPath, one level deeper in suite mode.
-QString CircularsDataRoot();
 // The folder of a kind's documents, ending in "\": "C" circulars, "N"
 // notifications; empty for any other kind.
 QString CircularsDocumentFolder(const QString& kind);

@@ -8,6 +8,7 @@
 #include "controls/b8SideTab.h"
 #include "controls/cmd.h"
 #include "platform/Error.h"
+#include "platform/SkipFailure.h"
 #include "platform/db/ServerAway.h"
 #include "platform/editor/DocumentEditor.h"
 #include "platform/os/Launcher.h"
@@ -42,6 +43,8 @@
 #include <QProgressBar>
 #include <QStandardItemModel>
 #include <QTimer>
+
+using platform::SkipFailure;
 
 namespace circulars {
 
@@ -144,11 +147,6 @@ QLabel* Label(QWidget* parent, const char* name, const QString& text)
     return l;
 }
 
-controls::cmd* Button(QWidget* parent, const char* name, const QString& caption)
-{
-    return controls::PlaceButton(parent, QString::fromLatin1(name), caption, QRect());
-}
-
 // The row icon of the list: a page with a folded corner.
 QIcon PageIcon()
 {
@@ -214,12 +212,9 @@ template <typename F> void frmCirculars::guarded(F&& f)
 {
     try {
         f();
-    } catch (const platform::Error& e) {
-        DefaultPointer();
-        if (!platform::db::ReportServerAway(e)) platform::MsgBox(e.description(), platform::vbCritical);
     } catch (const std::exception& e) {
         DefaultPointer();
-        platform::MsgBox(QString::fromLocal8Bit(e.what()), platform::vbCritical);
+        if (!platform::db::ReportServerAway(e)) platform::ShowFailure(e, platform::vbCritical);
     }
 }
 
@@ -294,7 +289,7 @@ void frmCirculars::build()
     todt_ = new controls::DateCtl(f4);
     todt_->setObjectName(QStringLiteral("todt"));
     place(todt_, 720, 840, 1500, 315);
-    cmdGoDateFilter_ = Button(f4, "cmdGoDateFilter", QStringLiteral("&Go"));
+    cmdGoDateFilter_ = controls::MakeButton(f4, "cmdGoDateFilter", QStringLiteral("&Go"));
     place(cmdGoDateFilter_, 2340, 600, 690, 375);
 
     QFrame* f5 = frame("Frame5", 3870, 1170);
@@ -303,10 +298,10 @@ void frmCirculars::build()
     txtSearch_ = new QLineEdit(f5);
     txtSearch_->setObjectName(QStringLiteral("txtSearch"));
     place(txtSearch_, 120, 420, 2100, 330);
-    cmdSearch_ = Button(f5, "cmdSearch", QStringLiteral("&Go"));
+    cmdSearch_ = controls::MakeButton(f5, "cmdSearch", QStringLiteral("&Go"));
     place(cmdSearch_, 2340, 390, 690, 375);
 
-    cmdDisplayAll_ = Button(picture1_, "cmdDisplayAll", QStringLiteral("Display all Circulars"));
+    cmdDisplayAll_ = controls::MakeButton(picture1_, "cmdDisplayAll", QStringLiteral("Display all Circulars"));
     place(cmdDisplayAll_, 135, 5100, 2985, 330);
 
     smartCombo_ = new SmartBar(picture1_);
@@ -334,7 +329,7 @@ void frmCirculars::build()
     place(pbLbl_, 0, 6525, 3255, 285);
     pbLbl_->hide();
 
-    cmdExit_ = Button(picture1_, "cmdExit", QStringLiteral("E&xit"));
+    cmdExit_ = controls::MakeButton(picture1_, "cmdExit", QStringLiteral("E&xit"));
     place(cmdExit_, 1027, 6900, 1200, 375);
 
     picture2_ = new QWidget(picture1_);
@@ -380,14 +375,8 @@ void frmCirculars::build()
 
 void frmCirculars::Form_Load()
 {
-    auto step = [](auto&& f) {
-        try {
-            f();
-        } catch (...) {
-        }
-    };
-    step([this] { ApplyFormStyle(this); });
-    step([this] {
+    SkipFailure([this] { ApplyFormStyle(this); });
+    SkipFailure([this] {
         QPalette grey = picSplitter_->palette();
         grey.setColor(QPalette::Window, QApplication::palette().color(QPalette::Disabled, QPalette::Text));
         picSplitter_->setPalette(grey);
@@ -400,7 +389,7 @@ void frmCirculars::Form_Load()
     // The main window's inner height, in twips.
     int innerHeight = ty(height());
     if (MDIMain* main = CurrentMainWindow()) innerHeight = ty(main->MdiArea()->viewport()->height());
-    step([&] {
+    SkipFailure([&] {
         const int top = b8SideTab1_->Height();
         place(picture1_, 0, top, tx(picture1_->width()), innerHeight - top);
         int mainWidth = tx(width());
@@ -411,12 +400,12 @@ void frmCirculars::Form_Load()
         for (QFrame* f : frames_) SetWhite(f);
         SetWhite(picture1_);
     });
-    step([&] {
+    SkipFailure([&] {
         const int top = innerHeight - ty(picture2_->height()) - 350;
         picture2_->move(picture2_->x(), py(top));
         cmdExit_->move(cmdExit_->x(), py(top) - cmdExit_->height() - py(100));
     });
-    step([this] {
+    SkipFailure([this] {
         smartCombo_->ClearImages(0);
         smartCombo_->SetImageWidth(16);
         smartCombo_->SetImageHeight(16);
@@ -433,7 +422,7 @@ void frmCirculars::Form_Load()
     });
     formLoaded_ = true;
     currentDocType_ = QStringLiteral("C");
-    step([this] {
+    SkipFailure([this] {
         {
             const QSignalBlocker block(combo1_);
             combo1_->clear();
@@ -442,7 +431,7 @@ void frmCirculars::Form_Load()
         }
         guarded([this] { combo1_->setCurrentText(QStringLiteral("CIRCULAR")); });
     });
-    step([this] {
+    SkipFailure([this] {
         if (cmbYear_->count() > 1) guarded([this] { cmbYear_->setCurrentIndex(1); });
     });
 }
@@ -590,30 +579,24 @@ void frmCirculars::SmartCombo_ToolPropertyChanged(BarTool*, const QString& prope
 
 void frmCirculars::SizeControls(float& x)
 {
-    auto step = [](auto&& f) {
-        try {
-            f();
-        } catch (...) {
-        }
-    };
     const int width = tx(this->width());
     if (x < 25) x = 25;
     if (x > width - 25) x = float(width - 25);
     const int pos = int(x);
-    step([&] { picture1_->resize(px(pos), picture1_->height()); });
-    step([&] { imgSplitter_->move(px(pos), imgSplitter_->y()); });
-    step([&] { listView1_->move(px(pos + 40), listView1_->y()); });
-    step([&] {
+    SkipFailure([&] { picture1_->resize(px(pos), picture1_->height()); });
+    SkipFailure([&] { imgSplitter_->move(px(pos), imgSplitter_->y()); });
+    SkipFailure([&] { listView1_->move(px(pos + 40), listView1_->y()); });
+    SkipFailure([&] {
         const int pic = tx(picture1_->width());
         if (width > pic + 140) listView1_->resize(px(width - (pic + 140)), listView1_->height());
     });
-    step([&] { imgSplitter_->setGeometry(imgSplitter_->x(), py(b8SideTab1_->Height()), imgSplitter_->width(), listView1_->height()); });
-    step([&] { b8SideTab1_->setWidth(tx(picture1_->width())); });
-    step([&] {
+    SkipFailure([&] { imgSplitter_->setGeometry(imgSplitter_->x(), py(b8SideTab1_->Height()), imgSplitter_->width(), listView1_->height()); });
+    SkipFailure([&] { b8SideTab1_->setWidth(tx(picture1_->width())); });
+    SkipFailure([&] {
         b8SideTab2_->setLeft(tx(listView1_->x()));
         b8SideTab2_->setWidth(tx(listView1_->width()));
     });
-    step([&] {
+    SkipFailure([&] {
         if (listView1_->WidthTwips() > 1840)
             listView1_->SetColumnWidth(1, listView1_->WidthTwips() - listView1_->ColumnWidth(2) - 400);
         listView1_->SetColumnWidth(3, 0);
@@ -732,40 +715,33 @@ void frmCirculars::StartWordSearch(const QString& kind, const QString& word)
 void frmCirculars::SearchWordInFiles(const QString& kind, const QString& word)
 {
     // Every step goes on past a failure of the one before.
-    auto step = [](auto&& f) {
-        try {
-            f();
-        } catch (const std::exception& e) {
-            platform::db::ReportServerAway(e);
-        } catch (...) {
-        }
-    };
+    const auto away = platform::ServerAway::SaidOnce;
     QPointer<frmCirculars> self(this);
     ++searches_;
-    step([&] {
+    SkipFailure([&] {
         Hourglass();
         listView1_->SetView(ListView::lvwReport);
         listView1_->Clear();
-    });
+    }, away);
     long long total = 0;
-    step([&] {
+    SkipFailure([&] {
         total = ObjConnection()
                     .execute(QStringLiteral("select count(*) from FM_circ where doctype=?"), {kind})
                     .field(0)
                     .toLongLong();
-    });
-    step([&] {
+    }, away);
+    SkipFailure([&] {
         pb_->setMinimum(0);
         pb_->setMaximum(int(total));
         pb_->setValue(0);
         pb_->show();
         pbLbl_->setText(QStringLiteral("Finding the word in ") + QString::number(total) + QStringLiteral(" files..."));
         pbLbl_->show();
-    });
+    }, away);
     platform::db::Recordset rows;
-    step([&] {
+    SkipFailure([&] {
         rows = ObjConnection().execute(QStringLiteral("select * from FM_circ where doctype=?") + kCircularOrder, {kind});
-    });
+    }, away);
     const int name = rows.indexOf(QStringLiteral("Cirname")), date = rows.indexOf(QStringLiteral("CirDate")),
               path = rows.indexOf(QStringLiteral("FrmPath")), type = rows.indexOf(QStringLiteral("DocType"));
     struct Row {
@@ -775,10 +751,10 @@ void frmCirculars::SearchWordInFiles(const QString& kind, const QString& word)
     QStringList paths;
     for (; !rows.eof(); rows.moveNext()) {
         Row r;
-        step([&] { r.path = rows.field(path).text(); });
-        step([&] { r.name = rows.field(name).text(); });
-        step([&] { r.date = rows.field(date).text(); });
-        step([&] { r.type = rows.field(type).text(); });
+        SkipFailure([&] { r.path = rows.field(path).text(); }, away);
+        SkipFailure([&] { r.name = rows.field(name).text(); }, away);
+        SkipFailure([&] { r.date = rows.field(date).text(); }, away);
+        SkipFailure([&] { r.type = rows.field(type).text(); }, away);
         paths << r.path;
         listed.push_back(std::move(r));
     }
@@ -816,12 +792,12 @@ void frmCirculars::SearchWordInFiles(const QString& kind, const QString& word)
                 if (r == ParallelWordSearch::Pending) break;
                 if (r == ParallelWordSearch::Holds) {
                     const Row& row = listed[static_cast<size_t>(taken)];
-                    step([&] { listView1_->AddItem(row.name, {row.date, row.path, row.type}); });
+                    SkipFailure([&] { listView1_->AddItem(row.name, {row.date, row.path, row.type}); }, away);
                     ++found;
                 }
                 ++taken;
             }
-            if (taken > before) step(show);
+            if (taken > before) SkipFailure(show, away);
             if (finished) loop.quit();
         };
         connect(&tick, &QTimer::timeout, &loop, take);

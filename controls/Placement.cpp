@@ -42,6 +42,11 @@ cmd* PlaceButton(QWidget* parent, const QString& name, const QString& caption, c
     return PlaceButton(parent, name, StoredButton(parent, caption, enabled), geometry);
 }
 
+cmd* MakeButton(QWidget* parent, const char* name, const QString& caption, const QRect& geometry)
+{
+    return PlaceButton(parent, QString::fromLatin1(name), caption, geometry);
+}
+
 PropertyBag StoredSideTab(const QString& caption, uint32_t captionColor)
 {
     QFont font(QStringLiteral("Tahoma"));

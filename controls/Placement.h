@@ -24,6 +24,9 @@ PropertyBag StoredButton(QWidget* parent, const QString& caption, bool enabled =
 cmd* PlaceButton(QWidget* parent, const QString& name, const PropertyBag& stored, const QRect& geometry);
 cmd* PlaceButton(QWidget* parent, const QString& name, const QString& caption, const QRect& geometry,
                  bool enabled = true);
+// The windows' button factory: a button named and captioned as its window
+// lays it out, with the stored values of a new instance.
+cmd* MakeButton(QWidget* parent, const char* name, const QString& caption, const QRect& geometry = QRect());
 
 // A caption bar's stored values: its caption, the caption font (Tahoma 8.25
 // bold, as every bar of the system has it) and its caption colour.

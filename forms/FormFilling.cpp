@@ -4,6 +4,7 @@
 #include "forms/Maintenance.h"
 #include "forms/frmform.h"
 #include "platform/Error.h"
+#include "platform/SkipFailure.h"
 #include "platform/os/Paths.h"
 #include "shell/ClientFields.h"
 #include "shell/Components.h"
@@ -14,17 +15,9 @@
 
 using Opt = std::optional<QString>;
 using platform::db::Recordset;
+using platform::SkipFailure;
 
 namespace {
-
-template <typename F>
-void skip(F&& step)
-{
-    try {
-        step();
-    } catch (...) {
-    }
-}
 
 // A column of a row: the decoded one where the name stands twice; absent
 // when the row or the column is missing or the value is NULL.
@@ -212,7 +205,7 @@ ClientRows ReadClientRows(const QString& code)
     rows.a = clientRow(QStringLiteral("listemp"), code);
     rows.b = clientRow(QStringLiteral("listempassesyear"), code);
     if (rows.a) {
-        skip([&] {
+        SkipFailure([&] {
             const Column status = column(rows.a, QStringLiteral("cStatus"));
             auto rs = ObjConnection().execute(
                 QStringLiteral("select cName from listfill where cType='Status' and cCode=?"),
@@ -243,7 +236,7 @@ void frmform::Act1(const QString& frmpath, long cat_id)
     auto firstOf = [](const QString& a, const QString& b) { return platform::FileExists(a) ? a : b; };
     if (IsUsersOwnFile(frmpath, cat_id)) {
         if (platform::ExtensionOf(frmpath) == u"xls") {
-            skip([&] {
+            SkipFailure([&] {
                 const QString path = TreePath(reports, cat, frmpath);
                 if (!platform::FileExists(path)) return;
                 OBJ->CreateFromFile(path);
@@ -252,27 +245,27 @@ void frmform::Act1(const QString& frmpath, long cat_id)
             return;
         }
         if (frmpath.right(3).toLower() != u"qor") {
-            skip([&] { ObjEditor().SetEditModes(true, true, true); });
+            SkipFailure([&] { ObjEditor().SetEditModes(true, true, true); });
             QString path;
-            skip([&] { path = TreePath(reports, cat, frmpath); });
+            SkipFailure([&] { path = TreePath(reports, cat, frmpath); });
             if (!path.isEmpty()) OpenAndShowDocument(path);
             return;
         }
         QString path;
-        skip([&] { path = firstOf(TreePath(newReport, cat, frmpath), TreePath(reports, cat, frmpath)); });
+        SkipFailure([&] { path = firstOf(TreePath(newReport, cat, frmpath), TreePath(reports, cat, frmpath)); });
         // a document that cannot be read is never filled in place of this one
         if (path.isEmpty() || !OpenForEditor(path)) return;
     } else {
         QString copy, shipped, container;
-        skip([&] { copy = TreePath(newReport, cat, frmpath + QStringLiteral(".qor")); });
-        skip([&] { shipped = TreePath(reports, cat, frmpath + QStringLiteral(".qor")); });
-        skip([&] { container = TreePath(reports, cat, frmpath + QStringLiteral(".hex")); });
+        SkipFailure([&] { copy = TreePath(newReport, cat, frmpath + QStringLiteral(".qor")); });
+        SkipFailure([&] { shipped = TreePath(reports, cat, frmpath + QStringLiteral(".qor")); });
+        SkipFailure([&] { container = TreePath(reports, cat, frmpath + QStringLiteral(".hex")); });
         if (!copy.isEmpty() && platform::FileExists(copy)) {
             if (!OpenForEditor(copy)) return;
         } else if (!shipped.isEmpty() && platform::FileExists(shipped)) {
             if (!OpenForEditor(shipped)) return;
         } else {
-            skip([&] { ShowFieldsHelp(this); });
+            SkipFailure([&] { ShowFieldsHelp(this); });
             if (container.isEmpty() || !UnpackForEditor(container, TempDocumentFolder()) ||
                 !OpenForEditor(TempDocumentPath(), frmpath))
                 return;
@@ -283,7 +276,7 @@ void frmform::Act1(const QString& frmpath, long cat_id)
     const QString code = CurrentClientRow().code;
     const ClientRows rows = ReadClientRows(code);
 
-    skip([&] {
+    SkipFailure([&] {
         platform::EditorTextObject& doc = ObjEditor().EditorText();
         const QStringList& labels = FillerLabels();
         for (int pass = 0; pass < kFillerPasses; ++pass)
@@ -294,11 +287,11 @@ void frmform::Act1(const QString& frmpath, long cat_id)
                 if (const Opt value = MarkerValue(selected, rows)) doc.SetSelText(*value);
             }
     });
-    skip([&] { ObjEditor().SetEditModes(true, false, false); });
-    skip([&] { ObjEditor().SetClientSaveTarget(DataPath, code, CurrentCategory); });
-    skip([&] {
+    SkipFailure([&] { ObjEditor().SetEditModes(true, false, false); });
+    SkipFailure([&] { ObjEditor().SetClientSaveTarget(DataPath, code, CurrentCategory); });
+    SkipFailure([&] {
         bool show = true;
         ObjEditor().ShowEditor(show);
     });
-    skip([&] { ObjEditor().EditorText().SetSelStart(0); });
+    SkipFailure([&] { ObjEditor().EditorText().SetSelStart(0); });
 }

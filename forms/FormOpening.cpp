@@ -3,7 +3,7 @@
 #include "forms/Catalogue.h"
 #include "forms/frmform.h"
 #include "platform/Error.h"
-#include "platform/db/DbError.h"
+#include "platform/SkipFailure.h"
 #include "platform/grid/FlexGrid.h"
 #include "platform/os/Launcher.h"
 #include "platform/os/Locations.h"
@@ -12,23 +12,9 @@
 #include "shell/Components.h"
 #include "shell/Globals.h"
 
+using platform::SkipFailure;
+
 namespace {
-
-template <typename F>
-void skip(F&& step)
-{
-    try {
-        step();
-    } catch (...) {
-    }
-}
-
-QString errorText(const std::exception& e)
-{
-    if (auto* db = dynamic_cast<const platform::db::DbError*>(&e)) return db->description();
-    if (auto* pe = dynamic_cast<const platform::Error*>(&e)) return pe->description();
-    return QString::fromLocal8Bit(e.what());
-}
 
 struct FormRow {
     long catId = 0;
@@ -72,7 +58,7 @@ QString itDocument(const QString& frmpath)
 QString itDocumentOrNothing(const QString& frmpath)
 {
     QString doc;
-    skip([&] { doc = itDocument(frmpath); });
+    SkipFailure([&] { doc = itDocument(frmpath); });
     return doc;
 }
 
@@ -86,7 +72,7 @@ QString TreePath(const QString& area, const QString& category, const QString& fi
     for (const QString& piece : {category, fileName})
         if (!platform::IsSafeName(piece))
             throw platform::Error(QStringLiteral("\"%1\" cannot be a file or folder name.").arg(piece));
-    return platform::JoinPath({DataRoot(), area, category, fileName});
+    return platform::JoinPath({TemplateRoot(), area, category, fileName});
 }
 
 bool IsUsersOwnFile(const QString& frmpath, long catId)
@@ -132,7 +118,7 @@ void frmform::Grid_DblClick()
             return;
         }
     } catch (const std::exception& e) {
-        platform::MsgBox(errorText(e), platform::vbOKOnly);
+        platform::ShowFailure(e);
         return;
     }
     if (edform) Act2(form.frmpath, form.catId);
@@ -142,7 +128,7 @@ void frmform::Grid_DblClick()
 
 void frmform::Action()
 {
-    skip([&] {
+    SkipFailure([&] {
         const FormRow form = lookUpForm(selectedFormName(*this));
         Act(form.frmpath, form.catId);
     });
@@ -150,7 +136,7 @@ void frmform::Action()
 
 void frmform::Action1()
 {
-    skip([&] {
+    SkipFailure([&] {
         const FormRow form = lookUpForm(selectedFormName(*this));
         Act1(form.frmpath, static_cast<long>(CategoryIdOf(SelectedCategory())));
     });
@@ -163,7 +149,7 @@ void frmform::Act(const QString& frmpath, long cat_id)
     if (IsUsersOwnFile(frmpath, cat_id)) {
         const QString ext = platform::ExtensionOf(frmpath);
         if (ext == u"xls" || ext == u"pdf") {
-            skip([&] {
+            SkipFailure([&] {
                 const QString path = TreePath(reports, cat, frmpath);
                 if (!platform::FileExists(path)) return;
                 OBJ->CreateFromFile(path);
@@ -172,11 +158,11 @@ void frmform::Act(const QString& frmpath, long cat_id)
             return;
         }
         QString path;
-        skip([&] {
+        SkipFailure([&] {
             path = TreePath(newReport, cat, frmpath);
             if (!platform::FileExists(path)) path = TreePath(reports, cat, frmpath);
         });
-        skip([&] { ObjEditor().SetEditModes(true, true, true); });
+        SkipFailure([&] { ObjEditor().SetEditModes(true, true, true); });
         openAndShow(path);
         return;
     }
@@ -185,12 +171,12 @@ void frmform::Act(const QString& frmpath, long cat_id)
         return;
     }
     QString container, shipped;
-    skip([&] { container = TreePath(reports, cat, frmpath + QStringLiteral(".hex")); });
-    skip([&] { shipped = TreePath(reports, cat, frmpath + QStringLiteral(".qor")); });
+    SkipFailure([&] { container = TreePath(reports, cat, frmpath + QStringLiteral(".hex")); });
+    SkipFailure([&] { shipped = TreePath(reports, cat, frmpath + QStringLiteral(".qor")); });
     if (!container.isEmpty() && platform::FileExists(container)) {
         // unpacked before the modes are set, so a damaged container leaves the editor as it was
         if (!unpackToTemp(container)) return;
-        skip([&] { ObjEditor().SetEditModes(true, true, true); });
+        SkipFailure([&] { ObjEditor().SetEditModes(true, true, true); });
         openAndShow(TempDocumentPath(), frmpath);
         return;
     }
@@ -200,11 +186,11 @@ void frmform::Act(const QString& frmpath, long cat_id)
 void frmform::Act2(const QString& frmpath, long cat_id)
 {
     const QString cat = SelectedCategory();
-    const QString root = DataRoot();
+    const QString root = TemplateRoot();
     const QString reports = QStringLiteral("Reports"), newReport = QStringLiteral("NewReport");
     if (IsUsersOwnFile(frmpath, cat_id)) {
         if (platform::ExtensionOf(frmpath) == u"xls") {
-            skip([&] {
+            SkipFailure([&] {
                 const QString path = TreePath(reports, cat, frmpath);
                 if (!platform::FileExists(path)) return;
                 OBJ->CreateFromFile(path);
@@ -213,47 +199,47 @@ void frmform::Act2(const QString& frmpath, long cat_id)
             return;
         }
         if (!frmpath.endsWith(QStringLiteral("qor"))) {
-            skip([&] { ObjEditor().SetEditModes(true, true, true); });
+            SkipFailure([&] { ObjEditor().SetEditModes(true, true, true); });
             QString path;
-            skip([&] { path = TreePath(reports, cat, frmpath); });
+            SkipFailure([&] { path = TreePath(reports, cat, frmpath); });
             openAndShow(path);
             return;
         }
-        skip([&] { ObjEditor().SetTemplateSaveTarget(root, cat, frmpath.left(frmpath.size() - 4)); });
+        SkipFailure([&] { ObjEditor().SetTemplateSaveTarget(root, cat, frmpath.left(frmpath.size() - 4)); });
         QString path;
-        skip([&] {
+        SkipFailure([&] {
             path = TreePath(newReport, cat, frmpath);
             if (!platform::FileExists(path)) path = TreePath(reports, cat, frmpath);
         });
-        skip([&] { ObjEditor().SetEditModes(true, true, false); });
+        SkipFailure([&] { ObjEditor().SetEditModes(true, true, false); });
         openAndShow(path);
         return;
     }
     if (cat_id == 17) {
         const QString doc = itDocumentOrNothing(frmpath);
-        if (platform::FileExists(doc)) skip([&] { ObjEditor().SetEditModes(true, true, true); });
+        if (platform::FileExists(doc)) SkipFailure([&] { ObjEditor().SetEditModes(true, true, true); });
         openAndShow(doc);
         return;
     }
     QString copy;
-    skip([&] { copy = TreePath(newReport, cat, frmpath + QStringLiteral(".qor")); });
+    SkipFailure([&] { copy = TreePath(newReport, cat, frmpath + QStringLiteral(".qor")); });
     if (!copy.isEmpty() && platform::FileExists(copy)) {
-        skip([&] { ObjEditor().SetTemplateSaveTarget(root, cat, frmpath); });
-        skip([&] { ObjEditor().SetEditModes(true, true, false); });
+        SkipFailure([&] { ObjEditor().SetTemplateSaveTarget(root, cat, frmpath); });
+        SkipFailure([&] { ObjEditor().SetEditModes(true, true, false); });
         openAndShow(copy);
         return;
     }
     QString container, shipped;
-    skip([&] { container = TreePath(reports, cat, frmpath + QStringLiteral(".hex")); });
-    skip([&] { shipped = TreePath(reports, cat, frmpath + QStringLiteral(".qor")); });
+    SkipFailure([&] { container = TreePath(reports, cat, frmpath + QStringLiteral(".hex")); });
+    SkipFailure([&] { shipped = TreePath(reports, cat, frmpath + QStringLiteral(".qor")); });
     if (!container.isEmpty() && platform::FileExists(container)) {
         // unpacked before the target is set, so a damaged container leaves the editor as it was
         if (!unpackToTemp(container)) return;
-        skip([&] { ObjEditor().SetTemplateSaveTarget(root, cat, frmpath); });
-        skip([&] { ObjEditor().SetEditModes(true, true, !SuiteMode); });
+        SkipFailure([&] { ObjEditor().SetTemplateSaveTarget(root, cat, frmpath); });
+        SkipFailure([&] { ObjEditor().SetEditModes(true, true, !SuiteMode); });
         openAndShow(TempDocumentPath(), frmpath);
         return;
     }
-    skip([&] { ObjEditor().SetTemplateSaveTarget(root, cat, frmpath); });
+    SkipFailure([&] { ObjEditor().SetTemplateSaveTarget(root, cat, frmpath); });
     openAndShow(shipped);
 }

@@ -47,7 +47,7 @@ void FrmClientApp::Form_Load()
     try {
         ClientMaster1->ConnectClientMaster(ServerName, DatabaseName, DatabaseUser, DataPath);
     } catch (const platform::Error& e) {
-        platform::MsgBox(e.description(), platform::vbCritical);
+        platform::ShowFailure(e, platform::vbCritical);
     }
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->showMaximized();
     else showMaximized();

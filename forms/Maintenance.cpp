@@ -6,7 +6,7 @@
 #include "forms/CatalogueData.h"
 #include "forms/frmform.h"
 #include "platform/Error.h"
-#include "platform/db/DbError.h"
+#include "platform/SkipFailure.h"
 #include "platform/editor/DocumentEditor.h"
 #include "platform/grid/FlexGrid.h"
 #include "platform/os/Files.h"
@@ -27,6 +27,8 @@
 #include <QScreen>
 
 using platform::MsgBox;
+using platform::ShowFailureOf;
+using platform::SkipFailure;
 
 namespace {
 
@@ -35,37 +37,6 @@ namespace {
 constexpr Qt::WindowFlags kDialogButtons = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                            Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                                            Qt::WindowCloseButtonHint;
-
-QString errorText(const std::exception& e)
-{
-    if (auto* db = dynamic_cast<const platform::db::DbError*>(&e)) return db->description();
-    if (auto* pe = dynamic_cast<const platform::Error*>(&e)) return pe->description();
-    return QString::fromLocal8Bit(e.what());
-}
-
-// Runs a step; a failure shows its description (no icon). False when it failed.
-template <typename F>
-bool shown(F&& step)
-{
-    try {
-        step();
-        return true;
-    } catch (const std::exception& e) {
-        MsgBox(errorText(e), platform::vbOKOnly);
-        return false;
-    }
-}
-
-template <typename F>
-bool quiet(F&& step)
-{
-    try {
-        step();
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
 
 long long nextId(const QString& sql)
 {
@@ -77,11 +48,6 @@ long long nextId(const QString& sql)
 void centreOnScreen(QWidget* w)
 {
     if (QScreen* s = QGuiApplication::primaryScreen()) w->move(s->availableGeometry().center() - w->rect().center());
-}
-
-controls::cmd* button(QWidget* parent, const char* name, const QString& caption, const QRect& g)
-{
-    return controls::PlaceButton(parent, QString::fromLatin1(name), caption, g);
 }
 
 QLabel* label(QWidget* parent, const QString& text, const QRect& g)
@@ -148,7 +114,7 @@ QString CategoryFolder(const QString& category)
 {
     if (!platform::IsSafeName(category))
         throw platform::Error(QStringLiteral("The category name \"%1\" cannot be a folder name.").arg(category));
-    return platform::JoinPath({DataRoot(), QStringLiteral("Reports"), category});
+    return platform::JoinPath({TemplateRoot(), QStringLiteral("Reports"), category});
 }
 
 // ---------------------------------------------------------------- deletes
@@ -158,16 +124,16 @@ void DeleteSelectedCategory(frmform& w)
     const QString name = w.SelectedCategory();
     if (MsgBox(QStringLiteral("Are you sure delete this category."), platform::vbYesNo) == platform::vbYes) {
         long long id = 0;
-        shown([&] { id = CategoryIdOf(name); });
+        ShowFailureOf([&] { id = CategoryIdOf(name); });
         if (id <= kLastProtectedCategoryForDelete) {
             MsgBox(QStringLiteral("Can't remove Category, Which is Provided by Company."), platform::vbOKOnly);
             return;
         }
-        shown([&] { ObjConnection().execute(QStringLiteral("Delete from FM_Forms where cat_id=") + QString::number(id)); });
-        shown([&] {
+        ShowFailureOf([&] { ObjConnection().execute(QStringLiteral("Delete from FM_Forms where cat_id=") + QString::number(id)); });
+        ShowFailureOf([&] {
             ObjConnection().execute(QStringLiteral("Delete from FM_Category where cat_id=") + QString::number(id));
         });
-        shown([&] {
+        ShowFailureOf([&] {
             const QString folder = CategoryFolder(name);
             if (platform::FolderExists(folder) && !folderStillUsed(name, id)) QDir(folder).removeRecursively();
         });
@@ -184,7 +150,7 @@ void DeleteSelectedForm(frmform& w)
     const QString name = w.Grid->Row() < 0 ? QString() : w.Grid->TextMatrix(w.Grid->Row(), 1);
     long long id = 0;
     QString frmpath;
-    if (!quiet([&] {
+    if (!SkipFailure([&] {
             auto rs = ObjConnection().execute(QStringLiteral("select cat_id, frmpath from FM_Forms where frmname=?"),
                                               {name});
             id = rs.field(0).toLongLong();
@@ -195,12 +161,12 @@ void DeleteSelectedForm(frmform& w)
         MsgBox(QStringLiteral("Can't remove form(s), which Provided by Company."), platform::vbOKOnly);
         return;
     }
-    quiet([&] {
+    SkipFailure([&] {
         ObjConnection().execute(QStringLiteral("Delete from FM_Forms where frmname=? and cat_id>") +
                                     QString::number(kLastProtectedCategoryForDelete),
                                 {name});
     });
-    quiet([&] {
+    SkipFailure([&] {
         if (!platform::IsSafeName(frmpath)) return;
         const QString file = platform::JoinPath({CategoryFolder(w.SelectedCategory()), frmpath});
         if (platform::FileExists(file)) QFile::remove(file);
@@ -220,8 +186,8 @@ frmaddcat::frmaddcat(frmform* owner, QWidget* parent) : QDialog(parent), owner_(
     txtcat = new QLineEdit(this);
     txtcat->setObjectName(QStringLiteral("txtcat"));
     txtcat->setGeometry(116, 14, 230, 22);
-    cmdadd = button(this, "cmdadd", QStringLiteral("Add"), QRect(160, 60, 86, 28));
-    cmdcan = button(this, "cmdcan", QStringLiteral("Cancel"), QRect(256, 60, 86, 28));
+    cmdadd = controls::MakeButton(this, "cmdadd", QStringLiteral("Add"), QRect(160, 60, 86, 28));
+    cmdcan = controls::MakeButton(this, "cmdcan", QStringLiteral("Cancel"), QRect(256, 60, 86, 28));
     connect(cmdadd, &controls::cmd::Click, this, [this] { cmdadd_Click(); });
     connect(cmdcan, &controls::cmd::Click, this, [this] { cmdcan_Click(); });
     Form_Load();
@@ -263,7 +229,7 @@ void frmaddcat::cmdadd_Click()
         return;
     }
     long long count = 0;
-    if (!shown([&] {
+    if (!ShowFailureOf([&] {
             auto rs = ObjConnection().execute(
                 QStringLiteral("select count(*) from FM_Category where upper(rtrim(catname))=upper(rtrim(?))"), {text});
             count = rs.field(0).toLongLong();
@@ -274,14 +240,14 @@ void frmaddcat::cmdadd_Click()
         return;
     }
     long long id = 1;
-    if (!shown([&] { id = nextId(QStringLiteral("select max(cat_id) as mcat from FM_Category")); })) return;
-    shown([&] {
+    if (!ShowFailureOf([&] { id = nextId(QStringLiteral("select max(cat_id) as mcat from FM_Category")); })) return;
+    ShowFailureOf([&] {
         const QString folder = CategoryFolder(text);
         if (!platform::FolderExists(folder) && !QDir().mkpath(folder))
             throw platform::Error(QStringLiteral("Cannot create the folder ") + folder);
     });
     // A failed insert is reported and the dialog stays open for another try.
-    if (!shown([&] {
+    if (!ShowFailureOf([&] {
             ObjConnection().execute(QStringLiteral("insert into FM_Category (cat_id, catname) values (?, ?)"),
                                     {id, text});
         }))
@@ -351,9 +317,9 @@ Frm_Add_Form::Frm_Add_Form(frmform* owner, QWidget* parent) : QDialog(parent), o
     txtpath->setObjectName(QStringLiteral("txtpath"));
     txtpath->setGeometry(126, 44, 264, 22);
     txtpath->setReadOnly(true);
-    cmdbrow = button(this, "cmdbrow", QString(), QRect(394, 44, 28, 22));
-    cmdad = button(this, "cmdad", QStringLiteral("Add"), QRect(240, 86, 86, 28));
-    cmdcanc = button(this, "cmdcanc", QStringLiteral("&Cancel"), QRect(336, 86, 86, 28));
+    cmdbrow = controls::MakeButton(this, "cmdbrow", QString(), QRect(394, 44, 28, 22));
+    cmdad = controls::MakeButton(this, "cmdad", QStringLiteral("Add"), QRect(240, 86, 86, 28));
+    cmdcanc = controls::MakeButton(this, "cmdcanc", QStringLiteral("&Cancel"), QRect(336, 86, 86, 28));
     connect(cmdbrow, &controls::cmd::Click, this, [this] { cmdbrow_Click(); });
     connect(cmdad, &controls::cmd::Click, this, [this] { cmdad_Click(); });
     connect(cmdcanc, &controls::cmd::Click, this, [this] { cmdcanc_Click(); });
@@ -374,7 +340,7 @@ void Frm_Add_Form::Form_Load()
 
 void Frm_Add_Form::cmdbrow_Click()
 {
-    quiet([&] {
+    SkipFailure([&] {
         const QString chosen = platform::Dialogs::Current().OpenFile(QString(), QString(), DialogFilter(kFilter),
                                                                      QStringLiteral("Text Filex (*.txt)"));
         if (!chosen.isEmpty()) diaFileName = chosen;
@@ -386,7 +352,7 @@ void Frm_Add_Form::cmdad_Click()
 {
     const QString category = owner_ ? owner_->SelectedCategory() : QString();
     long long catId = 0;
-    shown([&] { catId = CategoryIdOf(category); });
+    ShowFailureOf([&] { catId = CategoryIdOf(category); });
     if (catId <= kLastProtectedCategoryForAdd) {
         MsgBox(QStringLiteral("Can't Add FM_Forms in this Category, Which is Provided by Company."), platform::vbOKOnly);
         return;
@@ -396,11 +362,11 @@ void Frm_Add_Form::cmdad_Click()
         return;
     }
     long long id = 1;
-    if (!shown([&] { id = nextId(QStringLiteral("select max(frmid) as mcat from FM_Forms")); })) return;
+    if (!ShowFailureOf([&] { id = nextId(QStringLiteral("select max(frmid) as mcat from FM_Forms")); })) return;
     const QString source = txtpath->text();
     const QString fileName = platform::FileNameOf(source);
     // The copy must be whole before the form is listed.
-    if (!shown([&] {
+    if (!ShowFailureOf([&] {
             if (!platform::IsSafeName(fileName))
                 throw platform::Error(QStringLiteral("The file name \"%1\" cannot be used.").arg(fileName));
             const QString folder = CategoryFolder(category);
@@ -411,7 +377,7 @@ void Frm_Add_Form::cmdad_Click()
             platform::WriteFileWhole(platform::JoinPath({folder, fileName}), in.readAll());
         }))
         return;
-    if (!shown([&] {
+    if (!ShowFailureOf([&] {
             ObjConnection().execute(
                 QStringLiteral("insert into FM_Forms (frmid, cat_id, frmname, frmpath) values (?, ?, ?, ?)"),
                 {id, catId, txtform->text(), fileName});
@@ -473,8 +439,8 @@ FrmHelp::FrmHelp(QWidget* parent) : QDialog(parent)
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->setFrameShape(QFrame::HLine);
     Frame1->setGeometry(6, 62, width - 12, 3);
-    cmd1 = button(this, "cmd1", QStringLiteral("&OK"), QRect(width - 200, 72, 90, 26));
-    cmd2 = button(this, "cmd2", QStringLiteral("&Help"), QRect(width - 100, 72, 90, 26));
+    cmd1 = controls::MakeButton(this, "cmd1", QStringLiteral("&OK"), QRect(width - 200, 72, 90, 26));
+    cmd2 = controls::MakeButton(this, "cmd2", QStringLiteral("&Help"), QRect(width - 100, 72, 90, 26));
     connect(cmd1, &controls::cmd::Click, this, [this] { cmd1_Click(); });
     connect(cmd2, &controls::cmd::Click, this, [this] { cmd2_Click(); });
 

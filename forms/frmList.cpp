@@ -3,6 +3,7 @@
 #include "controls/Placement.h"
 #include "controls/cmd.h"
 #include "forms/frmform.h"
+#include "platform/SkipFailure.h"
 #include "platform/grid/FlexGrid.h"
 #include "platform/os/Paths.h"
 #include "platform/ui/Dialogs.h"
@@ -31,26 +32,14 @@
 
 using platform::grid::FlexGrid;
 
-namespace {
+using platform::SkipFailure;
 
-template <typename F>
-void skip(F&& step)
-{
-    try {
-        step();
-    } catch (...) {
-    }
-}
+namespace {
 
 QString rtrim(QString s)
 {
     while (!s.isEmpty() && s.back() == u' ') s.chop(1);
     return s;
-}
-
-controls::cmd* makeButton(QWidget* parent, const char* name, const char* caption, const QRect& geometry)
-{
-    return controls::PlaceButton(parent, QString::fromLatin1(name), QString::fromLatin1(caption), geometry);
 }
 
 QLineEdit* makeBox(QWidget* parent, const char* name, const char* accessible, const QRect& geometry)
@@ -129,8 +118,8 @@ frmList::frmList(QWidget* parent) : ChildWindow(parent)
     vsfEmpList->setGeometry(8, 40, 768, 448);
     vsfEmpList->SetSelectionMode(platform::grid::flexSelectionByRow);
 
-    cmd1 = makeButton(Frame1, "cmd1", "E&xit", QRect(572, 496, 100, 28));
-    Command1 = makeButton(Frame1, "Command1", "&Back", QRect(676, 496, 100, 28));
+    cmd1 = controls::MakeButton(Frame1, "cmd1", "E&xit", QRect(572, 496, 100, 28));
+    Command1 = controls::MakeButton(Frame1, "Command1", "&Back", QRect(676, 496, 100, 28));
 
     connect(txtEmpCode, &QLineEdit::textChanged, this, [this] { txtEmpCode_Change(); });
     connect(txtEmpName, &QLineEdit::textChanged, this, [this] { txtEmpName_Change(); });
@@ -207,7 +196,7 @@ void frmList::FillGridEmp(const QString& sSqlStr, const QVariantList& params)
     }
     // Every status name in one look-up, not one statement per client.
     StatusNames statuses;
-    skip([&] { statuses = StatusNames(ObjConnection().execute(StatusNamesQuery())); });
+    SkipFailure([&] { statuses = StatusNames(ObjConnection().execute(StatusNamesQuery())); });
     // Where a name occurs twice (stored and decoded), the decoded one is the later.
     auto last = [&](const char* name) {
         int at = -1;
@@ -224,7 +213,7 @@ void frmList::FillGridEmp(const QString& sSqlStr, const QVariantList& params)
     const int count = static_cast<int>(rows.size());
     // The cells are written without a signal each; the view hears of them once.
     vsfEmpList->SetRedraw(false);
-    skip([&] { vsfEmpList->SetRows(1 + count); });
+    SkipFailure([&] { vsfEmpList->SetRows(1 + count); });
     for (int k = 0; k < count; ++k) {
         const std::vector<QVariant>& values = rows[static_cast<size_t>(k)];
         const int row = k + 1;
@@ -233,7 +222,7 @@ void frmList::FillGridEmp(const QString& sSqlStr, const QVariantList& params)
             return platform::db::Field(QString(), values[static_cast<size_t>(index)]).text();
         };
         auto cell = [&](int col, auto compute) {
-            skip([&] { vsfEmpList->SetTextMatrix(row, col, compute()); });
+            SkipFailure([&] { vsfEmpList->SetTextMatrix(row, col, compute()); });
         };
         cell(0, [&] { return value(code); });
         cell(1, [&] {
@@ -255,7 +244,7 @@ void frmList::FillGridEmp(const QString& sSqlStr, const QVariantList& params)
         });
     }
     vsfEmpList->SetRedraw(true);
-    skip([&] {
+    SkipFailure([&] {
         vsfEmpList->SetColAlignment(0, platform::grid::flexAlignLeftCenter);
         fitColumns();
     });
@@ -312,15 +301,15 @@ void frmList::fitColumns()
 
 void frmList::Form_Load()
 {
-    skip([&] {
+    SkipFailure([&] {
         ApplyFormStyle(this);
         // Maximised before the scaling, so that it measures the area the window gets.
         if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->showMaximized();
         ScaleFormToScreen(this);
         Form_Resize();  // the frame is placed again at its new size
     });
-    skip([&] { FillGridEmp(QString()); });
-    skip([&] {
+    SkipFailure([&] { FillGridEmp(QString()); });
+    SkipFailure([&] {
         if (vsfEmpList->Rows() >= 2) {
             vsfEmpList->SetRow(1);
             vsfEmpList->SetCol(1);
@@ -340,7 +329,7 @@ void frmList::Form_Resize()
     Frame1->move(std::max(0, (inner.width() - Frame1->width()) / 2), std::max(0, (inner.height() - Frame1->height()) / 2));
 }
 
-void frmList::Form_Unload() { skip([] { FlushDatabase(); }); }
+void frmList::Form_Unload() { SkipFailure([] { FlushDatabase(); }); }
 
 void frmList::Form_KeyDown(int KeyCode, int)
 {
@@ -373,12 +362,12 @@ void frmList::vsfEmpList_DblClick()
     if (row < 1 || row >= vsfEmpList->Rows()) return;
     const QString code = rtrim(vsfEmpList->TextMatrix(row, 0));
     bool hasFolder = false;
-    skip([&] {
+    SkipFailure([&] {
         hasFolder = platform::IsSafeName(code) &&
                     platform::FolderExists(platform::JoinPath({DataPath, QStringLiteral("SaveForm"), code}));
     });
     if (hasFolder) {
-        skip([&] {
+        SkipFailure([&] {
             if (QWidget* saved = OpenRegisteredWindow(QStringLiteral("frmsave")))
                 if (QWidget* frame = saved->findChild<QWidget*>(QStringLiteral("Frame3"))) frame->hide();
         });
@@ -388,13 +377,13 @@ void frmList::vsfEmpList_DblClick()
     const QString name = vsfEmpList->TextMatrix(row, 1);
     if (!ClientMode) {
         CurrentClientCode = vsfEmpList->TextMatrix(row, 0);
-        skip([&] { MainWindow().SetPanelText(1, name); });
+        SkipFailure([&] { MainWindow().SetPanelText(1, name); });
         closeWindow();
         return;
     }
     CurrentClientCode = vsfEmpList->TextMatrix(row, 0);
-    skip([&] { MainWindow().SetPanelText(1, name); });
-    skip([&] {
+    SkipFailure([&] { MainWindow().SetPanelText(1, name); });
+    SkipFailure([&] {
         if (auto* forms = qobject_cast<frmform*>(OpenRegisteredWindow(QStringLiteral("frmform"))))
             forms->a = static_cast<short>(row);
     });

@@ -6,7 +6,7 @@
 #include "forms/Catalogue.h"
 #include "forms/Maintenance.h"
 #include "platform/Error.h"
-#include "platform/db/DbError.h"
+#include "platform/SkipFailure.h"
 #include "platform/db/ServerAway.h"
 #include "platform/grid/FlexGrid.h"
 #include "platform/os/Launcher.h"
@@ -30,28 +30,9 @@
 
 using platform::grid::FlexGrid;
 
+using platform::SkipFailure;
+
 namespace {
-
-template <typename F>
-void skip(F&& step)
-{
-    try {
-        step();
-    } catch (...) {
-    }
-}
-
-QString errorText(const std::exception& e)
-{
-    if (auto* db = dynamic_cast<const platform::db::DbError*>(&e)) return db->description();
-    if (auto* pe = dynamic_cast<const platform::Error*>(&e)) return pe->description();
-    return QString::fromLocal8Bit(e.what());
-}
-
-controls::cmd* makeButton(QWidget* parent, const char* name, const char* caption, const QRect& geometry)
-{
-    return controls::PlaceButton(parent, QString::fromLatin1(name), QString::fromLatin1(caption), geometry);
-}
 
 controls::b8SideTab* makeBar(QWidget* parent, const char* name, const QString& caption, uint32_t captionColor,
                              const QRect& geometry)
@@ -104,7 +85,6 @@ ClientListRow CurrentClientRow()
     return out;
 }
 
-QString DataRoot() { return SuiteMode ? DataPath + QStringLiteral("\\Yav Form") : DataPath; }
 
 frmform* FormsWindow() { return qobject_cast<frmform*>(FindWindowByName(QStringLiteral("frmform"))); }
 
@@ -120,17 +100,17 @@ frmform::frmform(QWidget* parent) : ChildWindow(parent)
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->setGeometry(4, 4, 784, 532);
 
-    mnumodf = makeButton(Frame1, "mnumodf", "Mo&dify Form", QRect(8, 8, 100, 28));
+    mnumodf = controls::MakeButton(Frame1, "mnumodf", "Mo&dify Form", QRect(8, 8, 100, 28));
     mnumodf->setEnabled(false);
-    mnucat = makeButton(Frame1, "mnucat", "&New Category", QRect(112, 8, 106, 28));
-    mnudelc = makeButton(Frame1, "mnudelc", "D&elete Category", QRect(222, 8, 112, 28));
-    mnuforms = makeButton(Frame1, "mnuforms", "&Add New Forms", QRect(338, 8, 112, 28));
-    mnudelf = makeButton(Frame1, "mnudelf", "Delete Fo&rms", QRect(454, 8, 118, 28));
-    mnuhlp = makeButton(Frame1, "mnuhlp", "He&lp", QRect(576, 8, 90, 28));
-    cmd1 = makeButton(Frame1, "cmd1", "&Back", QRect(670, 8, 90, 28));
-    cmdblank = makeButton(Frame1, "cmdblank", "Open Blank Form", QRect(8, 500, 130, 26));
-    cmdwd = makeButton(Frame1, "cmdwd", "Open Form with Details", QRect(144, 500, 160, 26));
-    Command1 = makeButton(Frame1, "Command1", "&Back", QRect(310, 500, 100, 26));
+    mnucat = controls::MakeButton(Frame1, "mnucat", "&New Category", QRect(112, 8, 106, 28));
+    mnudelc = controls::MakeButton(Frame1, "mnudelc", "D&elete Category", QRect(222, 8, 112, 28));
+    mnuforms = controls::MakeButton(Frame1, "mnuforms", "&Add New Forms", QRect(338, 8, 112, 28));
+    mnudelf = controls::MakeButton(Frame1, "mnudelf", "Delete Fo&rms", QRect(454, 8, 118, 28));
+    mnuhlp = controls::MakeButton(Frame1, "mnuhlp", "He&lp", QRect(576, 8, 90, 28));
+    cmd1 = controls::MakeButton(Frame1, "cmd1", "&Back", QRect(670, 8, 90, 28));
+    cmdblank = controls::MakeButton(Frame1, "cmdblank", "Open Blank Form", QRect(8, 500, 130, 26));
+    cmdwd = controls::MakeButton(Frame1, "cmdwd", "Open Form with Details", QRect(144, 500, 160, 26));
+    Command1 = controls::MakeButton(Frame1, "Command1", "&Back", QRect(310, 500, 100, 26));
     for (controls::cmd* hidden : {cmdblank, cmdwd, Command1}) hidden->hide();
 
     b8SideTab1 = makeBar(Frame1, "b8SideTab1", QStringLiteral("Category"), 0xFFFFFF, QRect(8, 44, 228, 23));
@@ -196,35 +176,35 @@ QString frmform::SelectedCategory() const
 
 void frmform::Form_Load()
 {
-    skip([&] { Category->SetColWidth(0, platform::PixelsToTwipsX(Category->viewport()->width())); });
-    skip([&] {
+    SkipFailure([&] { Category->SetColWidth(0, platform::PixelsToTwipsX(Category->viewport()->width())); });
+    SkipFailure([&] {
         ApplyFormStyle(this);
         // Maximised before the scaling, so that it measures the area the window gets.
         if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->showMaximized();
         ScaleFormToScreen(this);
         Form_Resize();  // the frame is placed again at its new size
     });
-    skip([&] { mnucat->setEnabled(ServerName == u"LOCALHOST"); });
-    skip([&] {
+    SkipFailure([&] { mnucat->setEnabled(ServerName == u"LOCALHOST"); });
+    SkipFailure([&] {
         const uint32_t back = platform::ToOle(palette().color(QPalette::Window));
         for (controls::cmd* b : {mnumodf, mnucat, mnudelc, mnuforms, mnudelf, mnuhlp, cmd1}) b->setBackColor(back);
     });
-    skip([&] {
+    SkipFailure([&] {
         if (ClientMode) setWindowTitle(CurrentClientRow().status);
     });
-    skip([&] { FillList(); });
-    skip([&] {
+    SkipFailure([&] { FillList(); });
+    SkipFailure([&] {
         if (Category->Rows() > 0)
             Category->SetCell(platform::grid::flexcpBackColor, 0, 0, Category->Rows() - 1, 0, 0x00FFFFFFu);
     });
-    skip([&] {
+    SkipFailure([&] {
         if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->showMaximized();
         else showMaximized();
     });
-    skip([&] {
+    SkipFailure([&] {
         if (ClientMode) cmdblank->hide();
     });
-    skip([&] {
+    SkipFailure([&] {
         if (Category->Rows() > 0) {
             if (Category->Row() == 0) Category_RowColChange();
             else Category->SetRow(0);
@@ -268,8 +248,8 @@ void frmform::Form_Click()
 
 void frmform::Form_Unload()
 {
-    skip([&] { FlushDatabase(); });
-    skip([&] {
+    SkipFailure([&] { FlushDatabase(); });
+    SkipFailure([&] {
         if (DirectMode) return;
         const ClientListRow client = CurrentClientRow();
         if (!client.valid) return;
@@ -283,7 +263,7 @@ void frmform::Form_Unload()
         if (newForm && newForm->Caption() != u"&New Form") return;
         if (QWidget* frame = saved->findChild<QWidget*>(QStringLiteral("Frame3"))) frame->hide();
     });
-    skip([&] {
+    SkipFailure([&] {
         if (!edform) return;
         if (QWidget* list = ClientListWindow()) subWindowOf(list)->close();
     });
@@ -302,7 +282,7 @@ void frmform::Category_RowColChange()
 
 void frmform::FillList()
 {
-    skip([&] { Category->SetRows(0); });
+    SkipFailure([&] { Category->SetRows(0); });
     platform::db::Recordset rs;
     try {
         rs = ObjConnection().execute(QStringLiteral("select * from FM_Category ORDER BY catname"));
@@ -314,7 +294,7 @@ void frmform::FillList()
         return;
     }
     for (; !rs.eof(); rs.moveNext())
-        skip([&] {
+        SkipFailure([&] {
             const QString name = rs.field(QStringLiteral("catname")).text();
             Category->SetRows(Category->Rows() + 1);
             Category->SetTextMatrix(Category->Rows() - 1, 0, name);
@@ -323,20 +303,15 @@ void frmform::FillList()
 
 void frmform::fillGd()
 {
-    auto step = [](auto&& f) {
-        try {
-            f();
-        } catch (const std::exception& e) {
-            if (!platform::db::ReportServerAway(e)) platform::MsgBox(errorText(e), platform::vbOKOnly);
-        }
-    };
+    // A failing step shows why and the next one still runs.
+    const auto away = platform::ServerAway::SaidOnce;
     QString catId;
-    step([&] {
+    platform::ShowFailureOf([&] {
         catId = QString::number(CategoryIdOf(SelectedCategory()));
-    });
+    }, platform::vbOKOnly, away);
     platform::db::Recordset forms;
     bool listed = false;
-    step([&] {
+    platform::ShowFailureOf([&] {
         if (catId.isEmpty()) throw platform::Error(QStringLiteral("No category is selected."));
         if (SearchKeyword.isEmpty()) {
             forms = ObjConnection().execute(QStringLiteral("select ucase(frmname) from FM_Forms where cat_id='") +
@@ -347,17 +322,17 @@ void frmform::fillGd()
             forms = ObjConnection().execute(SqlText, {QStringLiteral("%") + SearchKeyword + QStringLiteral("%")});
         }
         listed = true;
-    });
-    step([&] {
+    }, platform::vbOKOnly, away);
+    platform::ShowFailureOf([&] {
         Grid->SetRows(0);
         Grid->hide();
         if (listed) Grid->SetDataSource(forms);
         else Grid->SetCols(2);
         b8SideTab4->setCaption(QStringLiteral("Records :") + QString::number(Grid->Rows()));
         Grid->show();
-    });
+    }, platform::vbOKOnly, away);
     SearchKeyword.clear();
-    step([&] { Grid->SetColAlignment(0, platform::grid::flexAlignCenterCenter); });
+    platform::ShowFailureOf([&] { Grid->SetColAlignment(0, platform::grid::flexAlignCenterCenter); }, platform::vbOKOnly, away);
 }
 
 void frmform::Grid_KeyDown(int KeyCode, int)

@@ -39,9 +39,6 @@ ClientListRow CurrentClientRow();
 // The open client list window, or nullptr.
 QWidget* ClientListWindow();
 
-// The data root: DataPath, one level deeper ("\Yav Form") in suite mode.
-QString DataRoot();
-
 // The forms window: categories on the left, the forms of the selected
 // category on the right; a double-click opens a form by the mode flags.
 class frmform : public ChildWindow {

@@ -6,6 +6,7 @@
 #include "forms/frmList.h"
 #include "platform/editor/DocumentEditor.h"
 #include "platform/Error.h"
+#include "platform/SkipFailure.h"
 #include "platform/grid/FlexGrid.h"
 #include "platform/os/Files.h"
 #include "platform/os/Paths.h"
@@ -34,21 +35,9 @@
 
 using platform::grid::FlexGrid;
 
+using platform::SkipFailure;
+
 namespace {
-
-template <typename F>
-void skip(F&& step)
-{
-    try {
-        step();
-    } catch (...) {
-    }
-}
-
-controls::cmd* makeButton(QWidget* parent, const char* name, const char* caption, const QRect& geometry)
-{
-    return controls::PlaceButton(parent, QString::fromLatin1(name), QString::fromLatin1(caption), geometry);
-}
 
 const QString kNotSelected = QStringLiteral("Record has been not Selected.");
 
@@ -81,10 +70,10 @@ frmsave::frmsave(QWidget* parent) : ChildWindow(parent)
     Grid->SetFixedRows(1);
     Grid->SetFixedCols(0);
 
-    Command2 = makeButton(Frame1, "Command2", "&Open", QRect(276, 440, 100, 28));
-    Command3 = makeButton(Frame1, "Command3", "&Delete", QRect(380, 440, 100, 28));
-    Command1 = makeButton(Frame1, "Command1", "&New Form", QRect(484, 440, 100, 28));
-    Command4 = makeButton(Frame1, "Command4", "&Back", QRect(588, 440, 100, 28));
+    Command2 = controls::MakeButton(Frame1, "Command2", "&Open", QRect(276, 440, 100, 28));
+    Command3 = controls::MakeButton(Frame1, "Command3", "&Delete", QRect(380, 440, 100, 28));
+    Command1 = controls::MakeButton(Frame1, "Command1", "&New Form", QRect(484, 440, 100, 28));
+    Command4 = controls::MakeButton(Frame1, "Command4", "&Back", QRect(588, 440, 100, 28));
 
     // Kept for the editor's own box; never shown.
     Frame3 = new QFrame(Frame1);
@@ -192,7 +181,7 @@ QString frmsave::selectedForm() const
 
 void frmsave::Form_Load()
 {
-    skip([&] {
+    SkipFailure([&] {
         ApplyFormStyle(this);
         // Maximised before the scaling, so that it measures the area the window gets.
         if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->showMaximized();
@@ -200,19 +189,19 @@ void frmsave::Form_Load()
         Form_Resize();  // the frame is placed again at its new size
     });
     // the title strip keeps its own colour over the common look's label colour
-    skip([&] { setStripColour(); });
-    skip([&] {
+    SkipFailure([&] { setStripColour(); });
+    SkipFailure([&] {
         const QString saveForm = platform::JoinPath({DataPath, QStringLiteral("SaveForm")});
         if (!DataPath.isEmpty() && !platform::FolderExists(saveForm)) QDir().mkpath(saveForm);
     });
-    skip([&] { layoutGrid(); });
-    skip([&] {
+    SkipFailure([&] { layoutGrid(); });
+    SkipFailure([&] {
         QString status = ClientListCell(2);
         while (status.endsWith(u' ')) status.chop(1);
         Label1->setText(status);
     });
-    skip([&] { FillGrid(); });
-    skip([&] {
+    SkipFailure([&] { FillGrid(); });
+    SkipFailure([&] {
         if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->showMaximized();
         else showMaximized();
     });
@@ -228,7 +217,7 @@ void frmsave::Form_Resize()
                  std::max(0, (outer->height() - Frame1->height()) / 2 - platform::TwipsToPixelsY(100)));
 }
 
-void frmsave::Form_Unload() { skip([] { FlushDatabase(); }); }
+void frmsave::Form_Unload() { SkipFailure([] { FlushDatabase(); }); }
 
 void frmsave::Form_KeyDown(int KeyCode, int)
 {
@@ -274,17 +263,17 @@ void frmsave::Command3_Click()
                 platform::WriteFileWhole(platform::JoinPath({folder, QStringLiteral("List.txt")}),
                                          WriteSavedFormsIndex(remaining));
             } catch (const platform::Error& e) {
-                platform::MsgBox(e.description(), platform::vbCritical);
+                platform::ShowFailure(e, platform::vbCritical);
                 indexKept = false;
             }
         }
         if (indexKept && !name.isEmpty() && platform::IsSafeName(name + QStringLiteral(".qor")))
-            skip([&] { QFile::remove(platform::JoinPath({folder, name + QStringLiteral(".qor")})); });
+            SkipFailure([&] { QFile::remove(platform::JoinPath({folder, name + QStringLiteral(".qor")})); });
     }
     resetGrid();
-    skip([&] { FillGrid(); });
+    SkipFailure([&] { FillGrid(); });
     if (Grid->Rows() < 2 && !folder.isEmpty() && !DirectMode) {
-        skip([&] {
+        SkipFailure([&] {
             // The folder goes with its last listed form; other files keep it.
             QDir dir(folder);
             const QStringList left = dir.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
@@ -299,7 +288,7 @@ void frmsave::Command3_Click()
 void frmsave::Command1_Click()
 {
     DirectMode = false;
-    skip([] { OpenRegisteredWindow(QStringLiteral("frmform")); });
+    SkipFailure([] { OpenRegisteredWindow(QStringLiteral("frmform")); });
     closeWindow();
 }
 

@@ -270,7 +270,7 @@ void QorGrid::MnuExcel_Click()
         Grid->SaveGrid(dialogFileName_, 6, 1);
     } catch (const platform::Error& e) {
         // Nothing to open: the earlier file, if any, is left as it was.
-        platform::MsgBox(e.description(), platform::vbCritical);
+        platform::ShowFailure(e, platform::vbCritical);
         return;
     }
     OpenExcelSheet(dialogFileName_);

@@ -197,7 +197,7 @@ void QorGridControl::ExportToExcel(fg::FlexGrid* ObjGrid, const QString& RptCapt
     try {
         platform::excel::WriteWorkbook(file, ExcelSheet(*ObjGrid, caption, RptCaption, BorderAll, formulas));
     } catch (const platform::Error& e) {
-        platform::MsgBox(e.description(), platform::vbCritical);
+        platform::ShowFailure(e, platform::vbCritical);
         return;
     }
     OpenExcelSheet(file);
@@ -375,12 +375,9 @@ void QorGridControl::PrintGrid(const QString& TableHeading, fg::FlexGrid* grid, 
         T.SetSelStart(0);  // the document opens at its start
         bool shown = true;
         ed.ShowEditor(shown);
-    } catch (const platform::Error& e) {
-        ProgressBar1->hide();
-        platform::MsgBox(e.description(), platform::vbOKOnly);
     } catch (const std::exception& e) {
         ProgressBar1->hide();
-        platform::MsgBox(QString::fromLocal8Bit(e.what()), platform::vbOKOnly);
+        platform::ShowFailure(e, platform::vbOKOnly);
     }
 }
 

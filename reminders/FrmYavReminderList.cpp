@@ -68,7 +68,7 @@ void FrmYavReminderList::FillReminders()
         rs = reminders::ReminderReport(platform::Locations::ExeName());
     } catch (const platform::db::DbError& e) {
         // An empty list would say "no notes": say what went wrong instead.
-        platform::MsgBox(e.description(), platform::vbCritical);
+        platform::ShowFailure(e, platform::vbCritical);
         return;
     }
     vsGrid_->SetDataSource(rs);

@@ -39,9 +39,7 @@ void ReleaseObjUtility() { utility().reset(); }
 namespace {
 void reportUnreadable(const std::exception& e)
 {
-    auto* pe = dynamic_cast<const platform::Error*>(&e);
-    platform::MsgBox(pe ? pe->description() : QString::fromLocal8Bit(e.what()),
-                     platform::vbExclamation | platform::vbOKOnly);
+    platform::ShowFailure(e, platform::vbExclamation | platform::vbOKOnly);
 }
 }  // namespace
 

@@ -29,7 +29,7 @@ void OpenConnection()
                                                 platform::WindowStyle::Hidden);
             EndProgram();
         }
-        platform::MsgBox(e.description(), platform::vbOKOnly);
+        platform::ShowFailure(e, platform::vbOKOnly);
     }
 }
 

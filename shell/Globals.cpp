@@ -1,5 +1,6 @@
 #include "shell/Globals.h"
 
+#include "platform/Product.h"
 #include "shell/Components.h"
 
 #include <memory>
@@ -23,6 +24,11 @@ std::unique_ptr<platform::db::Connection>& connection()
 QString RunningVersion()
 {
     return QStringLiteral("%1.%2.%3").arg(kVersionMajor).arg(kVersionMinor).arg(kVersionRevision);
+}
+
+QString TemplateRoot()
+{
+    return SuiteMode ? DataPath + QStringLiteral("\\") + platform::ProductName() : DataPath;
 }
 
 platform::db::Connection& ObjConnection()

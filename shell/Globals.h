@@ -31,6 +31,10 @@ constexpr int kVersionMinor = YAV_VERSION_MINOR;
 constexpr int kVersionRevision = YAV_VERSION_REVISION;
 QString RunningVersion();  // "12.5.3"
 
+// The root of the template tree: DataPath, or the product's folder inside it
+// in suite mode.
+QString TemplateRoot();
+
 // The one shared connection, made on first use.
 platform::db::Connection& ObjConnection();
 void ReleaseObjConnection();

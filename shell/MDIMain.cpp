@@ -8,6 +8,7 @@
 #include "platform/os/Locations.h"
 #include "platform/os/Paths.h"
 #include "platform/os/Settings.h"
+#include "platform/Product.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Branding.h"
@@ -43,7 +44,6 @@ using platform::menu::MenuTools;
 namespace {
 
 const QString kWhiteLabelEdition = QStringLiteral("QORPRODUCT130");
-const QString kOwnTitle = QStringLiteral("Yav Form");
 
 MDIMain*& current()
 {
@@ -70,9 +70,6 @@ QString setting(const QString& key)
 }
 
 QString shownPath(const QString& path) { return QDir::toNativeSeparators(platform::NativePath(path)); }
-
-// The data root of the rate documents and the rate chart: one level deeper in suite mode.
-QString dataRoot() { return SuiteMode ? DataPath + QStringLiteral("\\Yav Form") : DataPath; }
 
 QString properCase(const QString& text)
 {
@@ -362,7 +359,7 @@ void MDIMain::MDIForm_Load()
     SetPanelText(2, QStringLiteral("SERVER : ") + ServerName);
 
     const QString title = platform::AppTitle();
-    MainComponents::Current().SetEditorHostInfo(title, windowIcon(), title != kOwnTitle);
+    MainComponents::Current().SetEditorHostInfo(title, windowIcon(), title != platform::ProductName());
 
     setWindowTitle(QStringLiteral("Form Manager"));
     SetPanelText(4, QStringLiteral("Version : ") + RunningVersion());
@@ -457,7 +454,7 @@ void MDIMain::showCirculars(bool notifications)
 void MDIMain::openRateDocument(const QString& fileName)
 {
     UnloadAllChildForms(mdiArea_);
-    const QString path = dataRoot() + QStringLiteral("\\Reports\\Others\\") + fileName;
+    const QString path = TemplateRoot() + QStringLiteral("\\Reports\\Others\\") + fileName;
     if (!platform::FileExists(path)) {
         MsgBox(QStringLiteral("File Not Found"), platform::vbInformation);
         return;
@@ -465,14 +462,13 @@ void MDIMain::openRateDocument(const QString& fileName)
     try {
         MainComponents::Current().OpenInEditor(platform::NativePath(path));
     } catch (const std::exception& e) {
-        const auto* err = dynamic_cast<const platform::Error*>(&e);
-        MsgBox(err ? err->description() : QString::fromLocal8Bit(e.what()), platform::vbCritical);
+        platform::ShowFailure(e, platform::vbCritical);
     }
 }
 
 void MDIMain::IncomeTaxSlabForm()
 {
-    const QString path = dataRoot() + QStringLiteral("\\Reports\\Excel\\Rate Chart.xls");
+    const QString path = TemplateRoot() + QStringLiteral("\\Reports\\Excel\\Rate Chart.xls");
     try {
         if (!platform::FileExists(path)) {
             MsgBox(QStringLiteral("File Not Found"), platform::vbInformation);
@@ -560,7 +556,7 @@ void MDIMain::SmartMenu_ItemClick(MenuTool* tool)
     } else if (key == u"mnuabout") {
         components.ShowAbout(AboutTitle(), RunningVersion());
     } else if (key == u"mnuCheckforUpgrades") {
-        if (platform::AppTitle() != kOwnTitle) return;
+        if (platform::AppTitle() != platform::ProductName()) return;
         const QString updater = platform::ParentFolderOf(DataPath) + QStringLiteral("\\Qor Support\\update.exe");
         if (platform::FileExists(updater))
             platform::Launcher::Current().Start(
@@ -668,7 +664,7 @@ void MDIMain::MDIForm_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers sh
                                            QStringLiteral("Password=") + DatabasePassword + QStringLiteral("|Port=") +
                                                ServerPort);
         } catch (const platform::Error& e) {
-            MsgBox(e.description(), platform::vbCritical);
+            ShowFailure(e, platform::vbCritical);
             return;
         }
         MsgBox(QStringLiteral("Default Database successfully created!"), platform::vbInformation);

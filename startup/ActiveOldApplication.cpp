@@ -5,6 +5,7 @@
 #include "platform/os/Locations.h"
 #include "platform/os/Paths.h"
 #include "platform/os/SingleInstance.h"
+#include "platform/Product.h"
 #include "platform/ui/Dialogs.h"
 #include "restore/ModAutoBackup.h"
 #include "shell/Database.h"
@@ -49,7 +50,7 @@ void WriteVersionIni(const QString& key)
 
 namespace {
 
-const QString kProject = QStringLiteral("Yav Form");
+const QString kProject = platform::ProductName();
 
 QString versionText(long ma, long mi, long re, const QString& closing)
 {

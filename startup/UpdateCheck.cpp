@@ -7,6 +7,7 @@
 #include "platform/os/Paths.h"
 #include "platform/os/Settings.h"
 #include "platform/os/Signature.h"
+#include "platform/Product.h"
 #include "platform/text/Ansi.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Globals.h"
@@ -120,7 +121,7 @@ bool CheckForUpdate(const QString& key)
     }
 
     // 4. The maker's updater, standalone under the product's own title only.
-    if (!SuiteMode && platform::AppTitle() == QStringLiteral("Yav Form") && platform::FileExists(updateExe)) {
+    if (!SuiteMode && platform::AppTitle() == platform::ProductName() && platform::FileExists(updateExe)) {
         if (firstDigit(platform::FileVersion(updateExe)) < 5) {
             const QString text =
                 QStringLiteral("Your Update utility is old please update with new utility. ") + QStringLiteral("\r\n\r\n") +

@@ -6,6 +6,7 @@
 #include "platform/os/Locations.h"
 #include "platform/os/Paths.h"
 #include "platform/os/SingleInstance.h"
+#include "platform/Product.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Fonts.h"
 #include "shell/Components.h"
@@ -155,7 +156,7 @@ bool StartUp(const QString& argumentText)
         VendorLogoName = ReadSetting(QStringLiteral("VendorLogoName"));
         if (VendorLogoName.isEmpty()) VendorLogoName = QStringLiteral("Yav");
         ProductTitle = ReadSetting(QStringLiteral("ProductName"));
-        if (ProductTitle.isEmpty()) ProductTitle = QStringLiteral("Yav Form");
+        if (ProductTitle.isEmpty()) ProductTitle = platform::ProductName();
         platform::SetAppTitle(ProductTitle);
 
         if (platform::SingleInstance::OtherRunning(kProductKey) && ActivatePreviousInstance()) return false;
@@ -184,11 +185,8 @@ bool StartUp(const QString& argumentText)
         return true;
     } catch (const ProgramEnd&) {
         return false;
-    } catch (const platform::Error& e) {
-        platform::MsgBox(e.description(), platform::vbOKOnly);
-        return false;
     } catch (const std::exception& e) {
-        platform::MsgBox(QString::fromLocal8Bit(e.what()), platform::vbOKOnly);
+        platform::ShowFailure(e, platform::vbOKOnly);
         return false;
     }
 }

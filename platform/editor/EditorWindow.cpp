@@ -245,7 +245,7 @@ bool EditorWindow::saveInteractively(bool askForFile)
         statusBar()->showMessage(QStringLiteral("Saved ") + path, 5000);
         return true;
     } catch (const Error& e) {
-        MsgBox(e.description(), vbCritical, windowTitle());
+        ShowFailure(e, vbCritical, windowTitle());
         return false;
     }
 }
@@ -262,7 +262,7 @@ void EditorWindow::onPrint()
     try {
         owner_.PrintTo(printer);
     } catch (const Error& e) {
-        MsgBox(e.description(), vbCritical, windowTitle());
+        ShowFailure(e, vbCritical, windowTitle());
     }
 }
 

@@ -1,5 +1,8 @@
 #include "platform/ui/Dialogs.h"
 
+#include "platform/Error.h"
+#include "platform/Product.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -11,7 +14,7 @@ namespace {
 Dialogs* g_installed = nullptr;
 QString& title()
 {
-    static QString t = QStringLiteral("Yav Form");
+    static QString t = ProductName();
     return t;
 }
 }  // namespace
@@ -29,6 +32,12 @@ void SetAppTitle(const QString& t) { title() = t; }
 int MsgBox(const QString& prompt, int style, const QString& t)
 {
     return Dialogs::Current().MsgBox(prompt, style, t.isEmpty() ? AppTitle() : t);
+}
+
+void ShowFailure(const std::exception& e, int style, const QString& t)
+{
+    const auto* own = dynamic_cast<const Error*>(&e);
+    MsgBox(own ? own->description() : QString::fromLocal8Bit(e.what()), style, t);
 }
 
 QString InputBox(const QString& prompt, const QString& t, const QString& defaultText)

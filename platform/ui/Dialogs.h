@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+#include <exception>
+
 namespace platform {
 
 // Button and icon flags of a message box, and its answers, with the values
@@ -43,5 +45,9 @@ void SetAppTitle(const QString& title);
 // A message box; an empty title means the application title.
 int MsgBox(const QString& prompt, int style = vbOKOnly, const QString& title = QString());
 QString InputBox(const QString& prompt, const QString& title = QString(), const QString& defaultText = QString());
+
+// A failure shown in a box: the description of the system's own errors,
+// otherwise the exception's text.
+void ShowFailure(const std::exception& e, int style = vbOKOnly, const QString& title = QString());
 
 }  // namespace platform

@@ -222,7 +222,7 @@ void SuiteUtility::ReportBug()
             lblStatus->setText(QStringLiteral("Saved to ") + path);
         } catch (const Error& e) {
             lblStatus->setText(QString());
-            MsgBox(e.description(), vbCritical);
+            ShowFailure(e, vbCritical);
         }
     });
     QObject::connect(cmdClose, &QPushButton::clicked, &dlg, &QDialog::reject);
