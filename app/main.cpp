@@ -1,4 +1,4 @@
-#include "startup/mdlConnect.h"
+#include "startup/StartSequence.h"
 
 int main(int argc, char** argv)
 {

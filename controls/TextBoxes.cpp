@@ -2,8 +2,8 @@
 
 #include "controls/Accessibility.h"
 #include "controls/Ambient.h"
+#include "controls/HighlightAndDate.h"
 #include "controls/Keys.h"
-#include "controls/Module1.h"
 #include "platform/ui/Colors.h"
 
 #include <QApplication>

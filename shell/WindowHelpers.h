@@ -4,7 +4,7 @@
 class QWidget;
 class QMdiArea;
 
-// Shared window helpers (mdlVantorixLib, and ChangeResolution for the scaling).
+// Shared window helpers (and ChangeResolution for the scaling).
 
 // The common look of a window and its controls; runs the server flush first.
 void ApplyFormStyle(QWidget* form);

@@ -1,4 +1,4 @@
-#include "startup/mdlConnect.h"
+#include "startup/StartSequence.h"
 
 #include "circulars/CircularsWindows.h"
 #include "forms/ClientWindows.h"

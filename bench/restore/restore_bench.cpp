@@ -13,7 +13,7 @@
 #include "platform/db/TableBackup.h"
 #include "platform/os/Locations.h"
 #include "platform/zip/ZipArchiver.h"
-#include "restore/ModAutoBackup.h"
+#include "restore/RestorePoints.h"
 #include "shell/Database.h"
 #include "shell/Globals.h"
 

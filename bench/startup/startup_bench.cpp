@@ -10,7 +10,7 @@
 #include "platform/os/Locations.h"
 #include "platform/os/SingleInstance.h"
 #include "platform/ui/Dialogs.h"
-#include "startup/mdlConnect.h"
+#include "startup/StartSequence.h"
 
 #include <QApplication>
 #include <QDir>

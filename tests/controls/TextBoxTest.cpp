@@ -1,5 +1,5 @@
 #include "Helpers.h"
-#include "controls/Module1.h"
+#include "controls/HighlightAndDate.h"
 #include "controls/TextBoxes.h"
 
 #include <QLineEdit>
@@ -37,7 +37,7 @@ struct FixedYear {
 
 // ---- shared routines --------------------------------------------------------
 
-TEST(Module1, HighlightAndUnhighlight)
+TEST(HighlightAndDate, HighlightAndUnhighlight)
 {
     QLineEdit box("some text");
     QFont bold = box.font();

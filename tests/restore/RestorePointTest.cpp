@@ -4,8 +4,8 @@
 #include "platform/os/Settings.h"
 #include "platform/zip/ZipArchiver.h"
 #include "restore/FrmDataRestore.h"
-#include "restore/ModAutoBackup.h"
-#include "startup/ActiveOldApplication.h"
+#include "restore/RestorePoints.h"
+#include "startup/InstanceAndVersion.h"
 #include "support/FakeDialogs.h"
 
 #include <QCoreApplication>

@@ -4,10 +4,10 @@
 #include "platform/os/Locations.h"
 #include "platform/zip/ZipArchiver.h"
 #include "restore/FrmDataRestore.h"
-#include "restore/ModAutoBackup.h"
+#include "restore/RestorePoints.h"
 #include "restore/RestoreWindows.h"
-#include "shell/MDIMain.h"
 #include "shell/MainCommands.h"
+#include "shell/MDIMain.h"
 #include "support/FakeDialogs.h"
 
 #include <QApplication>

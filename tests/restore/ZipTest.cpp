@@ -1,5 +1,5 @@
 #include "platform/zip/ZipArchiver.h"
-#include "restore/ModAutoBackup.h"
+#include "restore/RestorePoints.h"
 #include "support/TestEnv.h"
 
 #include <QDir>

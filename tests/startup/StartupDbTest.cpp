@@ -1,12 +1,12 @@
+#include "platform/os/SingleInstance.h"
+#include "shell/Database.h"
+#include "shell/Globals.h"
+#include "startup/FormsDatabaseCheck.h"
+#include "startup/InstanceAndVersion.h"
+#include "startup/StartSequence.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeLauncher.h"
 #include "support/TestEnv.h"
-#include "platform/os/SingleInstance.h"
-#include "startup/ActiveOldApplication.h"
-#include "shell/Database.h"
-#include "shell/Globals.h"
-#include "startup/mdlConnect.h"
-#include "startup/mdlVantorixLib.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,16 +1,16 @@
-#include "support/FakeDialogs.h"
-#include "support/FakeLauncher.h"
-#include "support/FileSizeLimit.h"
-#include "support/TestEnv.h"
 #include "platform/Error.h"
 #include "platform/os/Locations.h"
 #include "platform/os/SingleInstance.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Branding.h"
-#include "startup/ActiveOldApplication.h"
-#include "startup/FrmSplash.h"
 #include "shell/Globals.h"
-#include "startup/mdlConnect.h"
+#include "startup/FrmSplash.h"
+#include "startup/InstanceAndVersion.h"
+#include "startup/StartSequence.h"
+#include "support/FakeDialogs.h"
+#include "support/FakeLauncher.h"
+#include "support/FileSizeLimit.h"
+#include "support/TestEnv.h"
 
 #include <QApplication>
 #include <QDir>

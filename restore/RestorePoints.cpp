@@ -1,4 +1,4 @@
-#include "restore/ModAutoBackup.h"
+#include "restore/RestorePoints.h"
 
 #include "platform/db/TableBackup.h"
 #include "platform/os/Locations.h"

@@ -1,4 +1,4 @@
-#include "startup/mdlConnect.h"
+#include "startup/StartSequence.h"
 
 #include "platform/db/Connection.h"
 #include "platform/Error.h"
@@ -13,9 +13,9 @@
 #include "shell/Config.h"
 #include "shell/Database.h"
 #include "shell/Globals.h"
-#include "startup/ActiveOldApplication.h"
+#include "startup/FormsDatabaseCheck.h"
 #include "startup/FrmSplash.h"
-#include "startup/mdlVantorixLib.h"
+#include "startup/InstanceAndVersion.h"
 #include "startup/UpdateCheck.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "startup/mdlVantorixLib.h"
+#include "startup/FormsDatabaseCheck.h"
 
 #include "circulars/CircularIndex.h"
 #include "forms/Catalogue.h"

@@ -1,4 +1,4 @@
-#include "startup/ActiveOldApplication.h"
+#include "startup/InstanceAndVersion.h"
 
 #include "platform/Error.h"
 #include "platform/os/Files.h"
@@ -7,7 +7,7 @@
 #include "platform/os/SingleInstance.h"
 #include "platform/Product.h"
 #include "platform/ui/Dialogs.h"
-#include "restore/ModAutoBackup.h"
+#include "restore/RestorePoints.h"
 #include "shell/Database.h"
 #include "shell/Globals.h"
 

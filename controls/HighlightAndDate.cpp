@@ -1,4 +1,4 @@
-#include "controls/Module1.h"
+#include "controls/HighlightAndDate.h"
 
 #include "platform/ui/Colors.h"
 
