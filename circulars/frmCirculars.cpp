@@ -855,7 +855,7 @@ void frmCirculars::openFromFolder(const QString& folder, const QString& name)
         const QString temp = CircularsTempFolder();
         // a container that cannot be unpacked or read is reported, never shown as the one before
         if (!UnpackForEditor(platform::NativePath(base + QStringLiteral(".hex")), temp) ||
-            !OpenForEditor(temp + QStringLiteral("tmp.qor")))
+            !OpenForEditor(temp + QStringLiteral("tmp.qor"), name))
             return;
         try {
             markSearchText();

@@ -3,10 +3,13 @@
 #include "platform/os/Paths.h"
 #include "platform/ui/Dialogs.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QUrl>
 
 namespace platform {
@@ -42,6 +45,47 @@ bool DesktopLauncher::Start(const QString& program, const QStringList& arguments
     return true;
 }
 
+namespace {
+
+// How long the desktop's opener may take to say that it failed. An opener
+// still running after that has handed the target to a program (on some
+// desktops it waits for that program to end).
+constexpr int kOpenerWaitMs = 2000;
+
+// Runs the opener on the target and waits for its verdict, the window
+// repainting meanwhile (the user's keys and clicks wait their turn, so no
+// command starts while this one is unfinished). True when it succeeded or is
+// still at work when the wait ends.
+bool RunOpener(const QString& opener, const QString& target)
+{
+    auto* process = new QProcess(QCoreApplication::instance());
+    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardInputFile(QProcess::nullDevice());
+    QEventLoop wait;
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(process, &QProcess::finished, &wait, &QEventLoop::quit);
+    QObject::connect(process, &QProcess::errorOccurred, &wait, [&wait](QProcess::ProcessError e) {
+        if (e == QProcess::FailedToStart) wait.quit();
+    });
+    QObject::connect(&timer, &QTimer::timeout, &wait, &QEventLoop::quit);
+    process->start(opener, {target});
+    timer.start(kOpenerWaitMs);
+    if (process->state() != QProcess::NotRunning) wait.exec(QEventLoop::ExcludeUserInputEvents);
+    if (process->state() != QProcess::NotRunning) {
+        // Left to finish on its own; it goes when it ends.
+        QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+        return true;
+    }
+    const bool ok = process->error() != QProcess::FailedToStart && process->exitStatus() == QProcess::NormalExit &&
+                    process->exitCode() == 0;
+    process->deleteLater();
+    return ok;
+}
+
+}  // namespace
+
 bool DesktopLauncher::Open(const QString& target, QString* error)
 {
     QUrl url;
@@ -55,7 +99,12 @@ bool DesktopLauncher::Open(const QString& target, QString* error)
         }
         url = QUrl::fromLocalFile(NativePath(target));
     }
-    if (!QDesktopServices::openUrl(url)) {
+    // The desktop's own opener, run here so that its failure is heard (Qt
+    // counts an opener that started as a success). Without one, Qt's own ways.
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    const bool opened = opener.isEmpty() ? QDesktopServices::openUrl(url)
+                                         : RunOpener(opener, address ? target : NativePath(target));
+    if (!opened) {
         if (error)
             *error = address ? QStringLiteral("No web browser is set up on this computer.")
                              : QStringLiteral("No program on this computer is set up to open it.");

@@ -17,7 +17,8 @@ public:
     // Starts a program without waiting; false (with the reason in *error) when it cannot start.
     virtual bool Start(const QString& program, const QStringList& arguments, WindowStyle style,
                        QString* error = nullptr) = 0;
-    // Opens a file, folder or web address with the desktop's application for it.
+    // Opens a file, folder or web address with the desktop's application for it;
+    // false when the desktop has none or its opener fails.
     virtual bool Open(const QString& target, QString* error = nullptr) = 0;
 
     static Launcher& Current();

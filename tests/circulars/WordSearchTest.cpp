@@ -170,6 +170,9 @@ TEST_F(WordSearchTest, OpeningAContainerMarksEveryMatchOfTheSearchText)
     Open(w, "C-1");
     EXPECT_EQ(ObjEditor().DocumentPath().toLower(), QFileInfo(TempDocument()).absoluteFilePath().toLower());
     EXPECT_TRUE(ObjEditor().Window()->isVisible());
+    // The caption names the circular, not the temporary copy it was unpacked into.
+    EXPECT_TRUE(ObjEditor().Window()->windowTitle().contains(" - C-1")) << ObjEditor().Window()->windowTitle().toStdString();
+    EXPECT_FALSE(ObjEditor().Window()->windowTitle().contains("tmp")) << ObjEditor().Window()->windowTitle().toStdString();
     // Overlapping matches too: each search starts one after the last match's start.
     EXPECT_EQ(Marks(ObjEditor().Document()), "YYYY...YYY");
     EXPECT_EQ(ObjEditor().EditorText().SelStart(), 0);
@@ -267,6 +270,8 @@ TEST_F(WordSearchTest, TheWordOnlyNotificationsGoToTheShellUnchecked)
     EXPECT_TRUE(dialogs->boxes.empty());
     Open(w, "N-8");
     EXPECT_EQ(ObjEditor().EditorText().Text(), "assessee in a notification");
+    EXPECT_TRUE(ObjEditor().Window()->windowTitle().contains(" - N-8")) << ObjEditor().Window()->windowTitle().toStdString();
+    EXPECT_FALSE(ObjEditor().Window()->windowTitle().contains("tmp")) << ObjEditor().Window()->windowTitle().toStdString();
 }
 
 TEST_F(WordSearchTest, SuiteModeReadsUnderTheSuiteFolder)

@@ -397,13 +397,18 @@ TEST_F(Maintenance, TheMaintenanceDialogsHaveNoMaximiseButton)
     frmform* w = OpenBlank();
     frmaddcat category(w);
     Frm_Add_Form form(w);
-    for (QDialog* d : std::initializer_list<QDialog*>{&category, &form}) {
-        SCOPED_TRACE(d->objectName().toStdString());
-        const Qt::WindowFlags flags = d->windowFlags();
+    FrmHelp help(w);
+    const struct {
+        QDialog* dialog;
+        bool minimise;
+    } cases[] = {{&category, true}, {&form, true}, {&help, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dialog->objectName().toStdString());
+        const Qt::WindowFlags flags = c.dialog->windowFlags();
         EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
         // Without the customize hint the window manager draws every button it likes.
         EXPECT_TRUE(flags & Qt::CustomizeWindowHint);
-        EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
+        EXPECT_EQ(bool(flags & Qt::WindowMinimizeButtonHint), c.minimise);
         EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
         EXPECT_TRUE(flags & Qt::WindowTitleHint);
     }

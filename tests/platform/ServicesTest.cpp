@@ -13,11 +13,13 @@
 #include "platform/ui/Events.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QHash>
 #include <QSet>
 #include <QPalette>
+#include <QTest>
 #include <QThread>
 #include <QUuid>
 #include <gtest/gtest.h>
@@ -282,4 +284,83 @@ TEST(DesktopLauncher, AMissingFileIsNotHandedToTheDesktop)
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_EQ(dialogs.boxes[0].prompt,
               QStringLiteral("Could not open ") + missing + QStringLiteral("\r\nThe file does not exist."));
+}
+
+// The desktop's opener is run and heard: one that fails (no browser, no
+// viewer) is said to the user by name; one that succeeds, or is still at work
+// after the short wait (it waits for the program it started), is not; with
+// no opener at all the desktop has nothing to open it with.
+TEST(DesktopLauncher, AFailingOpenerIsSaidByNameAndAWorkingOneIsLeftAlone)
+{
+    TestEnv env;
+    const QString document = env.write("Help/Yav_Form_Manager.chm", "help");
+    const QString address = QStringLiteral("http://www.example.com/kb?a=1&b=2");
+    const QByteArray oldPath = qgetenv("PATH");
+    struct Restore {
+        QByteArray path;
+        ~Restore() { qputenv("PATH", path); }
+    } restore{oldPath};
+    struct Case {
+        const char* name;
+        const char* opener;  // the script body; null: no opener on the path
+        bool opens;
+    };
+    const Case cases[] = {
+        {"fails", "#!/bin/sh\nprintf '%s' \"$1\" > \"${0%/*}/seen\"\nexit 1\n", false},
+        {"works", "#!/bin/sh\nprintf '%s' \"$1\" > \"${0%/*}/seen\"\nexit 0\n", true},
+        {"none", nullptr, false},
+    };
+    for (const Case& c : cases) {
+        for (const QString& target : {document, address}) {
+            SCOPED_TRACE(std::string(c.name) + " " + target.toStdString());
+            const QString bin = env.path(QStringLiteral("bin-") + QString::fromLatin1(c.name));
+            QDir().mkpath(bin);
+            QFile::remove(bin + "/seen");
+            if (c.opener) {
+                const QString script = env.write(QStringLiteral("bin-") + c.name + "/xdg-open", c.opener);
+                QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            }
+            qputenv("PATH", bin.toLocal8Bit());
+            FakeDialogs dialogs;
+            platform::DesktopLauncher launcher;
+            platform::Launcher::Install(&launcher);
+            const bool opened = platform::OpenOrSay(target);
+            platform::Launcher::Install(nullptr);
+            EXPECT_EQ(opened, c.opens);
+            if (c.opener) {
+                QFile seen(bin + "/seen");
+                ASSERT_TRUE(seen.open(QIODevice::ReadOnly));
+                EXPECT_EQ(QString::fromUtf8(seen.readAll()), target);  // one argument, as given
+            }
+            if (c.opens) {
+                EXPECT_TRUE(dialogs.boxes.empty());
+                continue;
+            }
+            const QString reason = target == address ? QStringLiteral("No web browser is set up on this computer.")
+                                                     : QStringLiteral("No program on this computer is set up to open it.");
+            ASSERT_EQ(dialogs.boxes.size(), 1u);
+            EXPECT_EQ(dialogs.boxes[0].prompt, QStringLiteral("Could not open ") + target + QStringLiteral("\r\n") + reason);
+            EXPECT_EQ(dialogs.boxes[0].icon(), platform::vbExclamation);
+        }
+    }
+
+    // An opener that waits for the program it started: opened once the wait
+    // is over, and left running (not killed) to its end.
+    const QString bin = env.path("bin-waits");
+    QDir().mkpath(bin);
+    const QString script =
+        env.write("bin-waits/xdg-open", "#!/bin/sh\n/bin/sleep 3\nprintf done > \"${0%/*}/ended\"\nexit 1\n");
+    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("PATH", bin.toLocal8Bit());
+    FakeDialogs dialogs;
+    platform::DesktopLauncher launcher;
+    QElapsedTimer clock;
+    clock.start();
+    QString error;
+    EXPECT_TRUE(launcher.Open(document, &error)) << error.toStdString();
+    EXPECT_LT(clock.elapsed(), 2900);
+    for (int i = 0; i < 300 && !QFile::exists(bin + "/ended"); ++i) QTest::qWait(20);
+    EXPECT_TRUE(QFile::exists(bin + "/ended"));
+    QTest::qWait(300);  // its last step, the exit
+    EXPECT_TRUE(dialogs.boxes.empty());
 }
