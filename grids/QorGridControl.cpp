@@ -20,6 +20,7 @@
 #include <QSet>
 #include <QToolButton>
 #include <cmath>
+#include <initializer_list>
 
 namespace grids {
 
@@ -176,26 +177,45 @@ QorGridControl::QorGridControl(QWidget* parent) : QWidget(parent)
     pictab->setObjectName(QStringLiteral("pictab"));
     pictab->installEventFilter(this);
 
-    const int bigW = TwipsToPixelsX(555), bigH = TwipsToPixelsY(345);
-    const int smallW = TwipsToPixelsX(375), smallH = TwipsToPixelsY(285);
+    const QSize big(TwipsToPixelsX(555), TwipsToPixelsY(345)), small(TwipsToPixelsX(375), TwipsToPixelsY(285));
+    const QSize zoom(TwipsToPixelsX(240) + 4, TwipsToPixelsY(240) + 4);
+    const int smallH = small.height();
     const int stripH = TwipsToPixelsY(kStripHeight);
     auto place = [&](QWidget* w, int xTwips, int wPx, int hPx) {
         w->setGeometry(TwipsToPixelsX(xTwips), (stripH - hPx) / 2, wPx, hPx);
     };
-    cmdexcel = pictureButton(pictab, "cmdexcel", "Excel Export", QStringLiteral("excel"));
-    place(cmdexcel, 0, bigW, bigH);
-    cmdxml = pictureButton(pictab, "cmdxml", "XML Export", QStringLiteral("xml"));
-    place(cmdxml, 555, bigW, bigH);
-    cmdreport = pictureButton(pictab, "cmdreport", "Print", QStringLiteral("print"));
-    place(cmdreport, 1110, bigW, bigH);
-    cmdsearch = pictureButton(pictab, "cmdsearch", "Search", QStringLiteral("search"));
-    place(cmdsearch, 1665, bigW, bigH);
-    cmd1 = pictureButton(pictab, "cmd1", "Column Settings", QStringLiteral("columns"));
-    place(cmd1, 2220, bigW, bigH);
-    cmdtop = pictureButton(pictab, "cmdtop", "Move Top", QStringLiteral("top"));
-    place(cmdtop, 2820, smallW, smallH);
-    cmdnext = pictureButton(pictab, "cmdnext", "Move Next", QStringLiteral("next"));
-    place(cmdnext, 3195, smallW, smallH);
+    // The strip's picture buttons, made in their left-to-right order among the
+    // other controls of the strip; left edges in twips.
+    struct StripButton {
+        QToolButton*& button;
+        const char* name;
+        const char* tip;
+        const char* picture;
+        int xTwips;
+        QSize size;
+    };
+    auto buttons = [&](std::initializer_list<StripButton> run) {
+        for (const StripButton& b : run) {
+            b.button = pictureButton(pictab, b.name, b.tip, QString::fromLatin1(b.picture));
+            place(b.button, b.xTwips, b.size.width(), b.size.height());
+        }
+    };
+    auto check = [&](QCheckBox*& box, const char* name, const char* caption, int xTwips, int rightTwips) {
+        box = new QCheckBox(QString::fromLatin1(caption), pictab);
+        box->setObjectName(QString::fromLatin1(name));
+        box->setToolTip(QString::fromLatin1(caption));
+        QFont verdana(QStringLiteral("Verdana"));
+        verdana.setPointSizeF(8.25);
+        box->setFont(verdana);
+        place(box, xTwips, TwipsToPixelsX(rightTwips - xTwips - 60), smallH);
+    };
+    buttons({{cmdexcel, "cmdexcel", "Excel Export", "excel", 0, big},
+             {cmdxml, "cmdxml", "XML Export", "xml", 555, big},
+             {cmdreport, "cmdreport", "Print", "print", 1110, big},
+             {cmdsearch, "cmdsearch", "Search", "search", 1665, big},
+             {cmd1, "cmd1", "Column Settings", "columns", 2220, big},
+             {cmdtop, "cmdtop", "Move Top", "top", 2820, small},
+             {cmdnext, "cmdnext", "Move Next", "next", 3195, small}});
     txtgotolineno = new QLineEdit(pictab);
     txtgotolineno->setObjectName(QStringLiteral("txtgotolineno"));
     txtgotolineno->setToolTip(QStringLiteral("Go To Line Number"));
@@ -204,27 +224,11 @@ QorGridControl::QorGridControl(QWidget* parent) : QWidget(parent)
     txtgotolineno->setAlignment(Qt::AlignCenter);
     txtgotolineno->installEventFilter(this);
     place(txtgotolineno, 3570, TwipsToPixelsX(765), smallH);
-    cmdprevious = pictureButton(pictab, "cmdprevious", "Move Previous", QStringLiteral("previous"));
-    place(cmdprevious, 4350, smallW, smallH);
-    cmddown = pictureButton(pictab, "cmddown", "Move Bottam", QStringLiteral("bottom"));
-    place(cmddown, 4725, smallW, smallH);
-
-    QFont verdana(QStringLiteral("Verdana"));
-    verdana.setPointSizeF(8.25);
-    ChkFreeze = new QCheckBox(QStringLiteral("Freeze Column"), pictab);
-    ChkFreeze->setObjectName(QStringLiteral("ChkFreeze"));
-    ChkFreeze->setToolTip(QStringLiteral("Freeze Column"));
-    ChkFreeze->setFont(verdana);
-    place(ChkFreeze, 5190, TwipsToPixelsX(6840 - 5190 - 60), smallH);
-    ChkAutoFilter = new QCheckBox(QStringLiteral("Auto Filter"), pictab);
-    ChkAutoFilter->setObjectName(QStringLiteral("ChkAutoFilter"));
-    ChkAutoFilter->setToolTip(QStringLiteral("Auto Filter"));
-    ChkAutoFilter->setFont(verdana);
-    place(ChkAutoFilter, 6930, TwipsToPixelsX(8220 - 6930 - 60), smallH);
-    imgin = pictureButton(pictab, "imgin", "Zoom in", QStringLiteral("zoomin"));
-    place(imgin, 8400, TwipsToPixelsX(240) + 4, TwipsToPixelsY(240) + 4);
-    imgout = pictureButton(pictab, "imgout", "Zoom out", QStringLiteral("zoomout"));
-    place(imgout, 8790, TwipsToPixelsX(240) + 4, TwipsToPixelsY(240) + 4);
+    buttons({{cmdprevious, "cmdprevious", "Move Previous", "previous", 4350, small},
+             {cmddown, "cmddown", "Move Bottam", "bottom", 4725, small}});
+    check(ChkFreeze, "ChkFreeze", "Freeze Column", 5190, 6840);
+    check(ChkAutoFilter, "ChkAutoFilter", "Auto Filter", 6930, 8220);
+    buttons({{imgin, "imgin", "Zoom in", "zoomin", 8400, zoom}, {imgout, "imgout", "Zoom out", "zoomout", 8790, zoom}});
     for (QToolButton* b : {imgin, imgout}) b->setCursor(Qt::PointingHandCursor);
     for (int x : {2760, 5130, 6840, 8220}) {
         auto* line = new QFrame(pictab);

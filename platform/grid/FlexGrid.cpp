@@ -534,42 +534,56 @@ void FlexGrid::scrollTo(const QModelIndex& index, ScrollHint hint)
 QString FlexGrid::TextMatrix(int row, int col) const { return model_->Text(row, col); }
 void FlexGrid::SetTextMatrix(int row, int col, const QString& text) { model_->SetText(row, col, text); }
 
-int FlexGrid::ColWidth(int col) const
-{
-    if (col < 0 || col >= Cols()) return 0;
-    // A hidden column reports the width it had, and gets back when shown.
-    if (isColumnHidden(col))
-        return PixelsToTwipsX(hiddenWidths_.value(col, horizontalHeader()->defaultSectionSize()));
-    return PixelsToTwipsX(horizontalHeader()->sectionSize(col));
-}
-
 namespace {
-// To the nearest pixel, so that a width grown and shrunk by the same twips comes back.
-int nearestPixels(int twips, int perPixel) { return std::max(0, (twips + perPixel / 2) / perPixel); }
+
+// Rows and columns are sized and hidden alike, each along its own header. A
+// column keeps the width it had while hidden (`kept`, in pixels) and gets it
+// back when shown; a row keeps none.
+struct Sections {
+    QHeaderView* header;
+    int count;
+    int twipsPerPixel;
+
+    bool has(int i) const { return i >= 0 && i < count; }
+
+    int twips(int i, const QHash<int, int>* kept) const
+    {
+        if (!has(i)) return 0;
+        int px = header->sectionSize(i);
+        if (header->isSectionHidden(i))
+            px = kept ? kept->value(i, header->defaultSectionSize()) : header->defaultSectionSize();
+        return px * twipsPerPixel;
+    }
+
+    void setTwips(int i, int twips, QHash<int, int>* kept) const
+    {
+        if (!has(i)) return;
+        // To the nearest pixel, so that a size grown and shrunk by the same twips comes back.
+        const int px = std::max(0, (twips + twipsPerPixel / 2) / twipsPerPixel);
+        if (kept && header->isSectionHidden(i))
+            (*kept)[i] = px;
+        else
+            header->resizeSection(i, px);
+    }
+
+    void setHidden(int i, bool hidden, QHash<int, int>* kept) const
+    {
+        if (!has(i) || hidden == header->isSectionHidden(i)) return;
+        if (hidden && kept) (*kept)[i] = header->sectionSize(i);
+        header->setSectionHidden(i, hidden);
+        if (!hidden && kept) header->resizeSection(i, kept->take(i));
+    }
+};
+
+Sections columnsOf(const FlexGrid& g) { return {g.horizontalHeader(), g.Cols(), TwipsPerPixelX()}; }
+Sections rowsOf(const FlexGrid& g) { return {g.verticalHeader(), g.Rows(), TwipsPerPixelY()}; }
+
 }  // namespace
 
-void FlexGrid::SetColWidth(int col, int twips)
-{
-    if (col < 0 || col >= Cols()) return;
-    const int px = nearestPixels(twips, TwipsPerPixelX());
-    if (isColumnHidden(col))
-        hiddenWidths_[col] = px;
-    else
-        horizontalHeader()->resizeSection(col, px);
-}
-
-int FlexGrid::RowHeight(int row) const
-{
-    if (row < 0 || row >= Rows()) return 0;
-    if (isRowHidden(row)) return PixelsToTwipsY(verticalHeader()->defaultSectionSize());
-    return PixelsToTwipsY(verticalHeader()->sectionSize(row));
-}
-
-void FlexGrid::SetRowHeight(int row, int twips)
-{
-    if (row < 0 || row >= Rows()) return;
-    verticalHeader()->resizeSection(row, nearestPixels(twips, TwipsPerPixelY()));
-}
+int FlexGrid::ColWidth(int col) const { return columnsOf(*this).twips(col, &hiddenWidths_); }
+void FlexGrid::SetColWidth(int col, int twips) { columnsOf(*this).setTwips(col, twips, &hiddenWidths_); }
+int FlexGrid::RowHeight(int row) const { return rowsOf(*this).twips(row, nullptr); }
+void FlexGrid::SetRowHeight(int row, int twips) { rowsOf(*this).setTwips(row, twips, nullptr); }
 
 void FlexGrid::SetRowHeightMin(int twips)
 {
@@ -580,22 +594,9 @@ void FlexGrid::SetRowHeightMin(int twips)
 }
 
 bool FlexGrid::ColHidden(int col) const { return isColumnHidden(col); }
-void FlexGrid::SetColHidden(int col, bool hidden)
-{
-    if (col < 0 || col >= Cols() || hidden == isColumnHidden(col)) return;
-    if (hidden) {
-        hiddenWidths_[col] = horizontalHeader()->sectionSize(col);
-        setColumnHidden(col, true);
-    } else {
-        setColumnHidden(col, false);
-        horizontalHeader()->resizeSection(col, hiddenWidths_.take(col));
-    }
-}
+void FlexGrid::SetColHidden(int col, bool hidden) { columnsOf(*this).setHidden(col, hidden, &hiddenWidths_); }
 bool FlexGrid::RowHidden(int row) const { return isRowHidden(row); }
-void FlexGrid::SetRowHidden(int row, bool hidden)
-{
-    if (row >= 0 && row < Rows()) setRowHidden(row, hidden);
-}
+void FlexGrid::SetRowHidden(int row, bool hidden) { rowsOf(*this).setHidden(row, hidden, nullptr); }
 
 void FlexGrid::SetRowsHidden(const std::vector<int>& rows, bool hidden)
 {

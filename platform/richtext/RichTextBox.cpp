@@ -36,52 +36,84 @@ void forEachBlock(const QTextCursor& c, F&& f)
     }
 }
 
+// The one value that every piece gives, or null once two of them differ.
+class CommonValue {
+public:
+    // False once the values differ: nothing after that changes the answer.
+    bool take(const QVariant& v)
+    {
+        if (!any_) {
+            value_ = v;
+            any_ = true;
+        } else if (v != value_) {
+            mixed_ = true;
+        }
+        return !mixed_;
+    }
+    bool any() const { return any_; }
+    QVariant value() const { return mixed_ ? QVariant() : value_; }
+
+private:
+    QVariant value_;
+    bool any_ = false;
+    bool mixed_ = false;
+};
+
 // The one value that every piece of the selection gives, or null when they differ.
 template <typename Get>
 QVariant commonCharValue(const QTextCursor& c, Get&& get)
 {
     if (!c.hasSelection()) return get(c.charFormat());
     const int start = c.selectionStart(), end = c.selectionEnd();
-    QVariant result;
-    bool first = true;
-    bool mixed = false;
+    CommonValue common;
     forEachBlock(c, [&](const QTextBlock& b) {
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment f = it.fragment();
             if (f.position() + f.length() <= start || f.position() >= end) continue;
-            QVariant v = get(f.charFormat());
-            if (first) {
-                result = v;
-                first = false;
-            } else if (v != result) {
-                mixed = true;
-                return false;
-            }
+            if (!common.take(get(f.charFormat()))) return false;
         }
         return true;
     });
-    if (mixed) return {};
-    return first ? get(c.charFormat()) : result;
+    return common.any() ? common.value() : get(c.charFormat());
 }
 
 template <typename Get>
 QVariant commonBlockValue(const QTextCursor& c, Get&& get)
 {
-    QVariant result;
-    bool first = true;
-    bool mixed = false;
-    forEachBlock(c, [&](const QTextBlock& b) {
-        QVariant v = get(b);
-        if (first) {
-            result = v;
-            first = false;
-        } else if (v != result) {
-            mixed = true;
-            return false;
-        }
-        return true;
-    });
-    return mixed ? QVariant() : result;
+    CommonValue common;
+    forEachBlock(c, [&](const QTextBlock& b) { return common.take(get(b)); });
+    return common.value();
+}
+
+// The on/off character formats that the selection reads and sets.
+enum class CharFlag { Bold, Italic, Underline };
+
+bool flagOf(const QTextCharFormat& f, CharFlag flag)
+{
+    switch (flag) {
+    case CharFlag::Bold: return f.fontWeight() >= QFont::DemiBold;
+    case CharFlag::Italic: return f.fontItalic();
+    case CharFlag::Underline: return f.fontUnderline();
+    }
+    return false;
+}
+
+// The flag that the whole selection has, or null when its pieces differ.
+QVariant selectionFlag(const QTextCursor& c, CharFlag flag)
+{
+    return commonCharValue(c, [flag](const QTextCharFormat& f) { return QVariant(flagOf(f, flag)); });
+}
+
+// Sets the flag on the selection (or for what is typed next at the caret).
+void setSelectionFlag(QTextEdit& box, CharFlag flag, bool on)
+{
+    QTextCharFormat f;
+    switch (flag) {
+    case CharFlag::Bold: f.setFontWeight(on ? QFont::Bold : QFont::Normal); break;
+    case CharFlag::Italic: f.setFontItalic(on); break;
+    case CharFlag::Underline: f.setFontUnderline(on); break;
+    }
+    box.mergeCurrentCharFormat(f);
 }
 
 }  // namespace
@@ -173,42 +205,12 @@ void RichTextBox::SetSelFontSize(double points)
     mergeCurrentCharFormat(f);
 }
 
-QVariant RichTextBox::SelBold() const
-{
-    return commonCharValue(textCursor(),
-                           [](const QTextCharFormat& f) { return QVariant(f.fontWeight() >= QFont::DemiBold); });
-}
-
-void RichTextBox::SetSelBold(bool on)
-{
-    QTextCharFormat f;
-    f.setFontWeight(on ? QFont::Bold : QFont::Normal);
-    mergeCurrentCharFormat(f);
-}
-
-QVariant RichTextBox::SelItalic() const
-{
-    return commonCharValue(textCursor(), [](const QTextCharFormat& f) { return QVariant(f.fontItalic()); });
-}
-
-void RichTextBox::SetSelItalic(bool on)
-{
-    QTextCharFormat f;
-    f.setFontItalic(on);
-    mergeCurrentCharFormat(f);
-}
-
-QVariant RichTextBox::SelUnderline() const
-{
-    return commonCharValue(textCursor(), [](const QTextCharFormat& f) { return QVariant(f.fontUnderline()); });
-}
-
-void RichTextBox::SetSelUnderline(bool on)
-{
-    QTextCharFormat f;
-    f.setFontUnderline(on);
-    mergeCurrentCharFormat(f);
-}
+QVariant RichTextBox::SelBold() const { return selectionFlag(textCursor(), CharFlag::Bold); }
+void RichTextBox::SetSelBold(bool on) { setSelectionFlag(*this, CharFlag::Bold, on); }
+QVariant RichTextBox::SelItalic() const { return selectionFlag(textCursor(), CharFlag::Italic); }
+void RichTextBox::SetSelItalic(bool on) { setSelectionFlag(*this, CharFlag::Italic, on); }
+QVariant RichTextBox::SelUnderline() const { return selectionFlag(textCursor(), CharFlag::Underline); }
+void RichTextBox::SetSelUnderline(bool on) { setSelectionFlag(*this, CharFlag::Underline, on); }
 
 QVariant RichTextBox::SelAlignment() const
 {

@@ -2,6 +2,7 @@
 #include "platform/ui/Colors.h"
 
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 using platform::OleColor;
@@ -44,6 +45,44 @@ TEST(FlexGrid, HiddenColumnsKeepTheirWidth)
     g.SetRowHidden(1, true);
     EXPECT_TRUE(g.RowHidden(1));
     EXPECT_FALSE(g.RowHidden(0));
+}
+
+TEST(FlexGrid, RowsAndColumnsAreSizedAndHiddenAlike)
+{
+    struct Axis {
+        const char* name;
+        std::function<int(const FlexGrid&, int)> size;
+        std::function<void(FlexGrid&, int, int)> setSize;
+        std::function<bool(const FlexGrid&, int)> hidden;
+        std::function<void(FlexGrid&, int, bool)> setHidden;
+        bool reportsKeptSizeWhileHidden;
+    };
+    const Axis axes[] = {
+        {"columns", &FlexGrid::ColWidth, &FlexGrid::SetColWidth, &FlexGrid::ColHidden, &FlexGrid::SetColHidden, true},
+        {"rows", &FlexGrid::RowHeight, &FlexGrid::SetRowHeight, &FlexGrid::RowHidden, &FlexGrid::SetRowHidden, false},
+    };
+    for (const Axis& a : axes) {
+        SCOPED_TRACE(a.name);
+        FlexGrid g;
+        g.SetRows(3);
+        g.SetCols(3);
+        const int standard = a.size(g, 2);
+        a.setSize(g, 1, 1500);
+        EXPECT_EQ(a.size(g, 1), 1500);
+        a.setHidden(g, 1, true);
+        EXPECT_TRUE(a.hidden(g, 1));
+        a.setSize(g, 1, 3000);  // taken while hidden, shown again later
+        EXPECT_EQ(a.size(g, 1), a.reportsKeptSizeWhileHidden ? 3000 : standard);
+        a.setHidden(g, 1, false);
+        EXPECT_FALSE(a.hidden(g, 1));
+        EXPECT_EQ(a.size(g, 1), 3000);
+        // Outside the grid: nothing changes and nothing is reported.
+        a.setSize(g, 3, 900);
+        a.setHidden(g, -1, true);
+        EXPECT_EQ(a.size(g, 3), 0);
+        EXPECT_EQ(a.size(g, -1), 0);
+        EXPECT_EQ(a.size(g, 2), standard);
+    }
 }
 
 TEST(FlexGrid, HeaderClickSortsTheRowsBelowTheFixedRow)
