@@ -11,7 +11,7 @@
 #include "shell/Globals.h"
 #include "startup/FormsDatabaseCheck.h"
 #include "startup/InstanceAndVersion.h"
-#include "startup/StartSequence.h"
+#include "startup/StartupSteps.h"
 #include "startup/UpdateCheck.h"
 
 #include <QCloseEvent>

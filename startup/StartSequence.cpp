@@ -2,7 +2,6 @@
 
 #include "platform/db/Connection.h"
 #include "platform/Error.h"
-#include "platform/os/Launcher.h"
 #include "platform/os/Locations.h"
 #include "platform/os/Paths.h"
 #include "platform/os/SingleInstance.h"
@@ -19,8 +18,6 @@
 #include "startup/UpdateCheck.h"
 
 #include <QApplication>
-#include <QCollator>
-#include <QDir>
 #include <QListWidget>
 #include <cmath>
 #include <memory>
@@ -87,65 +84,6 @@ void ReadCommandLine(const QString& text)
     field(10);
     if (f.size() >= 12) DatabasePassword = f[11];
     if (f.size() >= 13) ServerPort = f[12];
-}
-
-QString FindDotNetFolder()
-{
-    const QString windir = platform::Environ(QStringLiteral("windir"));
-    QString base = windir + QStringLiteral("\\Microsoft.NET\\Framework64");
-    if (!platform::FolderExists(base)) base = windir + QStringLiteral("\\Microsoft.NET\\Framework");
-    if (!platform::FolderExists(base)) return {};
-    QDir dir(platform::NativePath(base));
-    QStringList names = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    QCollator order;
-    order.setCaseSensitivity(Qt::CaseInsensitive);
-    std::sort(names.begin(), names.end(), order);
-    for (const QString& name : names) {
-        // The leading letter (the v of "v2.0.50727") goes; then digits with at
-        // most one decimal point, as far as they go.
-        const QString rest = name.mid(1);
-        QString number;
-        bool point = false;
-        for (QChar c : rest) {
-            if (c.isDigit()) number += c;
-            else if (c == u'.' && !point) { point = true; number += c; }
-            else break;
-        }
-        if (number.toDouble() >= 2) return dir.filePath(name);
-    }
-    return {};
-}
-
-void RegisterComponents()
-{
-    const QString framework = FindDotNetFolder();
-    const QString s = platform::Locations::SystemFolder().toLower() + u'/';
-    static const char* const files[] = {"dorvel.dll", "QorClient.ocx", "QorWordx.dll",
-                                        "Qorutility.dll", "yavziplibrary.dll", "QORWIN.dll"};
-    QString error;
-    for (const char* f : files) {
-        const QString path = s + QString::fromLatin1(f);
-        if (!platform::FileExists(path)) continue;
-        if (!platform::Launcher::Current().Start(QStringLiteral("regsvr32"), {path, QStringLiteral("/s")},
-                                                 platform::WindowStyle::MinimizedFocus, &error)) {
-            platform::MsgBox(error, platform::vbOKOnly);
-            return;
-        }
-    }
-    const QString tasmik = s + QStringLiteral("tasmik.dll");
-    if (platform::FileExists(tasmik)) {
-        const QString regasm =
-            framework.isEmpty() ? QStringLiteral("RegAsm.exe") : framework + QStringLiteral("/RegAsm.exe");
-        if (!platform::Launcher::Current().Start(regasm, {tasmik, QStringLiteral("/tlb"), QStringLiteral("/s")},
-                                                 platform::WindowStyle::MinimizedFocus, &error))
-            platform::MsgBox(error, platform::vbOKOnly);
-    }
-}
-
-void EnsureReminderPadTable()
-{
-    ObjConnection().execute(QStringLiteral("Create Table if not exists TblYavPAD(cCodeNo varchar(10)not null,vNote "
-                                           "longtext not null,cPrjName varchar(50) not null)"));
 }
 
 bool StartUp(const QString& argumentText)

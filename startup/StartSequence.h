@@ -15,10 +15,6 @@ bool StartUp(const QString& argumentText);
 // suite flag that is no truth value.
 void ReadCommandLine(const QString& argumentText);
 
-void RegisterComponents();
-QString FindDotNetFolder();
-void EnsureReminderPadTable();
-
 // Asked by a copy started after this one: restores this copy's main window
 // (during the start-up, the splash) when minimised and brings it to the
 // front. True: this copy runs, so the later one ends.

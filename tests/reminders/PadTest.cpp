@@ -5,7 +5,7 @@
 #include "reminders/FrmYavPAD.h"
 #include "shell/Globals.h"
 #include "shell/MDIMain.h"
-#include "startup/StartSequence.h"
+#include "startup/StartupSteps.h"
 #include "support/FakeDialogs.h"
 #include "support/TestEnv.h"
 

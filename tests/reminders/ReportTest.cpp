@@ -8,7 +8,7 @@
 #include "shell/ClientFields.h"
 #include "shell/Globals.h"
 #include "shell/MDIMain.h"
-#include "startup/StartSequence.h"
+#include "startup/StartupSteps.h"
 #include "support/FakeDialogs.h"
 #include "support/TestEnv.h"
 

@@ -7,6 +7,7 @@
 #include "startup/FrmSplash.h"
 #include "startup/InstanceAndVersion.h"
 #include "startup/StartSequence.h"
+#include "startup/StartupSteps.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeLauncher.h"
 #include "support/FileSizeLimit.h"
