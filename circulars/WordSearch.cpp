@@ -5,6 +5,7 @@
 #include "platform/os/Locations.h"
 #include "platform/os/Paths.h"
 #include "platform/richtext/Rtf.h"
+#include "platform/SkipFailure.h"
 #include "platform/text/Ansi.h"
 #include "platform/utility/Container.h"
 #include "platform/utility/ContainerPassword.h"
@@ -202,10 +203,7 @@ WordSearcher::~WordSearcher() = default;
 bool WordSearcher::ContainerHolds(const QString& folder, const QString& frmPath, const QString& word)
 {
     platform::EditorTextObject& text = editor_->EditorText();
-    try {
-        text.SetText(QString());
-    } catch (...) {
-    }
+    platform::SkipFailure([&] { text.SetText(QString()); });
     const QString container = folder + frmPath + QStringLiteral(".hex");
     // an index row names a document of the kind's folder only
     if (folder.isEmpty() || !platform::IsSafeName(frmPath) || !platform::FileExists(container)) return false;

@@ -677,10 +677,7 @@ void frmCirculars::cmdExit_Click()
 void frmCirculars::closeEvent(QCloseEvent* event)
 {
     closing_ = true;
-    try {
-        FlushDatabase();
-    } catch (...) {
-    }
+    SkipFailure([&] { FlushDatabase(); });
     event->accept();
 }
 
@@ -836,10 +833,8 @@ void frmCirculars::ListView1_DblClick()
     }
     const QString folder = CircularsDocumentFolder(QStringLiteral("N"));
     if (name == u"N-8705" || name == u"N-8706") {
-        try {
-            platform::Launcher::Current().Open(platform::NativePath(folder + name + QStringLiteral(".doc")));
-        } catch (...) {
-        }
+        SkipFailure(
+            [&] { platform::Launcher::Current().Open(platform::NativePath(folder + name + QStringLiteral(".doc"))); });
         return;
     }
     openFromFolder(folder, name);
@@ -857,19 +852,13 @@ void frmCirculars::openFromFolder(const QString& folder, const QString& name)
         if (!UnpackForEditor(platform::NativePath(base + QStringLiteral(".hex")), temp) ||
             !OpenForEditor(temp + QStringLiteral("tmp.qor"), name))
             return;
-        try {
-            markSearchText();
-        } catch (...) {
-        }
+        SkipFailure([&] { markSearchText(); });
         bool flag = true;
         ObjEditor().ShowEditor(flag);
     } else if (platform::FileExists(base + QStringLiteral(".qor"))) {
         OpenAndShowDocument(base + QStringLiteral(".qor"));
     } else if (platform::FileExists(base + QStringLiteral(".doc"))) {
-        try {
-            platform::Launcher::Current().Open(platform::NativePath(base + QStringLiteral(".doc")));
-        } catch (...) {
-        }
+        SkipFailure([&] { platform::Launcher::Current().Open(platform::NativePath(base + QStringLiteral(".doc"))); });
     } else {
         platform::MsgBox(QStringLiteral("File Not Found"), platform::vbInformation);
     }

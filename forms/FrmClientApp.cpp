@@ -2,6 +2,7 @@
 
 #include "platform/Error.h"
 #include "platform/client/ClientMaster.h"
+#include "platform/SkipFailure.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/ClientFields.h"
@@ -35,10 +36,7 @@ FrmClientApp::~FrmClientApp() = default;
 
 void FrmClientApp::Form_Load()
 {
-    try {
-        ApplyFormStyle(this);
-    } catch (...) {
-    }
+    platform::SkipFailure([&] { ApplyFormStyle(this); });
     ClientMaster1->SetBackColor(platform::ToOle(palette().color(QPalette::Window)));
     // The control needs the password and port too; they are not part of its
     // connection call and are never shown.
@@ -62,10 +60,7 @@ void FrmClientApp::Form_Resize()
 
 void FrmClientApp::Form_Unload()
 {
-    try {
-        FlushDatabase();
-    } catch (...) {
-    }
+    platform::SkipFailure([&] { FlushDatabase(); });
 }
 
 void FrmClientApp::ClientMaster1_CloseRequested()

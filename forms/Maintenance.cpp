@@ -266,10 +266,7 @@ void frmaddcat::cmdcan_Click() { done(QDialog::Rejected); }
 void frmaddcat::Form_Unload()
 {
     unloaded_ = true;
-    try {
-        FlushDatabase();
-    } catch (...) {
-    }
+    SkipFailure([&] { FlushDatabase(); });
 }
 
 void frmaddcat::done(int result)
@@ -395,10 +392,7 @@ void Frm_Add_Form::cmdcanc_Click() { done(QDialog::Rejected); }
 void Frm_Add_Form::Form_Unload()
 {
     unloaded_ = true;
-    try {
-        FlushDatabase();
-    } catch (...) {
-    }
+    SkipFailure([&] { FlushDatabase(); });
 }
 
 void Frm_Add_Form::done(int result)

@@ -9,6 +9,7 @@
 #include "platform/os/Paths.h"
 #include "platform/os/Settings.h"
 #include "platform/Product.h"
+#include "platform/SkipFailure.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Branding.h"
@@ -778,10 +779,7 @@ void MDIMain::MDIForm_Unload(bool& cancel)
         cancel = true;
         return;
     }
-    try {
-        FlushDatabase();
-    } catch (...) {
-    }
+    platform::SkipFailure([&] { FlushDatabase(); });
     ReleaseObjUtility();
     ReleaseObjEditor();
     if (ObjConnection().isOpen()) {

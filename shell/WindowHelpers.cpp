@@ -4,6 +4,7 @@
 #include "controls/cmd.h"
 #include "platform/grid/FlexGrid.h"
 #include "platform/menu/SmartMenu.h"
+#include "platform/SkipFailure.h"
 #include "platform/ui/Colors.h"
 #include "shell/Config.h"
 #include "shell/Database.h"
@@ -208,10 +209,7 @@ bool FormStyleColour(unsigned& colour)
 void ApplyFormStyle(QWidget* form)
 {
     if (!form) return;
-    try {
-        FlushDatabase();
-    } catch (...) {
-    }
+    platform::SkipFailure([&] { FlushDatabase(); });
     unsigned ole = 0;
     // A colour text that is no number skips every colour assignment.
     const bool haveColour = FormStyleColour(ole);
