@@ -19,7 +19,7 @@ case "$TARGET" in
   rtf)
     QT=Qt6Gui
     SOURCES=(tests/fuzz/RtfFuzz.cpp platform/richtext/RtfReader.cpp platform/richtext/RtfWriter.cpp platform/text/Ansi.cpp)
-    SEEDS=(tests/richtext/fixtures/*.rtf)
+    SEEDS=(tests/platform/richtext/fixtures/*.rtf)
     DICT=(-dict=tests/fuzz/rtf.dict) ;;
   list)
     QT=Qt6Core

@@ -4,6 +4,7 @@
 #include "shell/Database.h"
 #include "shell/Globals.h"
 #include "support/FakeDialogs.h"
+#include "support/SampleWorld.h"
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -12,19 +13,6 @@
 using platform::db::DbError;
 
 namespace {
-
-// The catalogue steps of the start-up check, in its order.
-void RunCatalogueSteps()
-{
-    CreateCategoryTable();
-    AddColumnIfMissing("FM_Category", "IsMasterRec", "Tinyint(1) NOT NULL", "0", "N");
-    CreateFormsTable();
-    UpgradeFormsTable();
-    MarkShippedCategories();
-    RestoreShippedCategories();
-    RenameNewItrCategory();
-    RestoreShippedForms();
-}
 
 struct FormRow {
     QString name;

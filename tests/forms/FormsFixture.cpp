@@ -19,33 +19,12 @@
 #include <QProcess>
 #include <QTest>
 
-void FormsTest::GenerateSample(const QString& folder)
-{
-    QProcess gen;
-    gen.start(QStringLiteral(YAV_BUILD_DIR) + "/bin/yavsample", {folder});
-    if (!gen.waitForFinished(120000) || gen.exitCode() != 0)
-        FAIL() << "yavsample failed: " << gen.readAllStandardError().toStdString();
-}
-
 void FormsTest::SetUp()
 {
     DbTest::SetUp();
     launcher = std::make_unique<FakeLauncher>();
-    DataPath = env->path(QStringLiteral("data/Yav Data"));
-    GenerateSample(DataPath);
-    SettingsFolder = env->path(QStringLiteral("windows/system32/qorsetting"));
-    QDir().mkpath(SettingsFolder);
-    ProductTitle = QStringLiteral("Yav Form");
-    platform::SetAppTitle(ProductTitle);
-    ServerName = QStringLiteral("LOCALHOST");
-    CreateCategoryTable();
-    AddColumnIfMissing("FM_Category", "IsMasterRec", "Tinyint(1) NOT NULL", "0", "N");
-    CreateFormsTable();
-    UpgradeFormsTable();
-    MarkShippedCategories();
-    RestoreShippedCategories();
-    RenameNewItrCategory();
-    RestoreShippedForms();
+    UseSampleData(*env);
+    RunCatalogueSteps();
     RegisterFormsWindows();
     MDIMain& main = MainWindow();
     main.resize(1100, 760);

@@ -2,6 +2,7 @@
 #include "forms/frmform.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeLauncher.h"
+#include "support/SampleWorld.h"
 #include "support/TestEnv.h"
 
 #include <QString>
@@ -18,8 +19,6 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Writes the sample data set under `folder` (DataPath, or its "Yav Form" level).
-    static void GenerateSample(const QString& folder);
     // Runs a main-window menu command by its key.
     void RunCommand(const QString& key);
     // The open forms window, or nullptr.

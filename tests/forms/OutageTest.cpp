@@ -26,14 +26,7 @@ protected:
         admin.execute(QString("CREATE DATABASE `%1` CHARACTER SET utf8mb4").arg(database));
         ServerPort = server.port();
         ObjConnection().open(BuildConnectionString(database));
-        CreateCategoryTable();
-        AddColumnIfMissing("FM_Category", "IsMasterRec", "Tinyint(1) NOT NULL", "0", "N");
-        CreateFormsTable();
-        UpgradeFormsTable();
-        MarkShippedCategories();
-        RestoreShippedCategories();
-        RenameNewItrCategory();
-        RestoreShippedForms();
+        RunCatalogueSteps();
     }
     void closeForms()
     {

@@ -24,6 +24,7 @@
 #include "startup/StartSequence.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeLauncher.h"
+#include "support/SampleWorld.h"
 #include "support/TestEnv.h"
 
 #include <QAction>
@@ -255,23 +256,8 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        DataPath = env->path(QStringLiteral("data/Yav Data"));
-        QProcess gen;
-        gen.start(QStringLiteral(YAV_BUILD_DIR) + "/bin/yavsample", {DataPath});
-        ASSERT_TRUE(gen.waitForFinished(120000) && gen.exitCode() == 0) << gen.readAllStandardError().toStdString();
-        SettingsFolder = env->path(QStringLiteral("windows/system32/qorsetting"));
-        QDir().mkpath(SettingsFolder);
-        ProductTitle = QStringLiteral("Yav Form");
-        platform::SetAppTitle(ProductTitle);
-        ServerName = QStringLiteral("LOCALHOST");
-        CreateCategoryTable();
-        AddColumnIfMissing("FM_Category", "IsMasterRec", "Tinyint(1) NOT NULL", "0", "N");
-        CreateFormsTable();
-        UpgradeFormsTable();
-        MarkShippedCategories();
-        RestoreShippedCategories();
-        RenameNewItrCategory();
-        RestoreShippedForms();
+        ASSERT_NO_FATAL_FAILURE(UseSampleData(*env));
+        RunCatalogueSteps();
         ObjConnection().execute(kCreateCircularTable);
         LoadCircularIndexes();
         platform::client::CreateClientTables(ObjConnection());

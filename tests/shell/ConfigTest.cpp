@@ -1,7 +1,7 @@
 #include "support/FakeDialogs.h"
 #include "support/FileSizeLimit.h"
 #include "support/TestEnv.h"
-#include "startup/OrdinaryUser.h"
+#include "support/OrdinaryUser.h"
 #include "platform/Error.h"
 #include "platform/os/Locations.h"
 #include "platform/os/Registry.h"

@@ -1,7 +1,7 @@
 #include "support/FakeDialogs.h"
 #include "support/FakeLauncher.h"
 #include "support/TestEnv.h"
-#include "OrdinaryUser.h"
+#include "support/OrdinaryUser.h"
 #include "platform/Error.h"
 #include "platform/os/FileVersion.h"
 #include "platform/os/Paths.h"

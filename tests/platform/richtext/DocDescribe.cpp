@@ -1,4 +1,4 @@
-#include "richtext/DocDescribe.h"
+#include "DocDescribe.h"
 
 #include "platform/richtext/Rtf.h"
 
