@@ -1,8 +1,6 @@
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
+#include "GalleryRun.h"
+
 #include <QImage>
-#include <QProcess>
 #include <QSet>
 #include <gtest/gtest.h>
 
@@ -11,22 +9,10 @@ namespace {
 // The gallery's grid page, drawn off-screen and kept with the test artifacts.
 TEST(GalleryGrids, ScreenshotShowsBothGrids)
 {
-    const QString build = QCoreApplication::applicationDirPath() + "/..";
-    const QString program = build + "/tools/gallery/gallery";
-    ASSERT_TRUE(QFileInfo::exists(program)) << program.toStdString();
-    QString folder = qEnvironmentVariable("YAV_TEST_ARTIFACTS");
-    if (folder.isEmpty()) folder = build + "/artifacts";
-    ASSERT_TRUE(QDir().mkpath(folder));
-    const QString png = folder + "/gallery-grids.png";
-    QFile::remove(png);
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    p.setProcessEnvironment(env);
-    p.start(program, {"--page", "grids", "--screenshot", png});
-    ASSERT_TRUE(p.waitForFinished(60000));
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    const QImage shot(png);
+    GalleryRun run;
+    ASSERT_NO_FATAL_FAILURE(RunGallery({"--page", "grids"}, "gallery-grids.png", &run));
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    const QImage shot(run.png);
     ASSERT_FALSE(shot.isNull());
     EXPECT_GE(shot.width(), 1100);
     EXPECT_GE(shot.height(), 700);

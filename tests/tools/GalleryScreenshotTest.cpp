@@ -1,8 +1,6 @@
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
+#include "GalleryRun.h"
+
 #include <QImage>
-#include <QProcess>
 #include <QSet>
 #include <gtest/gtest.h>
 
@@ -12,25 +10,12 @@ namespace {
 // artifacts, so the looks of every style and scheme can be looked at.
 TEST(Gallery, ScreenshotShowsEveryStyle)
 {
-    const QString build = QCoreApplication::applicationDirPath() + "/..";
-    const QString program = build + "/tools/gallery/gallery";
-    ASSERT_TRUE(QFileInfo::exists(program)) << "build the gallery first: " << program.toStdString();
-    QString folder = qEnvironmentVariable("YAV_TEST_ARTIFACTS");
-    if (folder.isEmpty()) folder = build + "/artifacts";
-    ASSERT_TRUE(QDir().mkpath(folder));
-    const QString png = folder + "/gallery.png";
-    QFile::remove(png);
+    GalleryRun run;
+    ASSERT_NO_FATAL_FAILURE(RunGallery({}, "gallery.png", &run));
+    EXPECT_EQ(run.status, QProcess::NormalExit);
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
 
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    p.setProcessEnvironment(env);
-    p.start(program, {"--screenshot", png});
-    ASSERT_TRUE(p.waitForFinished(60000));
-    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-
-    const QImage shot(png);
+    const QImage shot(run.png);
     ASSERT_FALSE(shot.isNull());
     EXPECT_GT(shot.width(), 1000);
     EXPECT_GT(shot.height(), 400);
@@ -42,15 +27,9 @@ TEST(Gallery, ScreenshotShowsEveryStyle)
 
 TEST(Gallery, RefusesUnknownArguments)
 {
-    const QString program = QCoreApplication::applicationDirPath() + "/../tools/gallery/gallery";
-    ASSERT_TRUE(QFileInfo::exists(program));
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    p.setProcessEnvironment(env);
-    p.start(program, {"--bogus"});
-    ASSERT_TRUE(p.waitForFinished(60000));
-    EXPECT_EQ(p.exitCode(), 2);
+    GalleryRun run;
+    ASSERT_NO_FATAL_FAILURE(RunGallery({"--bogus"}, QString(), &run));
+    EXPECT_EQ(run.exitCode, 2);
 }
 
 }  // namespace
