@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <climits>
 #include <csignal>
+#include <functional>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,6 +26,17 @@ void Settle()
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
+
+struct KillPoint {
+    const char* file;
+    int stage;  // 0: written, not yet in place; 1: in place
+};
+KillPoint& killAt()
+{
+    static KillPoint k{};
+    return k;
+}
+QString Today() { return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")); }
 }  // namespace
 
 class SavedForms : public ClientWindowsTest {
@@ -62,6 +74,42 @@ protected:
     {
         return {s->Grid->TextMatrix(row, 0), s->Grid->TextMatrix(row, 1), s->Grid->TextMatrix(row, 2)};
     }
+    // The form names listed below the header, in the grid's order.
+    static QStringList Listed(frmsave* s)
+    {
+        QStringList listed;
+        for (int r = 1; r < s->Grid->Rows(); ++r) listed << s->Grid->TextMatrix(r, 1);
+        return listed;
+    }
+    // Deletes a row, answering the question Yes.
+    void Delete(frmsave* s, int row)
+    {
+        s->Grid->SetRow(row);
+        dialogs.answers.push_back(platform::vbYes);
+        s->Command3_Click();
+    }
+    void CloseAll()
+    {
+        UnloadAllChildForms(w->MdiArea());
+        Settle();
+    }
+    // Runs `step` in a child process that is killed at `at` of its file writes.
+    static void KilledAt(const KillPoint& at, const std::function<void()>& step)
+    {
+        killAt() = at;
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            platform::SetFileWriteHook([](const QString& path, int stage) {
+                if (stage == killAt().stage && path.endsWith(u'/' + QString::fromLatin1(killAt().file))) raise(SIGKILL);
+            });
+            step();
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    }
 };
 
 TEST_F(SavedForms, ListsTheIndexLines)
@@ -94,12 +142,10 @@ TEST_F(SavedForms, NothingListedWithoutIndexOrInDirectMode)
     }
     WriteIndex("Affidavits,Form A,01/01/2026\r\n");
     WriteFile(QStringLiteral("Form A.qor"), "{\\rtf1 A}");
-    UnloadAllChildForms(w->MdiArea());
-    Settle();
+    CloseAll();
     // Blank Forms, then the client list from the status bar.
     Trigger(QStringLiteral("mnublank"));
-    UnloadAllChildForms(w->MdiArea());
-    Settle();
+    CloseAll();
     ASSERT_TRUE(DirectMode);
     w->StBar_PanelDblClick(1);
     Pick(1);
@@ -174,22 +220,17 @@ TEST_F(SavedForms, DeleteRewritesTheIndexLineByLine)
     EXPECT_EQ(s->Grid->TextMatrix(2, 1), QStringLiteral("Form A"));  // its document is gone already
 
     // Deleting that entry too: nothing to delete, the line goes.
-    s->Grid->SetRow(2);
-    dialogs.answers.push_back(platform::vbYes);
-    s->Command3_Click();
+    Delete(s, 2);
     EXPECT_EQ(ReadIndex(), other + "\r\n");
     EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/Gift.qor")));
 
     // The last one: its document, the index and the client's folder disappear.
-    s->Grid->SetRow(1);
-    dialogs.answers.push_back(platform::vbYes);
-    s->Command3_Click();
+    Delete(s, 1);
     EXPECT_EQ(s->Grid->Rows(), 1);
     EXPECT_FALSE(QDir(folder).exists());
 
     // The next pick of the client no longer opens the saved forms.
-    UnloadAllChildForms(w->MdiArea());
-    Settle();
+    CloseAll();
     Trigger(QStringLiteral("mnufilled"));
     Pick(1);
     Settle();
@@ -204,9 +245,7 @@ TEST_F(SavedForms, FolderWithUnlistedDocumentsStays)
     WriteFile(QStringLiteral("Mine.qor"), "{\\rtf1 M}");
     frmsave* s = OpenSaved();
     ASSERT_NE(s, nullptr);
-    s->Grid->SetRow(1);
-    dialogs.answers.push_back(platform::vbYes);
-    s->Command3_Click();
+    Delete(s, 1);
     // the document without a line is still listed, so its folder stays
     ASSERT_EQ(s->Grid->Rows(), 2);
     EXPECT_EQ(s->Grid->TextMatrix(1, 1), QStringLiteral("Mine"));
@@ -247,9 +286,7 @@ TEST_F(SavedForms, DocumentsWithoutALineAreListedToo)
     ObjEditor().Window()->hide();
 
     // deleting one removes its document; the index keeps its lines
-    s->Grid->SetRow(3);
-    dialogs.answers.push_back(platform::vbYes);
-    s->Command3_Click();
+    Delete(s, 3);
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/beta.qor")));
     EXPECT_EQ(ReadIndex(), "Affidavits,Form A,01/01/2026\r\nDeeds,Form B,02/01/2026\r\n");
     ASSERT_EQ(s->Grid->Rows(), 5);
@@ -257,12 +294,10 @@ TEST_F(SavedForms, DocumentsWithoutALineAreListedToo)
 
     // without any List.txt the documents are still listed
     QFile::remove(folder + QStringLiteral("/List.txt"));
-    UnloadAllChildForms(w->MdiArea());
-    Settle();
+    CloseAll();
     s = OpenSaved();
     ASSERT_NE(s, nullptr);
-    QStringList listed;
-    for (int r = 1; r < s->Grid->Rows(); ++r) listed << s->Grid->TextMatrix(r, 1);
+    QStringList listed = Listed(s);
     listed.sort();
     EXPECT_EQ(listed, QStringList({"FORM B", "Form A", "Zeta", "form a"}));
 }
@@ -294,19 +329,6 @@ TEST_F(SavedForms, DeleteOnAFullDiskKeepsTheFormAndSaysWhy)
     EXPECT_EQ(s->Grid->TextMatrix(1, 1), QStringLiteral("Form 0"));
 }
 
-namespace {
-struct KillPoint {
-    const char* file;
-    int stage;  // 0: written, not yet in place; 1: in place
-};
-KillPoint& killAt()
-{
-    static KillPoint k{};
-    return k;
-}
-QString Today() { return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")); }
-}  // namespace
-
 // The editor saves a filled form in a child process that is killed at each
 // point of its two writes: no kill loses an earlier line, and every document on
 // disk is listed.
@@ -321,13 +343,7 @@ TEST_F(SavedForms, AKillAtAnyPointOfASaveLosesNoForm)
         QDir().mkpath(folder);
         WriteIndex(earlier);
         WriteFile(QStringLiteral("Form A.qor"), "{\\rtf1 A}");
-        killAt() = p;
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            platform::SetFileWriteHook([](const QString& path, int stage) {
-                if (stage == killAt().stage && path.endsWith(u'/' + QString::fromLatin1(killAt().file))) raise(SIGKILL);
-            });
+        ASSERT_NO_FATAL_FAILURE(KilledAt(p, [&] {
             try {
                 platform::DocumentEditor editor;
                 editor.OpenDocument(blank);
@@ -335,11 +351,7 @@ TEST_F(SavedForms, AKillAtAnyPointOfASaveLosesNoForm)
                 editor.Save();
             } catch (...) {
             }
-            _exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+        }));
 
         const bool documentInPlace = !(p.stage == 0 && QLatin1String(p.file) == QLatin1String("Gift deed.qor"));
         const bool lineInPlace = p.stage == 1 && QLatin1String(p.file) == QLatin1String("List.txt");
@@ -348,11 +360,8 @@ TEST_F(SavedForms, AKillAtAnyPointOfASaveLosesNoForm)
 
         frmsave* s = OpenSaved();
         ASSERT_NE(s, nullptr);
-        QStringList listed;
-        for (int r = 1; r < s->Grid->Rows(); ++r) listed << s->Grid->TextMatrix(r, 1);
-        EXPECT_EQ(listed, documentInPlace ? QStringList({"Form A", "Gift deed"}) : QStringList({"Form A"}));
-        UnloadAllChildForms(w->MdiArea());
-        Settle();
+        EXPECT_EQ(Listed(s), documentInPlace ? QStringList({"Form A", "Gift deed"}) : QStringList({"Form A"}));
+        CloseAll();
     }
 }
 
@@ -373,33 +382,18 @@ TEST_F(SavedForms, AKillWhileDeletingLeavesTheFormListed)
         ASSERT_NE(s, nullptr);
         s->Grid->SetRow(1);
         dialogs.answers.push_back(platform::vbYes);
-        killAt() = p;
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            platform::SetFileWriteHook([](const QString& path, int stage) {
-                if (stage == killAt().stage && path.endsWith(u'/' + QString::fromLatin1(killAt().file))) raise(SIGKILL);
-            });
-            s->Command3_Click();
-            _exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+        ASSERT_NO_FATAL_FAILURE(KilledAt(p, [&] { s->Command3_Click(); }));
         dialogs.answers.clear();
         EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/Form A.qor")));
         EXPECT_EQ(ReadIndex(), p.stage == 1 ? QByteArray("Deeds,Gift,02/01/2026\r\n")
                                             : QByteArray("Affidavits,Form A,01/01/2026\r\nDeeds,Gift,02/01/2026\r\n"));
-        UnloadAllChildForms(w->MdiArea());
-        Settle();
+        CloseAll();
         s = OpenSaved();
         ASSERT_NE(s, nullptr);
-        QStringList listed;
-        for (int r = 1; r < s->Grid->Rows(); ++r) listed << s->Grid->TextMatrix(r, 1);
+        QStringList listed = Listed(s);
         listed.sort();
         EXPECT_EQ(listed, QStringList({"Form A", "Gift"}));
-        UnloadAllChildForms(w->MdiArea());
-        Settle();
+        CloseAll();
     }
 }
 
@@ -415,9 +409,7 @@ TEST_F(SavedForms, NamesFromTheIndexStayInTheClientsFolder)
     frmsave* s = OpenSaved();
     ASSERT_NE(s, nullptr);
     for (int i = 0; i < 2; ++i) {
-        s->Grid->SetRow(1);
-        dialogs.answers.push_back(platform::vbYes);
-        s->Command3_Click();
+        Delete(s, 1);
     }
     EXPECT_TRUE(QFile::exists(victim));
     s->Grid->SetRow(1);
@@ -442,8 +434,7 @@ TEST_F(SavedForms, NewFormOpensTheFormsWindowForTheClientAndBackCloses)
     EXPECT_EQ(ClientListCode(), QStringLiteral("K1"));
 
     for (const bool esc : {false, true}) {
-        UnloadAllChildForms(w->MdiArea());
-        Settle();
+        CloseAll();
         frmsave* again = OpenSaved();
         ASSERT_NE(again, nullptr);
         if (esc) QTest::keyClick(again->Grid, Qt::Key_Escape);
