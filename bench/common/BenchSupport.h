@@ -1,6 +1,6 @@
 // Shared pieces of the benchmarks that run against a server: a private world
-// (folders, settings), a fresh database on the server, the `mariadb` client as
-// the baseline, medians.
+// (folders, settings), the sample data set, a fresh database on the server,
+// the `mariadb` client as the baseline, medians.
 #pragma once
 #include "platform/db/Connection.h"
 #include "platform/os/Locations.h"
@@ -94,6 +94,21 @@ inline void DropDatabase(const Server& s)
         admin.execute(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(s.database));
     } catch (...) {
     }
+}
+
+// The sample data folder: the one given, or a set the build's generator writes
+// under `work`; empty when the generator fails (it says why).
+inline QString SampleData(const QString& given, const QString& work)
+{
+    if (!given.isEmpty()) return given;
+    const QString data = work + QStringLiteral("/Yav Data");
+    QProcess gen;
+    gen.start(QStringLiteral(YAV_BUILD_DIR) + QStringLiteral("/bin/yavsample"), {data});
+    if (!gen.waitForFinished(600000) || gen.exitCode() != 0) {
+        std::fprintf(stderr, "yavsample failed: %s\n", gen.readAllStandardError().constData());
+        return {};
+    }
+    return data;
 }
 
 // Milliseconds of one run of the statement by the `mariadb` client, process

@@ -48,16 +48,8 @@ int main(int argc, char** argv)
     const int rounds = bench::TakeInt(args, "--rounds", 7);
     QTemporaryDir work;
     bench::PrivateWorld(work.path() + QStringLiteral("/world"));
-    QString data = args.value(0);
-    if (data.isEmpty()) {
-        data = work.path() + QStringLiteral("/Yav Data");
-        QProcess gen;
-        gen.start(QStringLiteral(YAV_BUILD_DIR) + QStringLiteral("/bin/yavsample"), {data});
-        if (!gen.waitForFinished(600000) || gen.exitCode() != 0) {
-            std::fprintf(stderr, "yavsample failed: %s\n", gen.readAllStandardError().constData());
-            return 1;
-        }
-    }
+    const QString data = bench::SampleData(args.value(0), work.path());
+    if (data.isEmpty()) return 1;
     DataPath = data;
     bench::UseFreshDatabase(server);
     auto& c = ObjConnection();

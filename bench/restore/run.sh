@@ -4,17 +4,9 @@
 # against loading that dump with the mariadb client.
 #   bench/restore/run.sh [MB]   (default 52)
 set -euo pipefail
-ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 MB=${1:-52}
-export BUILD_DIR=${BUILD_DIR:-$ROOT/build}
-"$ROOT/scripts/deps.sh"
-"$ROOT/scripts/build.sh"
-TMP=$(mktemp -d /tmp/yavform-bench.XXXXXX)
-PORT=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
-trap '"$ROOT/scripts/server.sh" stop "$TMP/server"; rm -rf "$TMP"' EXIT
-"$ROOT/scripts/server.sh" start "$TMP/server" "$PORT"
-"$ROOT/scripts/odbc.sh" "$TMP/odbc"
-export ODBCSYSINI="$TMP/odbc" QT_QPA_PLATFORM=offscreen
+source "$(dirname "$0")/../common/server.sh"
+export QT_QPA_PLATFORM=offscreen
 export XDG_CONFIG_HOME="$TMP/config" XDG_DATA_HOME="$TMP/data"
 B="$BUILD_DIR/bench/restore/bench_restore"
 SQL="--no-defaults -h127.0.0.1 -P$PORT -uroot"

@@ -210,16 +210,8 @@ int main(int argc, char** argv)
     if (window) server = bench::TakeServer(args);
     QTemporaryDir work;
     bench::PrivateWorld(work.path() + QStringLiteral("/world"));
-    QString data = args.value(0);
-    if (data.isEmpty()) {
-        data = work.path() + QStringLiteral("/Yav Data");
-        QProcess gen;
-        gen.start(QStringLiteral(YAV_BUILD_DIR) + QStringLiteral("/bin/yavsample"), {data});
-        if (!gen.waitForFinished(600000) || gen.exitCode() != 0) {
-            std::fprintf(stderr, "yavsample failed: %s\n", gen.readAllStandardError().constData());
-            return 1;
-        }
-    }
+    const QString data = bench::SampleData(args.value(0), work.path());
+    if (data.isEmpty()) return 1;
     DataPath = data;
     const std::vector<Row> rows = IndexRows(data);
     if (rows.empty()) {
