@@ -239,16 +239,16 @@ void frmCirculars::build()
 
     b8SideTab1_ = controls::PlaceSideTab(this, QStringLiteral("b8SideTab1"),
                                          controls::StoredSideTab(QStringLiteral("Search"), 0xFFFFFF), QRect());
-    b8SideTab1_->setLeft(0);
-    b8SideTab1_->setTop(0);
-    b8SideTab1_->setWidth(3255);
-    b8SideTab1_->setHeight(345);
+    b8SideTab1_->SetLeft(0);
+    b8SideTab1_->SetTop(0);
+    b8SideTab1_->SetWidth(3255);
+    b8SideTab1_->SetHeight(345);
     b8SideTab2_ = controls::PlaceSideTab(this, QStringLiteral("b8SideTab2"),
                                          controls::StoredSideTab(QStringLiteral("Description"), 0xFFFFFF), QRect());
-    b8SideTab2_->setLeft(3270);
-    b8SideTab2_->setTop(0);
-    b8SideTab2_->setWidth(8175);
-    b8SideTab2_->setHeight(345);
+    b8SideTab2_->SetLeft(3270);
+    b8SideTab2_->SetTop(0);
+    b8SideTab2_->SetWidth(8175);
+    b8SideTab2_->SetHeight(345);
 
     picture1_ = new QWidget(this);
     picture1_->setObjectName(QStringLiteral("Picture1"));
@@ -502,10 +502,10 @@ void frmCirculars::Combo1_Click()
     if (!formLoaded_) return;
     if (combo1_->currentText() == u"NOTIFICATION") {
         lblupdation_->setText(QStringLiteral("Notification Updated upto 05-Apr-2017"));
-        cmdDisplayAll_->setCaption(QStringLiteral("Display all Notification"));
+        cmdDisplayAll_->SetCaption(QStringLiteral("Display all Notification"));
     } else {
         lblupdation_->setText(QStringLiteral("Circular Updated upto 11-Apr-2017"));
-        cmdDisplayAll_->setCaption(QStringLiteral("Display all Circulars"));
+        cmdDisplayAll_->SetCaption(QStringLiteral("Display all Circulars"));
     }
     lblupdation_->show();
     currentDocType_ = combo1_->currentText().left(1);
@@ -591,10 +591,10 @@ void frmCirculars::SizeControls(float& x)
         if (width > pic + 140) listView1_->resize(px(width - (pic + 140)), listView1_->height());
     });
     SkipFailure([&] { imgSplitter_->setGeometry(imgSplitter_->x(), py(b8SideTab1_->Height()), imgSplitter_->width(), listView1_->height()); });
-    SkipFailure([&] { b8SideTab1_->setWidth(tx(picture1_->width())); });
+    SkipFailure([&] { b8SideTab1_->SetWidth(tx(picture1_->width())); });
     SkipFailure([&] {
-        b8SideTab2_->setLeft(tx(listView1_->x()));
-        b8SideTab2_->setWidth(tx(listView1_->width()));
+        b8SideTab2_->SetLeft(tx(listView1_->x()));
+        b8SideTab2_->SetWidth(tx(listView1_->width()));
     });
     SkipFailure([&] {
         if (listView1_->WidthTwips() > 1840)

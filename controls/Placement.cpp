@@ -19,7 +19,7 @@ PropertyBag StoredButton(QWidget* parent, const QString& caption, bool enabled,
     cmd fresh(parent);
     fresh.hide();
     fresh.InitProperties();
-    fresh.setCaption(caption);
+    fresh.SetCaption(caption);
     PropertyBag bag;
     fresh.WriteProperties(bag);
     bag.Write("ENAB", enabled);

@@ -68,7 +68,7 @@ TextBoxControl::TextBoxControl(QWidget* parent, Qt::Alignment alignment, int max
 
 QString TextBoxControl::BoxText() const { return box_->text(); }
 
-void TextBoxControl::setBoxText(const QString& text)
+void TextBoxControl::SetBoxText(const QString& text)
 {
     box_->setText(text);
     changed("Text");
@@ -93,7 +93,7 @@ void TextBoxControl::setFont(const QFont& v)
 
 float TextBoxControl::FontSize() const { return float(box_->font().pointSizeF()); }
 
-void TextBoxControl::setFontSize(float v)
+void TextBoxControl::SetFontSize(float v)
 {
     QFont f = box_->font();
     if (v > 0) f.setPointSizeF(v);
@@ -180,7 +180,7 @@ QString NumInt::Text() const
     return QString::number(v == 0 ? 0.0 : v, 'g', 15);
 }
 
-void NumInt::setText(const QString& v) { setBoxText(v); }
+void NumInt::SetText(const QString& v) { SetBoxText(v); }
 
 QString NumInt::ToolTipText() const { return box_->toolTip(); }
 
@@ -205,11 +205,11 @@ void NumInt::WriteProperties(PropertyBag& bag) const
 
 StringCtl::StringCtl(QWidget* parent) : TextBoxControl(parent, Qt::AlignLeft, 75, QStringLiteral("Verdana")) {}
 
-void StringCtl::setText(const QString& v) { setBoxText(v); }
+void StringCtl::SetText(const QString& v) { SetBoxText(v); }
 
 int StringCtl::MaxLength() const { return box_->maxLength(); }
 
-void StringCtl::setMaxLength(int v)
+void StringCtl::SetMaxLength(int v)
 {
     box_->setMaxLength(v > 0 ? v : 32767);
     changed("MaxLength");
@@ -260,7 +260,7 @@ void StringCtl::WriteProperties(PropertyBag& bag) const
 
 DateCtl::DateCtl(QWidget* parent) : TextBoxControl(parent, Qt::AlignRight, 0, QStringLiteral("Tahoma")) {}
 
-void DateCtl::setText(const QString& v) { setBoxText(v); }
+void DateCtl::SetText(const QString& v) { SetBoxText(v); }
 
 void DateCtl::lostFocus()
 {

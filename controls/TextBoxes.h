@@ -21,7 +21,7 @@ public:
     QFont Font() const;
     void setFont(const QFont& value);
     float FontSize() const;
-    void setFontSize(float value);
+    void SetFontSize(float value);
 
 public slots:
     void setEnabled(bool value);
@@ -41,7 +41,7 @@ protected:
     virtual bool refuses(int keyAscii) const { return false; }
     virtual void gotFocus() {}
     virtual void lostFocus() {}
-    void setBoxText(const QString& text);
+    void SetBoxText(const QString& text);
     void readCommon(const PropertyBag& bag, bool maxLength);
 
     QLineEdit* box_ = nullptr;
@@ -56,7 +56,7 @@ public:
     // The box's text read as a number (its longest numeric prefix), as the
     // shortest decimal text: an empty box reads 0, 007 reads 7.
     QString Text() const;
-    void setText(const QString& value);
+    void SetText(const QString& value);
     QString ToolTipText() const;
     void ReadProperties(const PropertyBag& bag);
     void WriteProperties(PropertyBag& bag) const;
@@ -75,9 +75,9 @@ class StringCtl : public TextBoxControl {
 public:
     explicit StringCtl(QWidget* parent = nullptr);
     QString Text() const { return BoxText(); }
-    void setText(const QString& value);
+    void SetText(const QString& value);
     int MaxLength() const;
-    void setMaxLength(int value);
+    void SetMaxLength(int value);
     bool MultiLine() const { return false; }
     QLineEdit* hwnd() const { return box_; }
     void ReadProperties(const PropertyBag& bag);
@@ -103,7 +103,7 @@ class DateCtl : public TextBoxControl {
 public:
     explicit DateCtl(QWidget* parent = nullptr);
     QString Text() const { return BoxText(); }
-    void setText(const QString& value);
+    void SetText(const QString& value);
     void ReadProperties(const PropertyBag& bag);
     void WriteProperties(PropertyBag& bag) const;
 

@@ -105,10 +105,10 @@ b8SideTab::b8SideTab(QWidget* parent) : QWidget(parent)
     f.setBold(true);
     lblCaption_->setFont(f);
     lblCaption_->setText(QStringLiteral("b8SideTab"));
-    setCaptionColor(foreColor_);
+    SetCaptionColor(foreColor_);
 
     setAutoFillBackground(true);
-    setBackColor(backColor_);
+    SetBackColor(backColor_);
     widthTwips_ = platform::PixelsToTwipsX(width());
     heightTwips_ = platform::PixelsToTwipsY(height());
     layout();
@@ -131,7 +131,7 @@ QList<QWidget*> b8SideTab::ContainedControls() const
 
 QString b8SideTab::Caption() const { return lblCaption_->text(); }
 
-void b8SideTab::setCaption(const QString& v)
+void b8SideTab::SetCaption(const QString& v)
 {
     lblCaption_->setText(v);
     NotifyAccessibleName(this);
@@ -140,11 +140,11 @@ void b8SideTab::setCaption(const QString& v)
 
 QFont b8SideTab::Font() const { return lblCaption_->font(); }
 
-void b8SideTab::setLabelFont(const QFont& f) { lblCaption_->setFont(f); }
+void b8SideTab::SetLabelFont(const QFont& f) { lblCaption_->setFont(f); }
 
 void b8SideTab::setFont(const QFont& v)
 {
-    setLabelFont(v);
+    SetLabelFont(v);
     QWidget::setFont(v);
     changed("Font");
 }
@@ -156,55 +156,55 @@ float b8SideTab::FontSize() const { return float(Font().pointSizeF()); }
 bool b8SideTab::FontStrikethru() const { return Font().strikeOut(); }
 bool b8SideTab::FontUnderline() const { return Font().underline(); }
 
-void b8SideTab::setFontBold(bool v)
+void b8SideTab::SetFontBold(bool v)
 {
     QFont f = Font();
     f.setBold(v);
-    setLabelFont(f);
+    SetLabelFont(f);
     changed("FontBold");
 }
 
-void b8SideTab::setFontItalic(bool v)
+void b8SideTab::SetFontItalic(bool v)
 {
     QFont f = Font();
     f.setItalic(v);
-    setLabelFont(f);
+    SetLabelFont(f);
     changed("FontItalic");
 }
 
-void b8SideTab::setFontName(const QString& v)
+void b8SideTab::SetFontName(const QString& v)
 {
     QFont f = Font();
     f.setFamily(v);
-    setLabelFont(f);
+    SetLabelFont(f);
     changed("FontName");
 }
 
-void b8SideTab::setFontSize(float v)
+void b8SideTab::SetFontSize(float v)
 {
     QFont f = Font();
     if (v > 0) f.setPointSizeF(v);
-    setLabelFont(f);
+    SetLabelFont(f);
     changed("FontSize");
 }
 
-void b8SideTab::setFontStrikethru(bool v)
+void b8SideTab::SetFontStrikethru(bool v)
 {
     QFont f = Font();
     f.setStrikeOut(v);
-    setLabelFont(f);
+    SetLabelFont(f);
     changed("FontStrikethru");
 }
 
-void b8SideTab::setFontUnderline(bool v)
+void b8SideTab::SetFontUnderline(bool v)
 {
     QFont f = Font();
     f.setUnderline(v);
-    setLabelFont(f);
+    SetLabelFont(f);
     changed("FontUnderline");
 }
 
-void b8SideTab::setCaptionColor(uint32_t c)
+void b8SideTab::SetCaptionColor(uint32_t c)
 {
     foreColor_ = c;
     QPalette p = lblCaption_->palette();
@@ -212,27 +212,27 @@ void b8SideTab::setCaptionColor(uint32_t c)
     lblCaption_->setPalette(p);
 }
 
-void b8SideTab::setForeColor(uint32_t v)
+void b8SideTab::SetForeColor(uint32_t v)
 {
-    setCaptionColor(v);
+    SetCaptionColor(v);
     changed("ForeColor");
 }
 
 // ---- simple properties ------------------------------------------------------
 
-void b8SideTab::setMaxHeight(int16_t v)
+void b8SideTab::SetMaxHeight(int16_t v)
 {
     maxHeight_ = v;
     changed("MaxHeight");
 }
 
-void b8SideTab::setResizeAni(bool v)
+void b8SideTab::SetResizeAni(bool v)
 {
     resizeAni_ = v;
     changed("ResizeAni");
 }
 
-void b8SideTab::setBorderColor(uint32_t v)
+void b8SideTab::SetBorderColor(uint32_t v)
 {
     borderColor_ = v;
     static_cast<BorderShape*>(shpBorder_)->color = platform::OleColor(v);
@@ -240,7 +240,7 @@ void b8SideTab::setBorderColor(uint32_t v)
     changed("BorderColor");
 }
 
-void b8SideTab::setAutoExpand(bool v)
+void b8SideTab::SetAutoExpand(bool v)
 {
     autoExpand_ = v;
     changed("AutoExpand");
@@ -256,19 +256,19 @@ void b8SideTab::setEnabled(bool v)
     changed("Enabled");
 }
 
-void b8SideTab::setContractedForeColor(uint32_t v)
+void b8SideTab::SetContractedForeColor(uint32_t v)
 {
     contractedForeColor_ = v;
     changed("ContractedForeColor");
 }
 
-void b8SideTab::setExpandedForeColor(uint32_t v)
+void b8SideTab::SetExpandedForeColor(uint32_t v)
 {
     expandedForeColor_ = v;
     changed("ExpandedForeColor");
 }
 
-void b8SideTab::setBackColor(uint32_t v)
+void b8SideTab::SetBackColor(uint32_t v)
 {
     backColor_ = v;
     QPalette p = palette();
@@ -281,16 +281,16 @@ void b8SideTab::setBackColor(uint32_t v)
 
 int b8SideTab::Left() const { return platform::PixelsToTwipsX(x()); }
 int b8SideTab::Top() const { return platform::PixelsToTwipsY(y()); }
-void b8SideTab::setLeft(int twips) { move(roundEven(double(twips) / platform::TwipsPerPixelX()), y()); }
-void b8SideTab::setTop(int twips) { move(x(), roundEven(double(twips) / platform::TwipsPerPixelY())); }
+void b8SideTab::SetLeft(int twips) { move(roundEven(double(twips) / platform::TwipsPerPixelX()), y()); }
+void b8SideTab::SetTop(int twips) { move(x(), roundEven(double(twips) / platform::TwipsPerPixelY())); }
 
-void b8SideTab::setWidth(int twips)
+void b8SideTab::SetWidth(int twips)
 {
     widthTwips_ = twips;
     resize(std::max(0, roundEven(double(twips) / platform::TwipsPerPixelX())), height());
 }
 
-void b8SideTab::setHeight(int twips)
+void b8SideTab::SetHeight(int twips)
 {
     heightTwips_ = twips;
     resize(width(), std::max(0, roundEven(double(twips) / platform::TwipsPerPixelY())));
@@ -325,7 +325,7 @@ void b8SideTab::layout()
     emit Resize();
 }
 
-void b8SideTab::setLook(bool expanded)
+void b8SideTab::SetLook(bool expanded)
 {
     expandedLook_ = expanded;
     imgTitleBG_->setPixmap(expanded ? imgbg1_ : imgbg2_);
@@ -342,7 +342,7 @@ void b8SideTab::animate(bool processDuringWait)
     if (step < 1) step = 1;  // a tiny distance still ends
     while (maxHeight_ > heightTwips_) {
         const int before = heightTwips_;
-        setHeight(heightTwips_ + step);
+        SetHeight(heightTwips_ + step);
         uint32_t start;
         if (processDuringWait) {
             start = platform::GetTickCount();
@@ -358,13 +358,13 @@ void b8SideTab::animate(bool processDuringWait)
     }
 }
 
-void b8SideTab::setExpanded(bool v)
+void b8SideTab::SetExpanded(bool v)
 {
     if (!AmbientUserMode(this)) throw platform::Error(QStringLiteral("Set not permitted"), 387);
     // A request that arrives while the bar is moving is ignored.
     if (animating_) return;
     if (v) {
-        setLook(true);
+        SetLook(true);
         layoutConLeft();
         if (resizeAni_) {
             if (maxHeight_ > heightTwips_) {
@@ -372,17 +372,17 @@ void b8SideTab::setExpanded(bool v)
                 animate(false);
                 animating_ = false;
                 expanded_ = true;
-                setLook(true);
+                SetLook(true);
                 layoutConLeft();
-                setCaptionColor(expandedForeColor_);
+                SetCaptionColor(expandedForeColor_);
                 emit CompleteExpand();
             } else {
                 expanded_ = false;
             }
         } else {
-            setHeight(maxHeight_);
+            SetHeight(maxHeight_);
             expanded_ = true;
-            setCaptionColor(expandedForeColor_);
+            SetCaptionColor(expandedForeColor_);
             emit CompleteExpand();
         }
     } else {
@@ -393,10 +393,10 @@ void b8SideTab::setExpanded(bool v)
 
 void b8SideTab::contract()
 {
-    setHeight(ContractedHeight());
+    SetHeight(ContractedHeight());
     expanded_ = false;
-    setLook(false);
-    setCaptionColor(contractedForeColor_);
+    SetLook(false);
+    SetCaptionColor(contractedForeColor_);
     emit CompleteContract();
 }
 
@@ -408,21 +408,21 @@ void b8SideTab::HideExpand()
     } else if (resizeAni_) {
         if (maxHeight_ <= heightTwips_) {
             expanded_ = false;
-            setCaptionColor(contractedForeColor_);
+            SetCaptionColor(contractedForeColor_);
             return;
         }
         animating_ = true;
         animate(true);
         animating_ = false;
         expanded_ = true;
-        setLook(true);
+        SetLook(true);
         layoutConLeft();
-        setCaptionColor(expandedForeColor_);
+        SetCaptionColor(expandedForeColor_);
         emit CompleteExpand();
     } else {
-        setHeight(maxHeight_);
+        SetHeight(maxHeight_);
         expanded_ = true;
-        setCaptionColor(expandedForeColor_);
+        SetCaptionColor(expandedForeColor_);
         emit CompleteExpand();
     }
 }
@@ -444,7 +444,7 @@ bool b8SideTab::eventFilter(QObject* watched, QEvent* event)
             auto* e = static_cast<QMouseEvent*>(event);
             if (autoExpand_) {
                 try {
-                    setExpanded(!expanded_);
+                    SetExpanded(!expanded_);
                 } catch (const platform::Error&) {
                     // a designer's bar does not move
                 }
@@ -481,9 +481,9 @@ void b8SideTab::ReadProperties(const PropertyBag& bag)
     if (size > 0) f.setPointSizeF(size);
     f.setStrikeOut(bag.ReadBool("FontStrikethru", false));
     f.setUnderline(bag.ReadBool("FontUnderline", false));
-    setLabelFont(f);
+    SetLabelFont(f);
     QWidget::setFont(f);
-    setCaptionColor(bag.ReadColor("ForeColor", 0x30A0B8));
+    SetCaptionColor(bag.ReadColor("ForeColor", 0x30A0B8));
     maxHeight_ = bag.ReadInt16("MaxHeight", 0);
     expanded_ = bag.ReadBool("Expanded", false);
     resizeAni_ = bag.ReadBool("ResizeAni", true);

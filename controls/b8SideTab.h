@@ -21,53 +21,53 @@ public:
     explicit b8SideTab(QWidget* parent = nullptr);
 
     QString Caption() const;
-    void setCaption(const QString& value);
+    void SetCaption(const QString& value);
     QFont Font() const;
     void setFont(const QFont& value);
     bool FontBold() const;
-    void setFontBold(bool value);
+    void SetFontBold(bool value);
     bool FontItalic() const;
-    void setFontItalic(bool value);
+    void SetFontItalic(bool value);
     QString FontName() const;
-    void setFontName(const QString& value);
+    void SetFontName(const QString& value);
     float FontSize() const;
-    void setFontSize(float value);
+    void SetFontSize(float value);
     bool FontStrikethru() const;
-    void setFontStrikethru(bool value);
+    void SetFontStrikethru(bool value);
     bool FontUnderline() const;
-    void setFontUnderline(bool value);
+    void SetFontUnderline(bool value);
     uint32_t ForeColor() const { return foreColor_; }
-    void setForeColor(uint32_t value);
+    void SetForeColor(uint32_t value);
     int16_t MaxHeight() const { return maxHeight_; }
-    void setMaxHeight(int16_t value);
+    void SetMaxHeight(int16_t value);
     bool Expanded() const { return expanded_; }
     // Fails with error 387 while the host is in design mode.
-    void setExpanded(bool value);
+    void SetExpanded(bool value);
     bool ResizeAni() const { return resizeAni_; }
-    void setResizeAni(bool value);
+    void SetResizeAni(bool value);
     uint32_t BorderColor() const { return borderColor_; }
-    void setBorderColor(uint32_t value);
+    void SetBorderColor(uint32_t value);
     bool AutoExpand() const { return autoExpand_; }
-    void setAutoExpand(bool value);
+    void SetAutoExpand(bool value);
     void HideExpand();
     bool Enabled() const { return enabled_; }
     QList<QWidget*> ContainedControls() const;
     uint32_t ContractedForeColor() const { return contractedForeColor_; }
-    void setContractedForeColor(uint32_t value);
+    void SetContractedForeColor(uint32_t value);
     uint32_t ExpandedForeColor() const { return expandedForeColor_; }
-    void setExpandedForeColor(uint32_t value);
+    void SetExpandedForeColor(uint32_t value);
     uint32_t BackColor() const { return backColor_; }
-    void setBackColor(uint32_t value);
+    void SetBackColor(uint32_t value);
 
     // Placement in twips, as the hosting framework gives every control.
     int Left() const;
-    void setLeft(int twips);
+    void SetLeft(int twips);
     int Top() const;
-    void setTop(int twips);
+    void SetTop(int twips);
     int Width() const { return widthTwips_; }
-    void setWidth(int twips);
+    void SetWidth(int twips);
     int Height() const { return heightTwips_; }
-    void setHeight(int twips);
+    void SetHeight(int twips);
     // The strip's height in twips.
     int ContractedHeight() const;
 
@@ -102,12 +102,12 @@ private:
     void changed(const char* key) { emit PropertyChanged(QString::fromLatin1(key)); }
     void layout();
     void layoutConLeft();
-    void setCaptionColor(uint32_t color);
-    void setLook(bool expanded);
+    void SetCaptionColor(uint32_t color);
+    void SetLook(bool expanded);
     void expand(bool notify, bool processDuringWait, bool setPicturesFirst);
     void contract();
     void animate(bool processDuringWait);
-    void setLabelFont(const QFont& font);
+    void SetLabelFont(const QFont& font);
     bool isConstituent(const QObject* o) const;
 
     QWidget* bgCaption_ = nullptr;

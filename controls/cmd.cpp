@@ -88,7 +88,7 @@ bool cmd::OverTimerActive() const { return overTimer_->isActive(); }
 
 // ---- properties -------------------------------------------------------------
 
-void cmd::setBackColor(uint32_t v)
+void cmd::SetBackColor(uint32_t v)
 {
     backColor_ = v;
     if (!AmbientUserMode(this)) backOver_ = v;
@@ -97,7 +97,7 @@ void cmd::setBackColor(uint32_t v)
     changed("BCOL");
 }
 
-void cmd::setBackOver(uint32_t v)
+void cmd::SetBackOver(uint32_t v)
 {
     backOver_ = v;
     SetColors();
@@ -105,7 +105,7 @@ void cmd::setBackOver(uint32_t v)
     changed("BCOLO");
 }
 
-void cmd::setForeColor(uint32_t v)
+void cmd::SetForeColor(uint32_t v)
 {
     foreColor_ = v;
     if (!AmbientUserMode(this)) foreOver_ = v;
@@ -114,7 +114,7 @@ void cmd::setForeColor(uint32_t v)
     changed("FCOL");
 }
 
-void cmd::setForeOver(uint32_t v)
+void cmd::SetForeOver(uint32_t v)
 {
     foreOver_ = v;
     SetColors();
@@ -122,7 +122,7 @@ void cmd::setForeOver(uint32_t v)
     changed("FCOLO");
 }
 
-void cmd::setMaskColor(uint32_t v)
+void cmd::SetMaskColor(uint32_t v)
 {
     maskColor_ = v;
     SetColors();
@@ -130,11 +130,11 @@ void cmd::setMaskColor(uint32_t v)
     changed("MCOL");
 }
 
-void cmd::setButtonType(int v)
+void cmd::SetButtonType(int v)
 {
     buttonType_ = v;
     // Bold is a designer's choice for style 5; style 11 takes its background wherever it is shown.
-    if (!AmbientUserMode(this) && v == 5) setFontBold(true);
+    if (!AmbientUserMode(this) && v == 5) SetFontBold(true);
     else if (v == 11 && isShown_) CaptureBackground();
     // Style 3 blue-scales its theme colour.
     SetColors();
@@ -142,7 +142,7 @@ void cmd::setButtonType(int v)
     changed("BTYPE");
 }
 
-void cmd::setCaption(const QString& v)
+void cmd::SetCaption(const QString& v)
 {
     caption_ = v;
     SetAccessKey();
@@ -169,7 +169,7 @@ void cmd::setFont(const QFont& v)
     changed("FONT");
 }
 
-void cmd::setFontBold(bool v)
+void cmd::SetFontBold(bool v)
 {
     font_.setBold(v);
     QWidget::setFont(font_);
@@ -177,7 +177,7 @@ void cmd::setFontBold(bool v)
     DrawButton(0, true);
 }
 
-void cmd::setFontItalic(bool v)
+void cmd::SetFontItalic(bool v)
 {
     font_.setItalic(v);
     QWidget::setFont(font_);
@@ -185,7 +185,7 @@ void cmd::setFontItalic(bool v)
     DrawButton(0, true);
 }
 
-void cmd::setFontUnderline(bool v)
+void cmd::SetFontUnderline(bool v)
 {
     font_.setUnderline(v);
     QWidget::setFont(font_);
@@ -195,7 +195,7 @@ void cmd::setFontUnderline(bool v)
 
 int16_t cmd::FontSize() const { return static_cast<int16_t>(RoundEven(font_.pointSizeF())); }
 
-void cmd::setFontSize(int16_t v)
+void cmd::SetFontSize(int16_t v)
 {
     if (v > 0) font_.setPointSize(v);
     QWidget::setFont(font_);
@@ -203,7 +203,7 @@ void cmd::setFontSize(int16_t v)
     DrawButton(0, true);
 }
 
-void cmd::setFontName(const QString& v)
+void cmd::SetFontName(const QString& v)
 {
     font_.setFamily(v);
     QWidget::setFont(font_);
@@ -211,7 +211,7 @@ void cmd::setFontName(const QString& v)
     DrawButton(0, true);
 }
 
-void cmd::setColorScheme(int v)
+void cmd::SetColorScheme(int v)
 {
     colorScheme_ = v;
     SetColors();
@@ -219,7 +219,7 @@ void cmd::setColorScheme(int v)
     changed("COLTYPE");
 }
 
-void cmd::setShowFocusRect(bool v)
+void cmd::SetShowFocusRect(bool v)
 {
     showFocusRect_ = v;
     DrawButton(lastState_, true);
@@ -234,14 +234,14 @@ void cmd::applyPointer()
     else setCursor(pointerShape(mousePointer_));
 }
 
-void cmd::setMousePointer(int16_t v)
+void cmd::SetMousePointer(int16_t v)
 {
     mousePointer_ = v;
     applyPointer();
     changed("MPTR");
 }
 
-void cmd::setMouseIcon(const Picture& v)
+void cmd::SetMouseIcon(const Picture& v)
 {
     // A picture that cannot serve as a pointer is ignored; the change is still reported.
     if (v.kind == Picture::None || !v.image.isNull()) {
@@ -251,7 +251,7 @@ void cmd::setMouseIcon(const Picture& v)
     changed("MICON");
 }
 
-void cmd::setHandPointer(bool v)
+void cmd::SetHandPointer(bool v)
 {
     handPointer_ = v;
     if (v) {
@@ -265,7 +265,7 @@ void cmd::setHandPointer(bool v)
     changed("HAND");
 }
 
-void cmd::setSoftBevel(bool v)
+void cmd::SetSoftBevel(bool v)
 {
     softBevel_ = v;
     SetColors();
@@ -273,7 +273,7 @@ void cmd::setSoftBevel(bool v)
     changed("SOFT");
 }
 
-void cmd::setPictureNormal(const Picture& v)
+void cmd::SetPictureNormal(const Picture& v)
 {
     pictureNormal_ = v;
     CalcPictureSize();
@@ -282,14 +282,14 @@ void cmd::setPictureNormal(const Picture& v)
     changed("PICN");
 }
 
-void cmd::setPictureOver(const Picture& v)
+void cmd::SetPictureOver(const Picture& v)
 {
     pictureOver_ = v;
     if (isOver_) DrawButton(lastState_, true);
     changed("PICH");
 }
 
-void cmd::setPicturePosition(int v)
+void cmd::SetPicturePosition(int v)
 {
     picturePosition_ = v;
     CalcTextRects();
@@ -297,28 +297,28 @@ void cmd::setPicturePosition(int v)
     changed("PICPOS");
 }
 
-void cmd::setUseMaskColor(bool v)
+void cmd::SetUseMaskColor(bool v)
 {
     useMaskColor_ = v;
     if (!pictureNormal_.isNull()) DrawButton(lastState_, true);
     changed("UMCOL");
 }
 
-void cmd::setUseGreyscale(bool v)
+void cmd::SetUseGreyscale(bool v)
 {
     useGreyscale_ = v;
     if (!pictureNormal_.isNull()) DrawButton(lastState_, true);
     changed("NGREY");
 }
 
-void cmd::setSpecialEffect(int v)
+void cmd::SetSpecialEffect(int v)
 {
     specialEffect_ = v;
     DrawButton(lastState_, true);
     changed("FX");
 }
 
-void cmd::setCheckBoxBehaviour(bool v)
+void cmd::SetCheckBoxBehaviour(bool v)
 {
     checkBox_ = v;
     DrawButton(lastState_, true);
@@ -326,7 +326,7 @@ void cmd::setCheckBoxBehaviour(bool v)
     changed("CHECK");
 }
 
-void cmd::setValue(bool v)
+void cmd::SetValue(bool v)
 {
     value_ = v;
     if (checkBox_) {
@@ -336,7 +336,7 @@ void cmd::setValue(bool v)
     changed("VALUE");
 }
 
-void cmd::setDefault(bool v)
+void cmd::SetDefault(bool v)
 {
     default_ = v;
     for (QShortcut*& s : defaultShortcut_) {
@@ -355,7 +355,7 @@ void cmd::setDefault(bool v)
     DrawButton(lastState_, true);
 }
 
-void cmd::setCancel(bool v)
+void cmd::SetCancel(bool v)
 {
     cancel_ = v;
     delete cancelShortcut_;
@@ -430,7 +430,7 @@ void cmd::ReadProperties(const PropertyBag& bag)
     picturePosition_ = bag.ReadInt32("PICPOS", 0);
     useGreyscale_ = bag.ReadBool("NGREY", false);
     specialEffect_ = bag.ReadInt32("FX", 0);
-    setHandPointer(bag.ReadBool("HAND", false));
+    SetHandPointer(bag.ReadBool("HAND", false));
     checkBox_ = bag.ReadBool("CHECK", false);
     value_ = bag.ReadBool("VALUE", false);
     QWidget::setEnabled(enabled_);

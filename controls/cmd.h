@@ -28,61 +28,61 @@ public:
     // Properties, in the order of the public interface. Colours are Windows
     // colour values (&H00BBGGRR or a system colour index).
     uint32_t BackColor() const { return backColor_; }
-    void setBackColor(uint32_t value);
+    void SetBackColor(uint32_t value);
     uint32_t BackOver() const { return backOver_; }
-    void setBackOver(uint32_t value);
+    void SetBackOver(uint32_t value);
     uint32_t ForeColor() const { return foreColor_; }
-    void setForeColor(uint32_t value);
+    void SetForeColor(uint32_t value);
     uint32_t ForeOver() const { return foreOver_; }
-    void setForeOver(uint32_t value);
+    void SetForeOver(uint32_t value);
     uint32_t MaskColor() const { return maskColor_; }
-    void setMaskColor(uint32_t value);
+    void SetMaskColor(uint32_t value);
     int ButtonType() const { return buttonType_; }
-    void setButtonType(int value);
+    void SetButtonType(int value);
     QString Caption() const { return caption_; }
-    void setCaption(const QString& value);
+    void SetCaption(const QString& value);
     bool Enabled() const { return enabled_; }
     QFont Font() const { return font_; }
     void setFont(const QFont& value);
     bool FontBold() const { return font_.bold(); }
-    void setFontBold(bool value);
+    void SetFontBold(bool value);
     bool FontItalic() const { return font_.italic(); }
-    void setFontItalic(bool value);
+    void SetFontItalic(bool value);
     bool FontUnderline() const { return font_.underline(); }
-    void setFontUnderline(bool value);
+    void SetFontUnderline(bool value);
     int16_t FontSize() const;
-    void setFontSize(int16_t value);
+    void SetFontSize(int16_t value);
     QString FontName() const { return font_.family(); }
-    void setFontName(const QString& value);
+    void SetFontName(const QString& value);
     int ColorScheme() const { return colorScheme_; }
-    void setColorScheme(int value);
+    void SetColorScheme(int value);
     bool ShowFocusRect() const { return showFocusRect_; }
-    void setShowFocusRect(bool value);
+    void SetShowFocusRect(bool value);
     int16_t MousePointer() const { return mousePointer_; }
-    void setMousePointer(int16_t value);
+    void SetMousePointer(int16_t value);
     Picture MouseIcon() const { return mouseIcon_; }
-    void setMouseIcon(const Picture& value);
+    void SetMouseIcon(const Picture& value);
     bool HandPointer() const { return handPointer_; }
-    void setHandPointer(bool value);
+    void SetHandPointer(bool value);
     QWidget* hwnd() { return this; }
     bool SoftBevel() const { return softBevel_; }
-    void setSoftBevel(bool value);
+    void SetSoftBevel(bool value);
     Picture PictureNormal() const { return pictureNormal_; }
-    void setPictureNormal(const Picture& value);
+    void SetPictureNormal(const Picture& value);
     Picture PictureOver() const { return pictureOver_; }
-    void setPictureOver(const Picture& value);
+    void SetPictureOver(const Picture& value);
     int PicturePosition() const { return picturePosition_; }
-    void setPicturePosition(int value);
+    void SetPicturePosition(int value);
     bool UseMaskColor() const { return useMaskColor_; }
-    void setUseMaskColor(bool value);
+    void SetUseMaskColor(bool value);
     bool UseGreyscale() const { return useGreyscale_; }
-    void setUseGreyscale(bool value);
+    void SetUseGreyscale(bool value);
     int SpecialEffect() const { return specialEffect_; }
-    void setSpecialEffect(int value);
+    void SetSpecialEffect(int value);
     bool CheckBoxBehaviour() const { return checkBox_; }
-    void setCheckBoxBehaviour(bool value);
+    void SetCheckBoxBehaviour(bool value);
     bool Value() const { return value_; }
-    void setValue(bool value);
+    void SetValue(bool value);
     QString Version() const { return QStringLiteral("2.0.6 B"); }
 
     // Methods.
@@ -99,9 +99,9 @@ public:
 
     // The host window's choice of default (Enter) and cancel (Escape) button.
     bool Default() const { return default_; }
-    void setDefault(bool value);
+    void SetDefault(bool value);
     bool Cancel() const { return cancel_; }
-    void setCancel(bool value);
+    void SetCancel(bool value);
 
     // Read-only views of the drawing state, for hosts that compose looks and
     // for checking them.
@@ -180,7 +180,7 @@ private:
     // Drawing.
     void DrawButton(int state, bool force);
     void SetColors();
-    void setColorsFrom(uint32_t back);
+    void SetColorsFrom(uint32_t back);
     void resizeStep();
     void CalcTextRects();
     void CalcPicturePosition();

@@ -128,9 +128,9 @@ uint32_t cmd::LightenColor(uint32_t c, int a)
            65536u * uint32_t(ch(int((c >> 16) & 0xFF)));
 }
 
-void cmd::SetColors() { setColorsFrom(backColor_); }
+void cmd::SetColors() { SetColorsFrom(backColor_); }
 
-void cmd::setColorsFrom(uint32_t back)
+void cmd::SetColorsFrom(uint32_t back)
 {
     using platform::TranslateColor;
     DrawingColors c;
@@ -317,7 +317,7 @@ void cmd::DrawButton(int state, bool force)
     if (surface_.isNull()) return;
     surface_.fill(0);
     const bool hover2 = colorScheme_ == 2 && isOver_;
-    if (hover2) setColorsFrom(backOver_);
+    if (hover2) SetColorsFrom(backOver_);
     {
         Canvas g(surface_);
         g.fill(0, 0, W, H, colors_.Face);
@@ -628,9 +628,9 @@ void cmd::drawNormal(Canvas& g)
             // The default button's caption is bold; the font goes back afterwards.
             const bool bold = font_.bold();
             isShown_ = false;
-            setFontBold(true);
+            SetFontBold(true);
             DrawCaption(g, h);
-            setFontBold(bold);
+            SetFontBold(bold);
             isShown_ = true;
         } else {
             DrawCaption(g, h);

@@ -513,11 +513,11 @@ void FrmHelp::cmd2_Click()
     if (cmd2->Caption() == u"&Help") {
         resize(width(), std::max(platform::TwipsToPixelsY(kExpandedTwips), steps ? steps->geometry().bottom() + 1 : 0));
         if (steps) steps->show();
-        cmd2->setCaption(QStringLiteral("&Close Help"));
+        cmd2->SetCaption(QStringLiteral("&Close Help"));
     } else {
         if (steps) steps->hide();
         resize(width(), platform::TwipsToPixelsY(kCollapsedTwips));
-        cmd2->setCaption(QStringLiteral("&Help"));
+        cmd2->SetCaption(QStringLiteral("&Help"));
     }
 }
 

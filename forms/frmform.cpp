@@ -187,7 +187,7 @@ void frmform::Form_Load()
     SkipFailure([&] { mnucat->setEnabled(ServerName == u"LOCALHOST"); });
     SkipFailure([&] {
         const uint32_t back = platform::ToOle(palette().color(QPalette::Window));
-        for (controls::cmd* b : {mnumodf, mnucat, mnudelc, mnuforms, mnudelf, mnuhlp, cmd1}) b->setBackColor(back);
+        for (controls::cmd* b : {mnumodf, mnucat, mnudelc, mnuforms, mnudelf, mnuhlp, cmd1}) b->SetBackColor(back);
     });
     SkipFailure([&] {
         if (ClientMode) setWindowTitle(CurrentClientRow().status);
@@ -328,7 +328,7 @@ void frmform::fillGd()
         Grid->hide();
         if (listed) Grid->SetDataSource(forms);
         else Grid->SetCols(2);
-        b8SideTab4->setCaption(QStringLiteral("Records :") + QString::number(Grid->Rows()));
+        b8SideTab4->SetCaption(QStringLiteral("Records :") + QString::number(Grid->Rows()));
         Grid->show();
     }, platform::vbOKOnly, away);
     SearchKeyword.clear();

@@ -58,7 +58,7 @@ frmsave::frmsave(QWidget* parent) : ChildWindow(parent)
     Label1->setGeometry(8, 8, 684, 26);
     Label1->setAlignment(Qt::AlignCenter);
     Label1->setAutoFillBackground(true);
-    setStripColour();
+    SetStripColour();
 
     Grid = new FlexGrid(Frame1);
     Grid->setObjectName(QStringLiteral("Grid"));
@@ -105,7 +105,7 @@ frmsave::frmsave(QWidget* parent) : ChildWindow(parent)
 
 frmsave::~frmsave() = default;
 
-void frmsave::setStripColour()
+void frmsave::SetStripColour()
 {
     QPalette pal = Label1->palette();
     pal.setColor(QPalette::Window, platform::OleColor(0x008080FFu));
@@ -189,7 +189,7 @@ void frmsave::Form_Load()
         Form_Resize();  // the frame is placed again at its new size
     });
     // the title strip keeps its own colour over the common look's label colour
-    SkipFailure([&] { setStripColour(); });
+    SkipFailure([&] { SetStripColour(); });
     SkipFailure([&] {
         const QString saveForm = platform::JoinPath({DataPath, QStringLiteral("SaveForm")});
         if (!DataPath.isEmpty() && !platform::FolderExists(saveForm)) QDir().mkpath(saveForm);

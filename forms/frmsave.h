@@ -60,7 +60,7 @@ protected:
 private:
     void closeWindow();
     void layoutGrid();
-    void setStripColour();
+    void SetStripColour();
     void resetGrid();
     void openSelected();
     // The form name of the current data row; empty when none is selected.

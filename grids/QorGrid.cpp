@@ -91,7 +91,7 @@ QorGrid::QorGrid(QWidget* parent) : QWidget(parent)
     Text2->setObjectName(QStringLiteral("Text2"));
     cmd1 = new controls::cmd(Picture1);
     cmd1->setObjectName(QStringLiteral("cmd1"));
-    cmd1->setCaption(QString());
+    cmd1->SetCaption(QString());
     Grid = new fg::FlexGrid(this);
     Grid->setObjectName(QStringLiteral("Grid"));
 
@@ -167,7 +167,7 @@ QorGrid::~QorGrid() = default;
 
 int16_t QorGrid::Value() const { return Check1->isChecked() ? 1 : 0; }
 
-void QorGrid::setValue(int16_t value)
+void QorGrid::SetValue(int16_t value)
 {
     Check1->setChecked(value != 0);
     Frame1->setEnabled(!Check1->isChecked());

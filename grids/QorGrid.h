@@ -35,7 +35,7 @@ public:
     platform::grid::FlexGrid* FlexGrid() const { return Grid; }
     // The "SHOW ALL" box: 0 clear, 1 ticked.
     int16_t Value() const;
-    void setValue(int16_t value);
+    void SetValue(int16_t value);
     bool headvisible() const { return HeadVisibleFlag; }
     void setheadvisible(bool visible);
     QString Limit1() const;

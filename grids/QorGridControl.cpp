@@ -361,19 +361,19 @@ QorGridControl::QorGridControl(QWidget* parent) : QWidget(parent)
 QorGridControl::~QorGridControl() = default;
 
 bool QorGridControl::Enabled() const { return Grid->isEnabled(); }
-void QorGridControl::setGridEnabled(bool value)
+void QorGridControl::SetGridEnabled(bool value)
 {
     Grid->setEnabled(value);
     emit PropertyChanged(QStringLiteral("Enabled"));
 }
 bool QorGridControl::ShowExcelExport() const { return cmdexcel->isEnabled(); }
-void QorGridControl::setShowExcelExport(bool value)
+void QorGridControl::SetShowExcelExport(bool value)
 {
     cmdexcel->setEnabled(value);
     emit PropertyChanged(QStringLiteral("ShowExcelExport"));
 }
 bool QorGridControl::ShowXMLExport() const { return cmdxml->isEnabled(); }
-void QorGridControl::setShowXMLExport(bool value)
+void QorGridControl::SetShowXMLExport(bool value)
 {
     cmdxml->setEnabled(value);
     emit PropertyChanged(QStringLiteral("ShowXMLExport"));
@@ -625,7 +625,7 @@ void QorGridControl::mnupaste_Click()
 
 // ---------------------------------------------------------------- auto filter
 
-void QorGridControl::setHeaderMarks(const QPixmap& pm)
+void QorGridControl::SetHeaderMarks(const QPixmap& pm)
 {
     const int header = Grid->FixedRows() > 0 ? Grid->FixedRows() - 1 : 0;
     if (Grid->Cols() == 0 || Grid->Rows() == 0) return;
@@ -641,7 +641,7 @@ void QorGridControl::ChkAutoFilter_Click()
         ChkFreeze->setChecked(false);
         ChkFreeze_Click();
         Grid->SetExplorerBar(0);
-        setHeaderMarks(Picture1);
+        SetHeaderMarks(Picture1);
         for (int c = 0; c < Grid->Cols(); ++c) Grid->SetColWidth(c, Grid->ColWidth(c) + 100);
         Grid->SetRowHeight(header, Grid->RowHeight(header) + 100);
     } else {
@@ -720,7 +720,7 @@ void QorGridControl::submenu_Click(int Index)
     if (Index == 0) {
         for (int r = Grid->FixedRows(); r < Grid->Rows(); ++r) rows.push_back(r);
         Grid->SetRowsHidden(rows, false);
-        setHeaderMarks(Picture1);
+        SetHeaderMarks(Picture1);
         pictemp = Picture1;
     } else if (Index == 1) {
         for (int r = Grid->FixedRows(); r < Grid->Rows(); ++r)

@@ -44,11 +44,11 @@ public:
     platform::grid::FlexGrid* FlexGrid() const { return Grid; }
     // The inner grid's Enabled and the export buttons' (stored properties).
     bool Enabled() const;
-    void setGridEnabled(bool value);
+    void SetGridEnabled(bool value);
     bool ShowExcelExport() const;
-    void setShowExcelExport(bool value);
+    void SetShowExcelExport(bool value);
     bool ShowXMLExport() const;
-    void setShowXMLExport(bool value);
+    void SetShowXMLExport(bool value);
     void ReadProperties(const controls::PropertyBag& bag);
     void WriteProperties(controls::PropertyBag& bag) const;
 
@@ -128,7 +128,7 @@ private:
     void gridAfterSelChange(int oldRowSel, int oldColSel, int newRowSel, int newColSel);
     void gridMouseDown(int button);
     void filterMouseDown();
-    void setHeaderMarks(const QPixmap& mark);
+    void SetHeaderMarks(const QPixmap& mark);
     void xmlExport();
     void showProgress(int maximum);
     platform::DocumentEditor& editor();

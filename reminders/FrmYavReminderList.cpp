@@ -39,13 +39,13 @@ FrmYavReminderList::FrmYavReminderList(QWidget* parent) : QWidget(parent)
 
     cmdClose_ = new controls::cmd(this);
     cmdClose_->setObjectName(QStringLiteral("cmdClose"));
-    cmdClose_->setButtonType(3);
-    cmdClose_->setColorScheme(2);
-    cmdClose_->setCaption(QStringLiteral("&Close"));
-    cmdClose_->setBackColor(kCloseBackColour);
-    cmdClose_->setBackOver(kCloseBackColour);
-    cmdClose_->setForeColor(0);
-    cmdClose_->setForeOver(0);
+    cmdClose_->SetButtonType(3);
+    cmdClose_->SetColorScheme(2);
+    cmdClose_->SetCaption(QStringLiteral("&Close"));
+    cmdClose_->SetBackColor(kCloseBackColour);
+    cmdClose_->SetBackOver(kCloseBackColour);
+    cmdClose_->SetForeColor(0);
+    cmdClose_->SetForeOver(0);
     cmdClose_->resize(px(1215), py(375));
     connect(cmdClose_, &controls::cmd::Click, this, &FrmYavReminderList::cmdClose_Click);
 }

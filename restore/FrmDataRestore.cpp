@@ -275,7 +275,7 @@ void FrmDataRestore::Timer1_Timer()
 {
     pgs->setValue(counter_);
     if (counter_ >= 100) {
-        cmd1->setCaption(QStringLiteral("&Recover"));
+        cmd1->SetCaption(QStringLiteral("&Recover"));
         cmd1->setEnabled(true);
         Label3->setText(QStringLiteral("The following list displays all of the dates that have recover points available."));
         Label2->setText(QStringLiteral("Select a Recover Point"));
@@ -315,7 +315,7 @@ void FrmDataRestore::Recover()
     auto failed = [&] {
         List1->addItem(QStringLiteral("Error in recover process!"));
         if (plainIdentifier(name)) QDir(folder).removeRecursively();
-        cmd1->setCaption(QStringLiteral("&Finish"));
+        cmd1->SetCaption(QStringLiteral("&Finish"));
         cmd1->setEnabled(true);
     };
     // The name becomes a database and a folder: only a plain name, and never
@@ -343,7 +343,7 @@ void FrmDataRestore::Recover()
     QDir(folder).removeRecursively();
     Label1->setText(QStringLiteral("Recoveration Complete"));
     Label3->setText(QStringLiteral("Your Database has been successfully restored to : '") + name + u'\'');
-    cmd1->setCaption(QStringLiteral("&Finish"));
+    cmd1->SetCaption(QStringLiteral("&Finish"));
     cmd1->setEnabled(true);
 }
 

@@ -277,7 +277,7 @@ void MDIMain::buildToolbar()
     // The system's own buttons, without caption, each with its picture.
     auto socialButton = [&](const char* name, bool facebook) {
         auto* b = controls::PlaceButton(imgsocial_, QString::fromLatin1(name), QString(), QRect());
-        b->setPictureNormal(controls::Picture::FromIcon(DrawSocialIcon(facebook).pixmap(20, 20).toImage()));
+        b->SetPictureNormal(controls::Picture::FromIcon(DrawSocialIcon(facebook).pixmap(20, 20).toImage()));
         b->setFixedSize(26, 26);
         b->setAccessibleName(facebook ? QStringLiteral("Facebook") : QStringLiteral("Twitter"));
         row->addWidget(b);

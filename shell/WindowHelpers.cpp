@@ -242,8 +242,8 @@ void ApplyFormStyle(QWidget* form)
             if (haveColour) setColour(w, {QPalette::Window}, style);
         } else if (auto* button = qobject_cast<controls::cmd*>(w)) {
             // The button draws with its own font property.
-            button->setFontName(QStringLiteral("verdana"));
-            button->setFontSize(8);
+            button->SetFontName(QStringLiteral("verdana"));
+            button->SetFontSize(8);
         } else if (qobject_cast<QRadioButton*>(w) || isPlainFrame(w) || qobject_cast<QCheckBox*>(w)) {
             if (haveColour) setColour(w, {QPalette::Window, QPalette::Button}, style);
             setFontFamily(w, QStringLiteral("verdana"));
@@ -430,7 +430,7 @@ void setFontBold(QWidget* control, bool bold)
     if (!control) return;
     // The system's button draws with its own font property.
     if (auto* button = qobject_cast<controls::cmd*>(control)) {
-        button->setFontBold(bold);
+        button->SetFontBold(bold);
         return;
     }
     QFont f = control->font();

@@ -240,7 +240,7 @@ QString ClientMaster::fieldValue(const QString& column) const
     return box ? box->text() : QString();
 }
 
-void ClientMaster::setFieldValue(const QString& column, const QString& value)
+void ClientMaster::SetFieldValue(const QString& column, const QString& value)
 {
     if (column.compare(QStringLiteral("cStatus"), Qt::CaseInsensitive) == 0) {
         const int i = status_->findData(value.trimmed());
@@ -277,7 +277,7 @@ bool ClientMaster::LoadClient(const QString& code)
         clearFields();
         for (const FieldSpec& f : kFields) {
             const QString column = QString::fromLatin1(f.column);
-            setFieldValue(column, isEncoded(column) ? rs.lastField(column).text() : rs.field(column).text());
+            SetFieldValue(column, isEncoded(column) ? rs.lastField(column).text() : rs.field(column).text());
         }
         FieldBox(QStringLiteral("cCodeNo"))->setReadOnly(true);
         return true;

@@ -73,7 +73,7 @@ private:
     void buildUi();
     void loadStatuses();
     QString fieldValue(const QString& column) const;
-    void setFieldValue(const QString& column, const QString& value);
+    void SetFieldValue(const QString& column, const QString& value);
     void clearFields();
 
     Codec codec_;

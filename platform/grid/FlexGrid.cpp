@@ -635,12 +635,12 @@ void FlexGrid::SetCol(int col)
 
 void FlexGrid::SetRowSel(int row)
 {
-    if (row >= 0 && row < Rows()) setSelEnd(row, colSel_ < 0 ? Col() : colSel_);
+    if (row >= 0 && row < Rows()) SetSelEnd(row, colSel_ < 0 ? Col() : colSel_);
 }
 
 void FlexGrid::SetColSel(int col)
 {
-    if (col >= 0 && col < Cols()) setSelEnd(rowSel_ < 0 ? Row() : rowSel_, col);
+    if (col >= 0 && col < Cols()) SetSelEnd(rowSel_ < 0 ? Row() : rowSel_, col);
 }
 
 void FlexGrid::Select(int row, int col, int rowSel, int colSel)
@@ -655,10 +655,10 @@ void FlexGrid::Select(int row, int col, int rowSel, int colSel)
             selectionModel()->setCurrentIndex(model_->index(row, col), QItemSelectionModel::NoUpdate);
         }
     }
-    setSelEnd(rowSel < 0 ? row : std::min(rowSel, Rows() - 1), colSel < 0 ? col : std::min(colSel, Cols() - 1));
+    SetSelEnd(rowSel < 0 ? row : std::min(rowSel, Rows() - 1), colSel < 0 ? col : std::min(colSel, Cols() - 1));
 }
 
-void FlexGrid::setSelEnd(int rowSel, int colSel)
+void FlexGrid::SetSelEnd(int rowSel, int colSel)
 {
     if (!allowSelection_) {
         rowSel = Row();
@@ -1242,7 +1242,7 @@ void FlexGrid::mousePressEvent(QMouseEvent* event)
     }
     setFocus(Qt::MouseFocusReason);
     if ((event->modifiers() & Qt::ShiftModifier) && allowSelection_ && currentIndex().isValid()) {
-        setSelEnd(idx.row(), idx.column());
+        SetSelEnd(idx.row(), idx.column());
     } else {
         Select(idx.row(), idx.column());
     }
@@ -1266,7 +1266,7 @@ void FlexGrid::mouseMoveEvent(QMouseEvent* event)
         const QModelIndex idx = indexAt(pos);
         if (idx.isValid() && idx.row() >= FixedRows() && idx.column() >= FixedCols() &&
             (idx.row() != rowSel_ || (selectionMode_ != flexSelectionByRow && idx.column() != colSel_)))
-            setSelEnd(idx.row(), idx.column());
+            SetSelEnd(idx.row(), idx.column());
         return;
     }
     if (columnEdgeAt(pos) >= 0)
@@ -1336,7 +1336,7 @@ void FlexGrid::keyPressEvent(QKeyEvent* event)
         case Qt::Key_End: r = Rows() - 1; break;
         default: QTableView::keyPressEvent(event); return;
         }
-        setSelEnd(r, c);
+        SetSelEnd(r, c);
         scrollTo(model_->index(r, c));
         return;
     }

@@ -403,7 +403,7 @@ private:
     int rowEdgeAt(const QPoint& pos) const;
     void trackMouse(const QPoint& pos);
     // Moves the selection's end and draws the selection; raises AfterSelChange.
-    void setSelEnd(int rowSel, int colSel);
+    void SetSelEnd(int rowSel, int colSel);
     void applySelection();
     void rebuildSpans();
     void markSpansDirty();

@@ -30,7 +30,7 @@ QStringList SortableDates(const ListView* list)
     return out;
 }
 
-void SetDate(controls::DateCtl* box, const QString& text) { box->setText(text); }
+void SetDate(controls::DateCtl* box, const QString& text) { box->SetText(text); }
 
 }  // namespace
 

@@ -16,7 +16,7 @@ TEST(ControlAccessibility, ButtonIsAPushButtonWithItsCaptionAndStates)
     ActiveWindow w;
     auto* b = new cmd(&w.window);
     b->setObjectName("cmdexit");
-    b->setCaption("E&xit && Close");
+    b->SetCaption("E&xit && Close");
     b->setGeometry(10, 10, 100, 24);
     w.show();
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(b);
@@ -32,7 +32,7 @@ TEST(ControlAccessibility, ButtonIsAPushButtonWithItsCaptionAndStates)
     EXPECT_TRUE(a->state().disabled);
     b->setEnabled(true);
 
-    b->setCheckBoxBehaviour(true);
+    b->SetCheckBoxBehaviour(true);
     EXPECT_TRUE(a->state().checkable);
     EXPECT_FALSE(a->state().checked);
     int clicks = 0;
@@ -49,7 +49,7 @@ TEST(ControlAccessibility, CaptionBarIsALabelledPanel)
 {
     QWidget host;
     auto* bar = new b8SideTab(&host);
-    bar->setCaption("Description");
+    bar->SetCaption("Description");
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(bar);
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->role(), QAccessible::Pane);
@@ -61,7 +61,7 @@ TEST(ControlAccessibility, InputBoxesAreEditableTexts)
     QWidget host;
     auto* date = new DateCtl(&host);
     date->setObjectName("fromdt");
-    date->setText("05/06/2023");
+    date->SetText("05/06/2023");
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(date->Text1());
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->role(), QAccessible::EditableText);

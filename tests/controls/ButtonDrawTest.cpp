@@ -28,9 +28,9 @@ QWidget* Stage()
 std::unique_ptr<cmd> Grey(int type, int w, int h, QWidget* parent = nullptr)
 {
     auto b = std::make_unique<cmd>(parent ? parent : Stage());
-    b->setCaption(QString());
-    b->setColorScheme(3);
-    b->setButtonType(type);
+    b->SetCaption(QString());
+    b->SetColorScheme(3);
+    b->SetButtonType(type);
     b->resize(w, h);
     if (!parent) b->show();
     return b;
@@ -126,7 +126,7 @@ TEST(ButtonLooks, StyleTwoPressedIsSunken)
 TEST(ButtonLooks, StyleTwoShownAsDefaultHasAnInsetBevelAndDarkFrame)
 {
     auto b = Grey(2, 40, 20);
-    b->setDefault(true);
+    b->SetDefault(true);
     ExpectPixels(*b, {{0, 0, Dk}, {0, 10, Dk}, {39, 10, Dk}, {1, 10, Hi}, {20, 1, Hi}, {38, 10, Dk}, {2, 10, Light}, {37, 10, Sh}},
                  "style 2 default");
 }
@@ -213,10 +213,10 @@ TEST(ButtonLooks, SchemeTwoHoverDerivesFromBackOverThenGoesBack)
 {
     ActiveWindow w;
     cmd b(&w.window);
-    b.setCaption(QString());
-    b.setColorScheme(2);
-    b.setBackColor(0xC0C0C0);
-    b.setBackOver(0x606060);
+    b.SetCaption(QString());
+    b.SetColorScheme(2);
+    b.SetBackColor(0xC0C0C0);
+    b.SetBackOver(0x606060);
     b.setGeometry(10, 10, 40, 20);
     ParkCursor();
     w.show();
@@ -357,7 +357,7 @@ TEST(FocusRect, HiddenWhenShowFocusRectIsOff)
 {
     ActiveWindow w;
     auto b = Grey(7, 60, 30, &w.window);
-    b->setShowFocusRect(false);
+    b->SetShowFocusRect(false);
     w.show();
     const QImage before = b->Surface().copy();
     b->setFocus();
@@ -382,8 +382,8 @@ TEST(ButtonPictures, OddWidthPictureIsDrawnWithoutSkew)
         for (int x = 0; x < 5; ++x) img.setPixel(x, y, qRgb(10 + 40 * x, 20 + 60 * y, 200));
     img.setPixel(2, 1, qRgb(255, 0, 255));
     auto b = Grey(10, 41, 21);
-    b->setMaskColor(0xFF00FF);
-    b->setPictureNormal(Picture::FromBitmap(img));
+    b->SetMaskColor(0xFF00FF);
+    b->SetPictureNormal(Picture::FromBitmap(img));
     const QPoint at = b->PicturePlace();
     EXPECT_EQ(at, QPoint(18, 9));
     for (int y = 0; y < 3; ++y)
@@ -391,7 +391,7 @@ TEST(ButtonPictures, OddWidthPictureIsDrawnWithoutSkew)
             const uint32_t expected = (x == 2 && y == 1) ? Face : (uint32_t(10 + 40 * x) | (uint32_t(20 + 60 * y) << 8) | (200u << 16));
             EXPECT_EQ(Ole(b->Surface(), at.x() + x, at.y() + y), expected) << x << "," << y;
         }
-    b->setUseMaskColor(false);
+    b->SetUseMaskColor(false);
     EXPECT_EQ(Ole(b->Surface(), at.x() + 2, at.y() + 1), 0xFF00FFu);
 }
 
@@ -402,7 +402,7 @@ TEST(ButtonPictures, DarkOnlySilhouetteThresholdIs384)
     img.setPixel(1, 0, qRgb(200, 185, 0));   // 385
     img.setPixel(2, 0, qRgb(192, 192, 192)); // mask colour
     auto b = Grey(9, 40, 21);
-    b->setPictureNormal(Picture::FromBitmap(img));
+    b->SetPictureNormal(Picture::FromBitmap(img));
     b->setEnabled(false);
     const QPoint at = b->PicturePlace();
     EXPECT_EQ(Ole(b->Surface(), at.x(), at.y()), 0x8D8D8Du);      // S(Shadow, 13)
@@ -413,7 +413,7 @@ TEST(ButtonPictures, DarkOnlySilhouetteThresholdIs384)
 TEST(ButtonPictures, OtherStylesDisabledDrawTwoSilhouettes)
 {
     auto b = Grey(2, 40, 21);
-    b->setPictureNormal(Picture::FromBitmap(Solid(4, 4, QColor(10, 10, 10))));
+    b->SetPictureNormal(Picture::FromBitmap(Solid(4, 4, QColor(10, 10, 10))));
     b->setEnabled(false);
     const QPoint at = b->PicturePlace();
     EXPECT_EQ(Ole(b->Surface(), at.x(), at.y()), Sh);
@@ -423,7 +423,7 @@ TEST(ButtonPictures, OtherStylesDisabledDrawTwoSilhouettes)
 TEST(ButtonPictures, StyleNineFadesUntilHoveredAndGreyWinsOverFaded)
 {
     auto b = Grey(9, 40, 21);
-    b->setPictureNormal(Picture::FromBitmap(Solid(4, 4, QColor(0, 30, 255))));
+    b->SetPictureNormal(Picture::FromBitmap(Solid(4, 4, QColor(0, 30, 255))));
     const QPoint at = b->PicturePlace();
     // (background + 2 x source) \ 3 on the face.
     EXPECT_EQ(Ole(b->Surface(), at.x(), at.y()), 0xEA5440u);
@@ -431,19 +431,19 @@ TEST(ButtonPictures, StyleNineFadesUntilHoveredAndGreyWinsOverFaded)
     EXPECT_EQ(Ole(b->Surface(), at.x() - 1, at.y() - 1), 0xFF1E00u);  // itself, raised by one
     EXPECT_EQ(Ole(b->Surface(), at.x() + 4, at.y() + 4), Sh);        // its shadow
     b->PreviewLook(0, false);
-    b->setUseGreyscale(true);
-    b->setPictureNormal(Picture::FromBitmap(Solid(4, 4, QColor(15, 0, 0))));
+    b->SetUseGreyscale(true);
+    b->SetPictureNormal(Picture::FromBitmap(Solid(4, 4, QColor(15, 0, 0))));
     // round(round(15 x 0.3) + 0 + 0): 4.5 goes to 4.
     EXPECT_EQ(Ole(b->Surface(), at.x(), at.y()), 0x040404u);
-    b->setPictureNormal(Picture::FromBitmap(Solid(4, 4, QColor(10, 20, 30))));
+    b->SetPictureNormal(Picture::FromBitmap(Solid(4, 4, QColor(10, 20, 30))));
     EXPECT_EQ(Ole(b->Surface(), at.x(), at.y()), 0x121212u);
 }
 
 TEST(ButtonPictures, LargerPictureOverIsCutToTheNormalSize)
 {
     auto b = Grey(10, 40, 20);
-    b->setPictureNormal(Picture::FromBitmap(Solid(4, 4, Qt::blue)));
-    b->setPictureOver(Picture::FromBitmap(Solid(8, 8, Qt::red)));
+    b->SetPictureNormal(Picture::FromBitmap(Solid(4, 4, Qt::blue)));
+    b->SetPictureOver(Picture::FromBitmap(Solid(8, 8, Qt::red)));
     b->PreviewLook(0, true);
     const QPoint at = b->PicturePlace();
     EXPECT_EQ(Ole(b->Surface(), at.x() + 3, at.y() + 3), 0x0000FFu);
@@ -454,7 +454,7 @@ TEST(ButtonPictures, LargerPictureOverIsCutToTheNormalSize)
 TEST(ButtonPictures, PictureOverAloneNeverShows)
 {
     auto b = Grey(10, 40, 20);
-    b->setPictureOver(Picture::FromBitmap(Solid(8, 8, Qt::red)));
+    b->SetPictureOver(Picture::FromBitmap(Solid(8, 8, Qt::red)));
     b->PreviewLook(0, true);
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 40; ++x) ASSERT_EQ(Ole(b->Surface(), x, y), Face) << x << "," << y;
@@ -466,7 +466,7 @@ TEST(ButtonPictures, IconTransparencyTakesTheMaskColour)
     icon.fill(Qt::transparent);
     icon.setPixel(1, 1, qRgba(0, 255, 0, 255));
     auto b = Grey(10, 40, 20);
-    b->setPictureNormal(Picture::FromIcon(icon));
+    b->SetPictureNormal(Picture::FromIcon(icon));
     const QPoint at = b->PicturePlace();
     EXPECT_EQ(Ole(b->Surface(), at.x() + 1, at.y() + 1), 0x00FF00u);
     EXPECT_EQ(Ole(b->Surface(), at.x(), at.y()), Face);
@@ -475,11 +475,11 @@ TEST(ButtonPictures, IconTransparencyTakesTheMaskColour)
 TEST(ButtonPictures, BlankCaptionCentresThePicture)
 {
     auto b = Grey(2, 60, 30);
-    b->setPicturePosition(0);
-    b->setPictureNormal(Picture::FromBitmap(Solid(10, 6, Qt::blue)));
-    b->setCaption("   ");
+    b->SetPicturePosition(0);
+    b->SetPictureNormal(Picture::FromBitmap(Solid(10, 6, Qt::blue)));
+    b->SetCaption("   ");
     EXPECT_EQ(b->PicturePlace(), QPoint(25, 12));
-    b->setCaption("Go");
+    b->SetCaption("Go");
     EXPECT_EQ(b->PicturePlace().x(), b->TextRect().left() - 10 - 4);
 }
 
@@ -505,9 +505,9 @@ TEST_P(PictureLook, DrawsThePicturesAndTheirEffects)
 {
     const PictureLookCase& c = GetParam();
     auto b = Grey(c.type, 40, 20);
-    b->setSpecialEffect(c.effect);
-    b->setPictureNormal(Picture::FromBitmap(Solid(6, 6, QColor(255, 0, 0))));
-    if (c.over) b->setPictureOver(Picture::FromBitmap(Solid(6, 6, QColor(0, 255, 0))));
+    b->SetSpecialEffect(c.effect);
+    b->SetPictureNormal(Picture::FromBitmap(Solid(6, 6, QColor(255, 0, 0))));
+    if (c.over) b->SetPictureOver(Picture::FromBitmap(Solid(6, 6, QColor(0, 255, 0))));
     ASSERT_EQ(b->PicturePlace(), QPoint(17, 7));
     if (c.look == Look::Disabled) b->setEnabled(false);
     else b->PreviewLook(c.look == Look::Pressed ? 2 : 0, c.look == Look::Hover);
@@ -542,9 +542,9 @@ TEST(ButtonGeometry, CaptionAndPicturePlacesFollowThePosition)
     const int W = 80, H = 40, pw = 16, ph = 12;
     for (int pos = 0; pos <= 4; ++pos) {
         auto b = Grey(2, W, H);
-        b->setCaption("Go");
-        b->setPicturePosition(pos);
-        b->setPictureNormal(Picture::FromBitmap(Solid(pw, ph, Qt::blue)));
+        b->SetCaption("Go");
+        b->SetPicturePosition(pos);
+        b->SetPictureNormal(Picture::FromBitmap(Solid(pw, ph, Qt::blue)));
         const QRect t = b->TextRect();
         const int cw = t.width(), chh = t.height();
         ASSERT_GT(cw, 0);
@@ -601,8 +601,8 @@ TEST_P(CaptionEffect, PassesLieOnePixelEachSideInTheBaseShifts)
         f.setBold(true);
         f.setStyleStrategy(QFont::NoAntialias);  // every pass in its exact colour
         b->setFont(f);
-        b->setCaption("WMW");
-        b->setSpecialEffect(fx);
+        b->SetCaption("WMW");
+        b->SetSpecialEffect(fx);
         b->PreviewLook(0, c.look == Look::Hover);
         const Pass text = PassOf(*b, 0), dark = PassOf(*b, c.darker), light = PassOf(*b, c.lighter);
         ASSERT_GT(text.count, 20);
@@ -640,17 +640,17 @@ bool HasDarkPixel(const QImage& img, const QRect& r)
 TEST(ButtonCaption, StyleTenDrawsNoCaptionButPositionFourDrawsItOverThePicture)
 {
     auto b = Grey(10, 80, 30);
-    b->setCaption("WWW");
+    b->SetCaption("WWW");
     EXPECT_FALSE(HasDarkPixel(b->Surface(), b->rect()));
-    b->setPicturePosition(4);
-    b->setPictureNormal(Picture::FromBitmap(Solid(60, 24, QColor(255, 255, 0))));
+    b->SetPicturePosition(4);
+    b->SetPictureNormal(Picture::FromBitmap(Solid(60, 24, QColor(255, 255, 0))));
     EXPECT_TRUE(HasDarkPixel(b->Surface(), b->TextRect()));
 }
 
 TEST(ButtonCaption, PressedCaptionMovesOnePixel)
 {
     auto b = Grey(7, 80, 30);
-    b->setCaption("Go");
+    b->SetCaption("Go");
     const QRect normal = b->TextRect();
     const QImage up = b->Surface().copy(normal);
     QTest::mousePress(b.get(), Qt::LeftButton, {}, QPoint(40, 15));
@@ -666,7 +666,7 @@ TEST(ButtonDrawing, HeightZeroDrawsNothingUntilItGetsAHeight)
     QTest::mousePress(b.get(), Qt::LeftButton, {}, QPoint(20, 10));
     ASSERT_EQ(b->LastState(), 2);
     b->resize(40, 0);
-    b->setCaption("x");
+    b->SetCaption("x");
     EXPECT_EQ(b->LastState(), 2);
     b->resize(40, 20);
     EXPECT_EQ(b->LastState(), 0);
@@ -678,8 +678,8 @@ TEST(ButtonDrawing, DisableRefreshHoldsDrawingUntilRefresh)
     auto b = Grey(2, 40, 20);
     const QImage before = b->Surface().copy();
     b->DisableRefresh();
-    b->setBackColor(0x0000FF);
-    b->setColorScheme(2);
+    b->SetBackColor(0x0000FF);
+    b->SetColorScheme(2);
     EXPECT_EQ(b->Surface(), before);
     b->Refresh();
     EXPECT_EQ(Ole(b->Surface(), 20, 10), 0x0000FFu);
@@ -689,7 +689,7 @@ TEST(ButtonDrawing, ValueWithoutCheckBoxModeChangesNothing)
 {
     auto b = Grey(2, 40, 20);
     const QImage before = b->Surface().copy();
-    b->setValue(true);
+    b->SetValue(true);
     EXPECT_EQ(b->Surface(), before);
     EXPECT_EQ(b->LastState(), 0);
 }
@@ -704,10 +704,10 @@ TEST(ButtonDrawing, StyleElevenTakesTheParentsPixelsAndKeepsThemUntilRefresh)
     pal.setColor(QPalette::Window, QColor(0, 128, 0));
     panel.setPalette(pal);
     cmd b(&panel);
-    b.setCaption(QString());
-    b.setColorScheme(3);
+    b.SetCaption(QString());
+    b.SetColorScheme(3);
     b.setGeometry(10, 10, 40, 20);
-    b.setButtonType(11);
+    b.SetButtonType(11);
     w.show();
     EXPECT_EQ(Ole(b.Surface(), 20, 10), 0x008000u);
     b.resize(60, 20);
@@ -732,18 +732,18 @@ TEST(ButtonDrawing, InADesignerStyleElevenStillTakesTheParentsPixelsAndStyleFive
     pal.setColor(QPalette::Window, QColor(0, 0, 160));
     panel.setPalette(pal);
     cmd b(&panel);
-    b.setCaption(QString());
-    b.setColorScheme(3);
+    b.SetCaption(QString());
+    b.SetColorScheme(3);
     b.setGeometry(10, 10, 40, 20);
     w.show();
-    b.setButtonType(11);
+    b.SetButtonType(11);
     EXPECT_EQ(Ole(b.Surface(), 20, 10), 0xA00000u);
     EXPECT_FALSE(b.FontBold());
-    b.setButtonType(5);
+    b.SetButtonType(5);
     EXPECT_TRUE(b.FontBold());
     controls::SetUserMode(&w.window, true);
-    b.setFontBold(false);
-    b.setButtonType(5);
+    b.SetFontBold(false);
+    b.SetButtonType(5);
     EXPECT_FALSE(b.FontBold()) << "bold only in a designer";
 }
 
@@ -755,8 +755,8 @@ TEST(ButtonDrawing, AButtonWithoutWidthDrawsWithoutComplaint)
         [](QtMsgType, const QMessageLogContext&, const QString& m) { messages << m; });
     {
         auto b = Grey(2, 0, 20);
-        b->setCaption("&Go");
-        b->setPictureNormal(Picture::FromBitmap(QImage(4, 4, QImage::Format_RGB32)));
+        b->SetCaption("&Go");
+        b->SetPictureNormal(Picture::FromBitmap(QImage(4, 4, QImage::Format_RGB32)));
         b->setEnabled(false);
         b->resize(30, 20);
         EXPECT_EQ(Ole(b->Surface(), 0, 10), Hi) << "drawn once it has a width";
@@ -768,13 +768,13 @@ TEST(ButtonDrawing, AButtonWithoutWidthDrawsWithoutComplaint)
 TEST(ButtonCaption, StyleFourteenShownAsDefaultDrawsItsCaptionBold)
 {
     auto plain = Grey(14, 90, 30);
-    plain->setCaption("Search");
+    plain->SetCaption("Search");
     auto def = Grey(14, 90, 30);
-    def->setCaption("Search");
-    def->setDefault(true);
+    def->SetCaption("Search");
+    def->SetDefault(true);
     EXPECT_FALSE(def->FontBold()) << "the font goes back after the draw";
     EXPECT_NE(def->Surface(), plain->Surface());
-    def->setDefault(false);
+    def->SetDefault(false);
     EXPECT_EQ(def->Surface(), plain->Surface());
 }
 

@@ -42,7 +42,7 @@ protected:
         ParkCursor();
         b = new cmd(&w.window);
         b->setObjectName("cmdTest");
-        b->setCaption("Mo&dify Form");
+        b->SetCaption("Mo&dify Form");
         b->setGeometry(20, 20, 80, 24);
         w.show();
         // The first hover-timer tick, with the cursor away, stops the timer.
@@ -261,7 +261,7 @@ class AccessKeyRule : public ::testing::TestWithParam<AccessCase> {};
 TEST_P(AccessKeyRule, FollowsTheAmpersandRule)
 {
     cmd b;
-    b.setCaption(QString::fromUtf8(GetParam().caption));
+    b.SetCaption(QString::fromUtf8(GetParam().caption));
     if (GetParam().key) EXPECT_EQ(b.AccessKey(), QChar(GetParam().key)) << GetParam().caption;
     else EXPECT_TRUE(b.AccessKey().isNull()) << GetParam().caption;
 }
@@ -289,8 +289,8 @@ TEST_F(ButtonInput, DefaultAndCancelButtonsTakeEnterAndEscape)
     other->setGeometry(120, 20, 80, 24);
     other->show();
     Recorder otherRec(*other);
-    b->setDefault(true);
-    other->setCancel(true);
+    b->SetDefault(true);
+    other->SetCancel(true);
     other->setFocus();
     QTest::keyClick(other, Qt::Key_Return);
     EXPECT_EQ(rec->clicks, 1);
@@ -302,7 +302,7 @@ TEST_F(ButtonInput, DefaultAndCancelButtonsTakeEnterAndEscape)
 
 TEST_F(ButtonInput, CheckBoxModeTogglesOnEveryKindOfClick)
 {
-    b->setCheckBoxBehaviour(true);
+    b->SetCheckBoxBehaviour(true);
     bool valueAtClick = false;
     QObject::connect(b, &cmd::Click, [&] { valueAtClick = b->Value(); });
     QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(10, 5));
@@ -375,9 +375,9 @@ TEST(ButtonProperties, FontSizeReadsAsTheNearestWholeNumber)
 TEST(ButtonProperties, BackColorAtRunTimeLeavesBackOver)
 {
     cmd b;
-    b.setColorScheme(2);
-    b.setBackOver(0x00FF00);
-    b.setBackColor(0x0000FF);
+    b.SetColorScheme(2);
+    b.SetBackOver(0x00FF00);
+    b.SetBackColor(0x0000FF);
     EXPECT_EQ(b.BackOver(), 0x00FF00u);
 }
 
@@ -386,23 +386,23 @@ TEST(ButtonProperties, SettersReportTheirBagKeyButFontAttributesDoNot)
     cmd b;
     QStringList keys;
     QObject::connect(&b, &cmd::PropertyChanged, [&](const QString& k) { keys << k; });
-    b.setCaption("x");
-    b.setButtonType(3);
-    b.setValue(true);
-    b.setFontBold(true);
-    b.setFontSize(12);
-    b.setFontName("Tahoma");
+    b.SetCaption("x");
+    b.SetButtonType(3);
+    b.SetValue(true);
+    b.SetFontBold(true);
+    b.SetFontSize(12);
+    b.SetFontName("Tahoma");
     EXPECT_EQ(keys, QStringList({"TX", "BTYPE", "VALUE"}));
 }
 
 TEST(ButtonProperties, HandPointer)
 {
     cmd b;
-    b.setHandPointer(true);
+    b.SetHandPointer(true);
     EXPECT_EQ(b.MousePointer(), 99);
     EXPECT_FALSE(b.MouseIcon().isNull());
     EXPECT_EQ(b.cursor().shape(), Qt::BitmapCursor);
-    b.setHandPointer(false);
+    b.SetHandPointer(false);
     EXPECT_EQ(b.MousePointer(), 1);
     EXPECT_TRUE(b.MouseIcon().isNull());
     EXPECT_EQ(b.cursor().shape(), Qt::ArrowCursor);

@@ -52,7 +52,7 @@ TEST(RoundEven, HalvesGoToTheEvenNeighbour)
 TEST(SetColors, SchemeThreeIsTheFixedGreyPalette)
 {
     cmd b;
-    b.setColorScheme(3);
+    b.SetColorScheme(3);
     const auto& c = b.Colors();
     EXPECT_EQ(c.Face, 0xC0C0C0u);
     EXPECT_EQ(c.Shadow, 0x808080u);
@@ -68,10 +68,10 @@ TEST(SetColors, SchemeThreeIsTheFixedGreyPalette)
 TEST(SetColors, SchemeTwoDerivesFromBackColor)
 {
     cmd b;
-    b.setColorScheme(2);
-    b.setBackColor(0xC0C0C0);
-    b.setForeColor(0x0000FF);
-    b.setForeOver(0x00FF00);
+    b.SetColorScheme(2);
+    b.SetBackColor(0xC0C0C0);
+    b.SetForeColor(0x0000FF);
+    b.SetForeOver(0x00FF00);
     const auto& c = b.Colors();
     EXPECT_EQ(c.Face, 0xC0C0C0u);
     EXPECT_EQ(c.Shadow, 0x808080u);
@@ -87,9 +87,9 @@ TEST(SetColors, SchemeTwoDerivesFromBackColor)
 TEST(SetColors, SoftBevelHalvesTheShifts)
 {
     cmd b;
-    b.setColorScheme(2);
-    b.setBackColor(0xC0C0C0);
-    b.setSoftBevel(true);
+    b.SetColorScheme(2);
+    b.SetBackColor(0xC0C0C0);
+    b.SetSoftBevel(true);
     EXPECT_EQ(b.Colors().Shadow, 0xA0A0A0u);     // -64 \ 2
     EXPECT_EQ(b.Colors().Light, 0xCFCFCFu);      // 31 \ 2 = 15
     EXPECT_EQ(b.Colors().ThemeFace, 0xD8D8D8u);  // 48 \ 2
@@ -98,23 +98,23 @@ TEST(SetColors, SoftBevelHalvesTheShifts)
 TEST(SetColors, SchemeOneTakesTheSystemColours)
 {
     cmd b;
-    b.setColorScheme(1);
+    b.SetColorScheme(1);
     EXPECT_EQ(b.Colors().Face, platform::TranslateColor(platform::vbButtonFace));
     EXPECT_EQ(b.Colors().Shadow, platform::TranslateColor(platform::vbButtonShadow));
     EXPECT_EQ(b.Colors().SelectionFill, cmd::LightenColor(platform::TranslateColor(platform::vbHighlight), 176));
     // Unknown schemes act as 1.
-    b.setColorScheme(7);
+    b.SetColorScheme(7);
     EXPECT_EQ(b.Colors().Face, platform::TranslateColor(platform::vbButtonFace));
 }
 
 TEST(SetColors, StyleThreeBlueScalesItsTheme)
 {
     cmd b;
-    b.setColorScheme(2);
-    b.setBackColor(0xC8D0D4);
-    b.setButtonType(3);
+    b.SetColorScheme(2);
+    b.SetBackColor(0xC8D0D4);
+    b.SetButtonType(3);
     EXPECT_EQ(b.Colors().ThemeFace, 0xFAFFFFu);
-    b.setButtonType(2);
+    b.SetButtonType(2);
     EXPECT_EQ(b.Colors().ThemeFace, 0xF8FFFFu);
 }
 

@@ -41,7 +41,7 @@ TEST(ButtonStore, ReadsTheKeysInTheirOrder)
 TEST(ButtonStore, MissingKeysTakeTheDefaults)
 {
     cmd b;
-    b.setCaption("old");
+    b.SetCaption("old");
     PropertyBag empty;
     b.ReadProperties(empty);
     EXPECT_EQ(b.ButtonType(), 2);
@@ -86,18 +86,18 @@ TEST(ButtonStore, HandFalseOverridesStoredPointerAndPicture)
 TEST(ButtonStore, RoundTripsThroughTheSavedForm)
 {
     cmd a;
-    a.setButtonType(9);
-    a.setCaption("E&xit");
-    a.setColorScheme(2);
-    a.setBackColor(0x00FF00);
-    a.setBackOver(0x0000FF);
-    a.setCheckBoxBehaviour(true);
-    a.setValue(true);
-    a.setPicturePosition(2);
-    a.setHandPointer(false);  // as every stored instance: pointer 1
+    a.SetButtonType(9);
+    a.SetCaption("E&xit");
+    a.SetColorScheme(2);
+    a.SetBackColor(0x00FF00);
+    a.SetBackOver(0x0000FF);
+    a.SetCheckBoxBehaviour(true);
+    a.SetValue(true);
+    a.SetPicturePosition(2);
+    a.SetHandPointer(false);  // as every stored instance: pointer 1
     QImage img(5, 3, QImage::Format_RGB32);
     img.fill(Qt::red);
-    a.setPictureNormal(Picture::FromBitmap(img));
+    a.SetPictureNormal(Picture::FromBitmap(img));
     PropertyBag out;
     a.WriteProperties(out);
     bool ok = false;
@@ -177,8 +177,8 @@ TEST(SideTabStore, ReadsInOrderAndStoresOnlyWhatDiffersFromTheWriteDefaults)
     tahoma.setPointSizeF(8.25);
     tahoma.setBold(true);
     bar.setFont(tahoma);
-    bar.setCaption("Category");
-    bar.setForeColor(0xFFFFFF);
+    bar.SetCaption("Category");
+    bar.SetForeColor(0xFFFFFF);
     PropertyBag bag;
     bar.WriteProperties(bag);
     EXPECT_EQ(bag.Keys(), QStringList({"Caption", "Font", "FontBold", "FontName", "FontSize", "ForeColor"}));
@@ -195,7 +195,7 @@ TEST(SideTabStore, LoadingSetsTheFlagButNotTheLookOrHeight)
 {
     QWidget host;
     b8SideTab bar(&host);
-    bar.setHeight(345);
+    bar.SetHeight(345);
     PropertyBag bag;
     bag.Write("Expanded", true);
     bag.WriteColor("ForeColor", 0x00FF00);

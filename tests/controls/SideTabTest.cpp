@@ -49,9 +49,9 @@ protected:
         ASSERT_EQ(platform::TwipsPerPixelY(), 15);
         bar = new b8SideTab(&w.window);
         bar->setObjectName("b8SideTab1");
-        bar->setCaption("Category");
-        bar->setWidth(1500);
-        bar->setHeight(345);
+        bar->SetCaption("Category");
+        bar->SetWidth(1500);
+        bar->SetHeight(345);
         w.show();
         events = std::make_unique<BarEvents>(*bar);
     }
@@ -75,7 +75,7 @@ TEST_F(SideTab, LayoutPlacesTheStripPartsInPixels)
     EXPECT_EQ(part("imgConLeft")->geometry(), QRect(99, 0, 1, 23));
     EXPECT_EQ(part("shpBorder")->geometry(), QRect(1, 0, 100, 23));
     EXPECT_EQ(bar->ContractedHeight(), 345);
-    bar->setWidth(2000);
+    bar->SetWidth(2000);
     EXPECT_EQ(part("imgConLeft")->x(), 132);  // 2000 / 15 = 133.3 pixels
     EXPECT_FALSE(events->heights.empty()) << "Resize is raised after each layout";
 }
@@ -83,10 +83,10 @@ TEST_F(SideTab, LayoutPlacesTheStripPartsInPixels)
 TEST_F(SideTab, ExpandsFrom345To945InEightStepsOfEighty)
 {
     SteppingClock clock;
-    bar->setMaxHeight(945);
-    bar->setExpandedForeColor(0x00FFFF);
+    bar->SetMaxHeight(945);
+    bar->SetExpandedForeColor(0x00FFFF);
     events->heights.clear();
-    bar->setExpanded(true);
+    bar->SetExpanded(true);
     EXPECT_EQ(events->heights, (std::vector<int>{425, 505, 585, 665, 745, 825, 905, 985}));
     EXPECT_EQ(bar->Height(), 985) << "the last step overshoots";
     EXPECT_EQ(bar->height(), 66);
@@ -101,7 +101,7 @@ TEST_F(SideTab, ExpandsFrom345To945InEightStepsOfEighty)
 TEST_F(SideTab, HideExpandAnimatesTheSameWayThenContracts)
 {
     SteppingClock clock;
-    bar->setMaxHeight(945);
+    bar->SetMaxHeight(945);
     bar->HideExpand();
     EXPECT_EQ(bar->Height(), 985);
     EXPECT_EQ(events->expands, 1);
@@ -114,16 +114,16 @@ TEST_F(SideTab, HideExpandAnimatesTheSameWayThenContracts)
 
 TEST_F(SideTab, WithoutAnimationTheHeightJumps)
 {
-    bar->setResizeAni(false);
-    bar->setMaxHeight(945);
-    bar->setExpanded(true);
+    bar->SetResizeAni(false);
+    bar->SetMaxHeight(945);
+    bar->SetExpanded(true);
     EXPECT_EQ(bar->Height(), 945);
     EXPECT_EQ(events->expands, 1);
 }
 
 TEST_F(SideTab, MouseUpWithMaxHeightZeroLeavesTheBarAsItIs)
 {
-    bar->setForeColor(0xFFFFFF);
+    bar->SetForeColor(0xFFFFFF);
     for (int i = 1; i <= 2; ++i) {
         clickStrip();
         EXPECT_EQ(events->captionClicks, i);
@@ -147,7 +147,7 @@ TEST_F(SideTab, EveryStripPartRoutesTheMouse)
 TEST_F(SideTab, CaptionMouseUpComesAfterTheToggle)
 {
     SteppingClock clock;
-    bar->setMaxHeight(945);
+    bar->SetMaxHeight(945);
     bool expandedAtEvent = false;
     QObject::connect(bar, &b8SideTab::CaptionMouseUp, [&](short& button, short&, float&, float&) {
         expandedAtEvent = bar->Expanded();
@@ -159,8 +159,8 @@ TEST_F(SideTab, CaptionMouseUpComesAfterTheToggle)
 
 TEST_F(SideTab, AutoExpandOffOnlyRaisesTheEvent)
 {
-    bar->setMaxHeight(945);
-    bar->setAutoExpand(false);
+    bar->SetMaxHeight(945);
+    bar->SetAutoExpand(false);
     clickStrip();
     EXPECT_EQ(events->captionUps, 1);
     EXPECT_EQ(bar->Height(), 345);
@@ -169,7 +169,7 @@ TEST_F(SideTab, AutoExpandOffOnlyRaisesTheEvent)
 
 TEST_F(SideTab, ClickBelowTheStripIsTheControlsClick)
 {
-    bar->setHeight(900);
+    bar->SetHeight(900);
     QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(50, 40));
     EXPECT_EQ(events->clicks, 1);
     EXPECT_EQ(events->captionClicks, 0);
@@ -179,8 +179,8 @@ TEST_F(SideTab, ClickBelowTheStripIsTheControlsClick)
 
 TEST_F(SideTab, ContractingAContractedBarStillRunsEveryStep)
 {
-    bar->setContractedForeColor(0x112233);
-    bar->setExpanded(false);
+    bar->SetContractedForeColor(0x112233);
+    bar->SetExpanded(false);
     EXPECT_EQ(bar->Height(), 345);
     EXPECT_FALSE(bar->ShowsExpandedLook());
     EXPECT_EQ(bar->ForeColor(), 0x112233u);
@@ -193,7 +193,7 @@ TEST_F(SideTab, StoredExpandedMakesTheFirstMouseUpContract)
     bag.Write("Expanded", true);
     bag.Write("Caption", QStringLiteral("Search"));
     bar->ReadProperties(bag);
-    bar->setHeight(900);
+    bar->SetHeight(900);
     clickStrip();
     EXPECT_EQ(events->contracts, 1);
     EXPECT_FALSE(bar->Expanded());
@@ -224,9 +224,9 @@ TEST_F(SideTab, EnabledPassesToContainedControlsAndTheStripStillReacts)
 TEST_F(SideTab, DesignModeRefusesExpanded)
 {
     controls::SetUserMode(&w.window, false);
-    bar->setMaxHeight(945);
+    bar->SetMaxHeight(945);
     try {
-        bar->setExpanded(true);
+        bar->SetExpanded(true);
         ADD_FAILURE() << "no error";
     } catch (const platform::Error& e) {
         EXPECT_EQ(e.number(), 387);
@@ -240,8 +240,8 @@ TEST_F(SideTab, DesignModeRefusesExpanded)
 TEST_F(SideTab, ATinyDistanceStillEnds)
 {
     SteppingClock clock;
-    bar->setMaxHeight(347);
-    bar->setExpanded(true);
+    bar->SetMaxHeight(347);
+    bar->SetExpanded(true);
     EXPECT_GE(bar->Height(), 347);
     EXPECT_EQ(events->expands, 1);
 }
@@ -249,16 +249,16 @@ TEST_F(SideTab, ATinyDistanceStillEnds)
 TEST_F(SideTab, AHostHoldingTheBarBackEndsTheAnimation)
 {
     SteppingClock clock;
-    bar->setMaxHeight(945);
+    bar->SetMaxHeight(945);
     int pins = 0;
     // A host that keeps the bar at the strip for a long while.
     QObject::connect(bar, &b8SideTab::Resize, &events->context, [&] {
         if (bar->Height() != 345 && pins < 200) {
             ++pins;
-            bar->setHeight(345);
+            bar->SetHeight(345);
         }
     });
-    bar->setExpanded(true);
+    bar->SetExpanded(true);
     EXPECT_LE(pins, 2) << "the bar stops trying once it does not grow";
     EXPECT_EQ(events->expands, 1);
 }
@@ -287,18 +287,18 @@ TEST_P(ExpandRequest, FollowsItsBranch)
 {
     const ExpandCase& c = GetParam();
     SteppingClock clock;
-    bar->setContractedForeColor(kContracted);
-    bar->setExpandedForeColor(kExpanded);
-    bar->setExpanded(false);
+    bar->SetContractedForeColor(kContracted);
+    bar->SetExpandedForeColor(kExpanded);
+    bar->SetExpanded(false);
     ASSERT_FALSE(bar->ShowsExpandedLook());
-    bar->setForeColor(kSet);
-    bar->setResizeAni(c.animated);
-    bar->setMaxHeight(c.maxHeight);
+    bar->SetForeColor(kSet);
+    bar->SetResizeAni(c.animated);
+    bar->SetMaxHeight(c.maxHeight);
     events = std::make_unique<BarEvents>(*bar);
     QStringList changes;
     QObject::connect(bar, &b8SideTab::PropertyChanged, &events->context, [&](const QString& k) { changes << k; });
     if (c.hideExpand) bar->HideExpand();
-    else bar->setExpanded(true);
+    else bar->SetExpanded(true);
     EXPECT_EQ(bar->Height(), c.height);
     EXPECT_EQ(bar->Expanded(), c.expanded);
     EXPECT_EQ(bar->ShowsExpandedLook(), c.expandedLook);

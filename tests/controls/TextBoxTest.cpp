@@ -122,7 +122,7 @@ TEST(NumIntBox, ZeroEmptiesOnEntryAndReadsZero)
 {
     for (const char* zero : {"0", "000", ""}) {
         Form<NumInt> f;
-        f.box->setText(zero);
+        f.box->SetText(zero);
         f.enter();
         EXPECT_EQ(f.edit()->text(), "") << zero;
         EXPECT_EQ(f.box->Text(), "0");
@@ -135,7 +135,7 @@ TEST(NumIntBox, TextReadsTheNumericPrefix)
     const std::pair<const char*, const char*> cases[] = {{"12ab", "12"}, {"007", "7"}, {"", "0"}, {"abc", "0"},
                                                          {"1 2", "12"},  {"2.50", "2.5"}, {"-3", "-3"}};
     for (auto [text, reads] : cases) {
-        box.setText(text);
+        box.SetText(text);
         EXPECT_EQ(box.Text1()->text(), text) << "set unfiltered";
         EXPECT_EQ(box.Text(), reads) << text;
     }
@@ -155,7 +155,7 @@ TEST(NumIntBox, EnterIsRefusedButMovesOn)
 TEST(NumIntBox, FocusLook)
 {
     Form<NumInt> f;
-    f.box->setText("42");
+    f.box->SetText("42");
     f.enter();
     EXPECT_EQ(f.edit()->palette().color(QPalette::Base), QColor(255, 255, 192));
     EXPECT_EQ(f.edit()->selectedText(), "42");
@@ -178,7 +178,7 @@ TEST(StringBox, ProperCaseOnLeaving)
     };
     for (auto [text, becomes] : cases) {
         Form<StringCtl> f;
-        f.box->setText(text);
+        f.box->SetText(text);
         f.enter();
         f.leave();
         EXPECT_EQ(f.box->Text(), becomes) << text;
@@ -255,7 +255,7 @@ TEST(InputStore, WritesOnlyWhatDiffersAndReadsBack)
     QWidget host;
     DateCtl date(&host);
     PropertyBag bag;
-    date.setText("05/06/2023");
+    date.SetText("05/06/2023");
     date.setEnabled(false);
     date.WriteProperties(bag);
     EXPECT_EQ(bag.Keys(), QStringList({"Text", "Enabled", "Font", "FontSize"}));
@@ -271,7 +271,7 @@ TEST(InputStore, WritesOnlyWhatDiffersAndReadsBack)
     s.WriteProperties(sb);
     EXPECT_FALSE(sb.Contains("MaxLength")) << "75 is the default";
     EXPECT_FALSE(sb.Contains("Text"));
-    s.setMaxLength(20);
+    s.SetMaxLength(20);
     s.WriteProperties(sb);
     EXPECT_EQ(sb.ReadInt32("MaxLength", 0), 20);
 }

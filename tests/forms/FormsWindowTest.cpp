@@ -183,7 +183,7 @@ TEST_F(FormsTest, ClosingInClientModeBringsBackTheSavedFormsOfAClientWhoHasThem)
         w->setObjectName("frmsave");
         auto* b = new controls::cmd(w);
         b->setObjectName("Command1");
-        b->setCaption("&New Form");
+        b->SetCaption("&New Form");
         auto* f = new QWidget(w);
         f->setObjectName("Frame3");
         saved.frame3 = f;

@@ -78,7 +78,7 @@ inline QWidget* MakeStandInWindow(const QString& name)
         auto button = [w](const char* objectName, const char* caption, const QRect& geometry) {
             auto* b = new controls::cmd(w);
             b->setObjectName(QString::fromLatin1(objectName));
-            b->setCaption(QString::fromLatin1(caption));
+            b->SetCaption(QString::fromLatin1(caption));
             b->setGeometry(geometry);
             return b;
         };

@@ -89,9 +89,9 @@ struct StyledForm {
         text = new QLineEdit(&form);
         combo = new QComboBox(&form);
         button = new controls::cmd(&form);
-        button->setCaption(QStringLiteral("&OK"));
-        button->setFontName(QStringLiteral("DejaVu Sans"));
-        button->setFontSize(12);
+        button->SetCaption(QStringLiteral("&OK"));
+        button->SetFontName(QStringLiteral("DejaVu Sans"));
+        button->SetFontSize(12);
         buttonInFrame = new controls::cmd(frame);
         line = new QFrame(&form);
         line->setFrameShape(QFrame::HLine);

@@ -39,15 +39,15 @@ cmd* MakeButton(QWidget* parent, int style, int scheme, int look, const QString&
 {
     auto* b = new cmd(parent);
     b->setObjectName(QStringLiteral("cmdStyle%1Scheme%2%3").arg(style).arg(scheme).arg(kLooks[look]));
-    b->setButtonType(style);
-    b->setColorScheme(scheme);
+    b->SetButtonType(style);
+    b->SetColorScheme(scheme);
     if (scheme == 2) {
-        b->setBackColor(0xB48246);  // steel blue
-        b->setBackOver(0xD2A56E);
-        b->setForeColor(0xFFFFFF);
-        b->setForeOver(0x000000);
+        b->SetBackColor(0xB48246);  // steel blue
+        b->SetBackOver(0xD2A56E);
+        b->SetForeColor(0xFFFFFF);
+        b->SetForeOver(0x000000);
     }
-    b->setCaption(caption);
+    b->SetCaption(caption);
     b->setFixedSize(84, 26);
     if (look == 3) b->setEnabled(false);
     return b;
@@ -132,7 +132,7 @@ int main(int argc, char** argv)
                 cell->setFixedSize(90, 30);
                 cmd* b = MakeButton(cell, style, scheme, look, style % 3 == 0 ? QStringLiteral("&Open") : QStringLiteral("E&xit"));
                 b->move(3, 2);
-                if (style == 10 || style == 9) b->setPictureNormal(Picture::FromBitmap(picture));
+                if (style == 10 || style == 9) b->SetPictureNormal(Picture::FromBitmap(picture));
                 grid->addWidget(cell, style, 1 + (scheme - 1) * 4 + look);
                 if (look == 1 || look == 2) looks.push_back({b, look});
             }
@@ -144,32 +144,32 @@ int main(int argc, char** argv)
     for (int fx = 0; fx < 4; ++fx) {
         auto* b = new cmd;
         b->setObjectName(QStringLiteral("cmdEffect%1").arg(fx));
-        b->setCaption(QString::fromLatin1(effects[fx]));
-        b->setSpecialEffect(fx);
-        b->setPictureNormal(Picture::FromBitmap(picture));
+        b->SetCaption(QString::fromLatin1(effects[fx]));
+        b->SetSpecialEffect(fx);
+        b->SetPictureNormal(Picture::FromBitmap(picture));
         b->setFixedSize(84, 26);
         grid->addWidget(b, 15, col++);
     }
     for (int pos = 0; pos <= 4; ++pos) {
         auto* b = new cmd;
         b->setObjectName(QStringLiteral("cmdPicPos%1").arg(pos));
-        b->setCaption(QStringLiteral("Pos %1").arg(pos));
-        b->setPicturePosition(pos);
-        b->setPictureNormal(Picture::FromBitmap(picture));
+        b->SetCaption(QStringLiteral("Pos %1").arg(pos));
+        b->SetPicturePosition(pos);
+        b->SetPictureNormal(Picture::FromBitmap(picture));
         b->setFixedSize(84, pos == 2 || pos == 3 ? 44 : 26);
         grid->addWidget(b, 15, col++);
     }
     auto* check = new cmd;
     check->setObjectName("cmdCheck");
-    check->setCaption("Check &box");
-    check->setCheckBoxBehaviour(true);
-    check->setValue(true);
+    check->SetCaption("Check &box");
+    check->SetCheckBoxBehaviour(true);
+    check->SetValue(true);
     check->setFixedSize(84, 26);
     grid->addWidget(check, 15, col++);
     auto* def = new cmd;
     def->setObjectName("cmdDefault");
-    def->setCaption("&Default");
-    def->setDefault(true);
+    def->SetCaption("&Default");
+    def->SetDefault(true);
     def->setFixedSize(84, 26);
     grid->addWidget(def, 15, col++);
 
@@ -183,8 +183,8 @@ int main(int argc, char** argv)
         auto* bar = new b8SideTab;
         bar->setObjectName(QStringLiteral("b8SideTab%1").arg(barCol));
         bar->setFont(tahoma);
-        bar->setCaption(QString::fromLatin1(caption));
-        bar->setForeColor(color);
+        bar->SetCaption(QString::fromLatin1(caption));
+        bar->SetForeColor(color);
         bar->setFixedSize(260, 23);
         grid->addWidget(bar, 16, barCol, 1, 3);
         barCol += 3;
@@ -192,24 +192,24 @@ int main(int argc, char** argv)
     auto* contracted = new b8SideTab;
     contracted->setObjectName("b8SideTabContracted");
     contracted->setFont(tahoma);
-    contracted->setCaption("Contracted");
-    contracted->setExpanded(false);
+    contracted->SetCaption("Contracted");
+    contracted->SetExpanded(false);
     contracted->setFixedSize(170, 23);
     grid->addWidget(contracted, 16, barCol, 1, 2);
     barCol += 2;
     auto* date = new DateCtl;
     date->setObjectName("fromdt");
-    date->setText("05/06/2023");
+    date->SetText("05/06/2023");
     date->setFixedSize(90, 22);
     grid->addWidget(date, 16, barCol++);
     auto* number = new NumInt;
     number->setObjectName("txtNumber");
-    number->setText("995");
+    number->SetText("995");
     number->setFixedSize(90, 22);
     grid->addWidget(number, 16, barCol++);
     auto* text = new StringCtl;
     text->setObjectName("txtName");
-    text->setText("Ram Kumar (Huf)");
+    text->SetText("Ram Kumar (Huf)");
     text->setFixedSize(120, 22);
     grid->addWidget(text, 16, barCol++, 1, 2);
 
