@@ -28,10 +28,9 @@ void loadKind(QChar kind, int total, void (*addNew)())
     if (!platform::FileExists(file)) return;
     const QString k = QString(kind);
     auto& c = ObjConnection();
-    const long long count =
-        c.execute(QStringLiteral("SELECT COUNT(*) FROM FM_circ where DocType='") + k + u'\'').field(0).toLongLong();
+    const long long count = c.execute(QStringLiteral("SELECT COUNT(*) FROM FM_circ where DocType=?"), {k}).field(0).toLongLong();
     if (count == total) return;
-    c.execute(QStringLiteral("DELETE FROM FM_circ where DocType='") + k + u'\'');
+    c.execute(QStringLiteral("DELETE FROM FM_circ where DocType=?"), {k});
     QString path = platform::NativePath(file);
     const QString charset = IndexFileCharacterSetOf(path);
     // Inside the quoted file name a backslash escapes, and a quote would end it.
@@ -72,3 +71,59 @@ void AddCircular(const QString& heading, const QString& kind, const QString& frm
     c.execute(QStringLiteral("insert into `FM_circ` (`id`,`Cirname`,`FrmPath`,`CirDate`,`DocType`) values (?,?,?,?,?)"),
               {id, heading, frmPath, date, kind});
 }
+
+namespace circulars {
+
+const QString kCircularOrder = QStringLiteral(
+    " ORDER BY concat(SUBSTRING(cirdate,7,4), '/' ,SUBSTRING(cirdate,4,2) ,'/',SUBSTRING(cirdate,1,2))");
+
+namespace {
+
+const QString kDateExpr =
+    QStringLiteral(" and concat(SUBSTRING(cirdate,7,4), '/' ,SUBSTRING(cirdate,4,2) ,'/',SUBSTRING(cirdate,1,2))");
+
+// "dd/mm/yyyy" as "yyyy/mm/dd", the order the dates compare in.
+QString rebuilt(const QString& d) { return d.mid(6, 4) + u'/' + d.mid(3, 2) + u'/' + d.mid(0, 2); }
+
+}  // namespace
+
+platform::db::Recordset CircularRows(const CircularFilter& filter)
+{
+    QString sql = QStringLiteral("select * from FM_circ where doctype=?");
+    QVariantList params{filter.kind};
+    if (!filter.fromDate.isEmpty()) {
+        sql += kDateExpr + QStringLiteral(">=?");
+        params << rebuilt(filter.fromDate);
+    }
+    if (!filter.toDate.isEmpty()) {
+        sql += kDateExpr + QStringLiteral("<=?");
+        params << rebuilt(filter.toDate);
+    }
+    if (filter.year) {
+        sql += QStringLiteral(" and substring(cirdate,7,4)=?");
+        params << *filter.year;
+    }
+    if (filter.headingContains) {
+        sql += QStringLiteral(" and cirName LIKE ?");
+        params << u'%' + *filter.headingContains + u'%';
+    }
+    return ObjConnection().execute(sql + kCircularOrder, params);
+}
+
+QStringList CircularYears(const QString& kind)
+{
+    auto rs = ObjConnection().execute(
+        QStringLiteral(
+            "select distinct(substring(cirdate,7,4)) from FM_circ where doctype=? order by substring(cirdate,7,4) Desc"),
+        {kind});
+    QStringList years;
+    for (; !rs.eof(); rs.moveNext()) years << rs.field(0).text();
+    return years;
+}
+
+long long CircularCount(const QString& kind)
+{
+    return ObjConnection().execute(QStringLiteral("select count(*) from FM_circ where doctype=?"), {kind}).field(0).toLongLong();
+}
+
+}  // namespace circulars

@@ -1,5 +1,9 @@
 #pragma once
+#include "platform/db/Recordset.h"
+
 #include <QString>
+#include <QStringList>
+#include <optional>
 
 // The statement that creates the circular table.
 inline const QString kCreateCircularTable = QStringLiteral(
@@ -21,3 +25,25 @@ void AddCircular(const QString& heading, const QString& kind, const QString& frm
 
 // The index file of a kind ('C' or 'N') under the data root.
 QString CircularIndexFile(QChar kind);
+
+namespace circulars {
+
+// The list query's order: the date rebuilt as "yyyy/mm/dd", oldest first.
+extern const QString kCircularOrder;
+
+// The rows the circulars window lists: one kind ('C' or 'N'), narrowed by the
+// search pane. Dates are "dd/mm/yyyy" as the date boxes hold them.
+struct CircularFilter {
+    QString kind{};
+    QString fromDate{}, toDate{};              // empty: no bound
+    std::optional<QString> year{};             // "yyyy"; none: every year
+    std::optional<QString> headingContains{};  // none: every heading
+};
+
+// Each throws platform::db::DbError when its statement fails.
+platform::db::Recordset CircularRows(const CircularFilter& filter);
+// The years of a kind's dates, newest first, as the server returns them.
+QStringList CircularYears(const QString& kind);
+long long CircularCount(const QString& kind);
+
+}  // namespace circulars

@@ -48,13 +48,7 @@ using platform::SkipFailure;
 
 namespace circulars {
 
-const QString kCircularOrder = QStringLiteral(
-    " ORDER BY concat(SUBSTRING(cirdate,7,4), '/' ,SUBSTRING(cirdate,4,2) ,'/',SUBSTRING(cirdate,1,2))");
-
 namespace {
-
-const QString kDateExpr =
-    QStringLiteral(" and concat(SUBSTRING(cirdate,7,4), '/' ,SUBSTRING(cirdate,4,2) ,'/',SUBSTRING(cirdate,1,2))");
 
 int px(int twips) { return platform::TwipsToPixelsX(twips); }
 int py(int twips) { return platform::TwipsToPixelsY(twips); }
@@ -438,7 +432,7 @@ void frmCirculars::Form_Load()
 
 // ---- list --------------------------------------------------------------
 
-void frmCirculars::FillGrid(const QString& query, const QVariantList& params)
+void frmCirculars::FillGrid(const CircularFilter& filter)
 {
     const QString word = currentDocType_ == u"C" ? QStringLiteral("Circulars") : QStringLiteral("Notification");
     listView1_->SetColumnText(1, word + QStringLiteral(" Heading"));
@@ -448,7 +442,7 @@ void frmCirculars::FillGrid(const QString& query, const QVariantList& params)
     Hourglass();
     listView1_->SetView(ListView::lvwReport);
     listView1_->Clear();
-    platform::db::Recordset rs = ObjConnection().execute(query, params);
+    platform::db::Recordset rs = CircularRows(filter);
     const int name = rs.indexOf(QStringLiteral("Cirname")), date = rs.indexOf(QStringLiteral("CirDate")),
               path = rs.indexOf(QStringLiteral("FrmPath")), kind = rs.indexOf(QStringLiteral("DocType"));
     long long rows = 0;
@@ -461,14 +455,16 @@ void frmCirculars::FillGrid(const QString& query, const QVariantList& params)
     DefaultPointer();
 }
 
-void frmCirculars::ShowCirculars(const SqlPart& clause, const SqlPart& extra)
+void frmCirculars::ShowCirculars(CircularFilter filter)
 {
-    SqlPart c = clause;
-    if (c.isEmpty() && cmbYear_->currentText() != u"#ALL")
-        c = {QStringLiteral(" and substring(cirdate,7,4)=?"), {cmbYear_->currentText()}};
-    QVariantList params{currentDocType_};
-    params << c.params << extra.params;
-    FillGrid(QStringLiteral("select * from FM_circ where doctype=?") + c.text + extra.text + kCircularOrder, params);
+    filter.kind = currentDocType_;
+    FillGrid(filter);
+}
+
+std::optional<QString> frmCirculars::chosenYear() const
+{
+    if (cmbYear_->currentText() == u"#ALL") return std::nullopt;
+    return cmbYear_->currentText();
 }
 
 void frmCirculars::FillYearList()
@@ -479,14 +475,11 @@ void frmCirculars::FillYearList()
         cmbYear_->addItem(QStringLiteral("#ALL"));
         cmbYear_->setCurrentIndex(-1);
     }
-    platform::db::Recordset rs = ObjConnection().execute(
-        QStringLiteral("select distinct(substring(cirdate,7,4)) from FM_circ where doctype=? order by substring(cirdate,7,4) Desc"),
-        {currentDocType_});
+    const QStringList years = CircularYears(currentDocType_);
     bool added = false;
     {
         const QSignalBlocker block(cmbYear_);
-        for (; !rs.eof(); rs.moveNext()) {
-            const QString year = rs.field(0).text();
+        for (const QString& year : years) {
             if (year.isEmpty()) continue;
             cmbYear_->addItem(year);
             added = true;
@@ -510,7 +503,7 @@ void frmCirculars::Combo1_Click()
     lblupdation_->show();
     currentDocType_ = combo1_->currentText().left(1);
     FillYearList();
-    ShowCirculars({}, {});
+    ShowCirculars({.year = chosenYear()});
 }
 
 void frmCirculars::CmbYear_Click()
@@ -521,31 +514,15 @@ void frmCirculars::CmbYear_Click()
 
 void frmCirculars::cmdGoDateFilter_Click()
 {
-    SqlPart cond;
-    auto rebuilt = [](const QString& d) { return d.mid(6, 4) + u'/' + d.mid(3, 2) + u'/' + d.mid(0, 2); };
-    if (!fromdt_->Text().isEmpty()) {
-        cond.text += kDateExpr + QStringLiteral(">=?");
-        cond.params << rebuilt(fromdt_->Text());
-    }
-    if (!todt_->Text().isEmpty()) {
-        cond.text += kDateExpr + QStringLiteral("<=?");
-        cond.params << rebuilt(todt_->Text());
-    }
-    if (cmbYear_->currentText() != u"#ALL") {
-        cond.text += QStringLiteral(" and substring(cirdate,7,4)=?");
-        cond.params << cmbYear_->currentText();
-    }
-    ShowCirculars(cond, {});
+    ShowCirculars({.fromDate = fromdt_->Text(), .toDate = todt_->Text(), .year = chosenYear()});
 }
 
-void frmCirculars::cmdDisplayAll_Click()
-{
-    ShowCirculars({QStringLiteral(" And DocType=?"), {currentDocType_}}, {});
-}
+// Every row of the kind, whatever the year box holds.
+void frmCirculars::cmdDisplayAll_Click() { ShowCirculars({}); }
 
 void frmCirculars::txtContain_Change()
 {
-    ShowCirculars({}, {QStringLiteral(" and cirName LIKE ?"), {u'%' + txtContain_->text() + u'%'}});
+    ShowCirculars({.year = chosenYear(), .headingContains = txtContain_->text()});
 }
 
 // ---- view combo --------------------------------------------------------
@@ -721,12 +698,7 @@ void frmCirculars::SearchWordInFiles(const QString& kind, const QString& word)
         listView1_->Clear();
     }, away);
     long long total = 0;
-    SkipFailure([&] {
-        total = ObjConnection()
-                    .execute(QStringLiteral("select count(*) from FM_circ where doctype=?"), {kind})
-                    .field(0)
-                    .toLongLong();
-    }, away);
+    SkipFailure([&] { total = CircularCount(kind); }, away);
     SkipFailure([&] {
         pb_->setMinimum(0);
         pb_->setMaximum(int(total));
@@ -736,9 +708,7 @@ void frmCirculars::SearchWordInFiles(const QString& kind, const QString& word)
         pbLbl_->show();
     }, away);
     platform::db::Recordset rows;
-    SkipFailure([&] {
-        rows = ObjConnection().execute(QStringLiteral("select * from FM_circ where doctype=?") + kCircularOrder, {kind});
-    }, away);
+    SkipFailure([&] { rows = CircularRows({.kind = kind}); }, away);
     const int name = rows.indexOf(QStringLiteral("Cirname")), date = rows.indexOf(QStringLiteral("CirDate")),
               path = rows.indexOf(QStringLiteral("FrmPath")), type = rows.indexOf(QStringLiteral("DocType"));
     struct Row {

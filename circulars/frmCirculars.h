@@ -1,4 +1,6 @@
 #pragma once
+#include "circulars/CircularIndex.h"
+
 #include <QString>
 #include <QVariantList>
 #include <QWidget>
@@ -21,13 +23,6 @@ class BarTool;
 class ListView;
 class SmartBar;
 
-// A piece of a list query: its text with '?' for each value, and the values.
-struct SqlPart {
-    QString text;
-    QVariantList params;
-    bool isEmpty() const { return text.isEmpty(); }
-};
-
 // The circulars and notifications browser: a search pane (kind, year, date
 // range, heading text, word search) beside the list of FM_circ rows.
 class frmCirculars : public QWidget {
@@ -39,10 +34,12 @@ public:
     // The load steps; run once, by the opener, before the window shows.
     void Form_Load();
 
-    void FillGrid(const QString& query, const QVariantList& params = {});
+    // Lists the rows of the filter's kind that it lets through.
+    void FillGrid(const CircularFilter& filter);
     // The splitter position in twips; the clamped value is written back.
     void SizeControls(float& x);
-    void ShowCirculars(const SqlPart& clause, const SqlPart& extra);
+    // Lists the current kind's rows through the filter (its kind is set here).
+    void ShowCirculars(CircularFilter filter);
     void FillYearList();
     void StartWordSearch(const QString& kind, const QString& word);
     void SearchWordInFiles(const QString& kind, const QString& word);
@@ -101,6 +98,8 @@ private:
     void build();
     void openFromFolder(const QString& folder, const QString& name);
     void markSearchText();
+    // The year box's year; none for "#ALL".
+    std::optional<QString> chosenYear() const;
     // Runs a handler; a failing query shows its description.
     template <typename F> void guarded(F&& f);
 
@@ -135,8 +134,5 @@ private:
     QWidget* picSplitter_ = nullptr;
     ListView* listView1_ = nullptr;
 };
-
-// The list query's order: the date rebuilt as "yyyy/mm/dd", oldest first.
-extern const QString kCircularOrder;
 
 }  // namespace circulars
