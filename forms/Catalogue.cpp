@@ -197,3 +197,83 @@ long long CategoryIdOf(const QString& name)
                                     3021, QStringLiteral("ADODB.Recordset"));
     return *found;
 }
+
+// ---------------------------------------------------------------- the forms window's statements
+
+const QString kFormSearchQuery =
+    QStringLiteral("select ucase(frmname) from FM_Forms where cat_id=? and frmName like ? order by frmname");
+
+namespace {
+
+long long nextId(const QString& sql)
+{
+    auto rs = ObjConnection().execute(sql);
+    const auto f = rs.field(0);
+    return f.isNull() ? 1 : f.toLongLong() + 1;
+}
+
+}  // namespace
+
+platform::db::Recordset CategoriesByName()
+{
+    return ObjConnection().execute(QStringLiteral("select * from FM_Category ORDER BY catname"));
+}
+
+QStringList CategoryNames()
+{
+    auto rs = ObjConnection().execute(QStringLiteral("select catname from FM_Category"));
+    QStringList names;
+    for (; !rs.eof(); rs.moveNext()) names << rs.field(0).text();
+    return names;
+}
+
+long long CountCategoriesNamed(const QString& name)
+{
+    auto rs = ObjConnection().execute(
+        QStringLiteral("select count(*) from FM_Category where upper(rtrim(catname))=upper(rtrim(?))"), {name});
+    return rs.field(0).toLongLong();
+}
+
+long long NextCategoryId() { return nextId(QStringLiteral("select max(cat_id) as mcat from FM_Category")); }
+
+void AddCategory(long long catId, const QString& name)
+{
+    ObjConnection().execute(QStringLiteral("insert into FM_Category (cat_id, catname) values (?, ?)"), {catId, name});
+}
+
+void DeleteCategoryRow(long long catId)
+{
+    ObjConnection().execute(QStringLiteral("Delete from FM_Category where cat_id=?"), {catId});
+}
+
+platform::db::Recordset FormNamesOf(long long catId, const QString& keyword)
+{
+    if (keyword.isEmpty())
+        return ObjConnection().execute(
+            QStringLiteral("select ucase(frmname) from FM_Forms where cat_id=? order by frmname"), {catId});
+    return ObjConnection().execute(kFormSearchQuery, {catId, u'%' + keyword + u'%'});
+}
+
+CatalogueForm FormByName(const QString& name)
+{
+    auto rs = ObjConnection().execute(QStringLiteral("select cat_id, frmpath from FM_Forms where frmname=?"), {name});
+    return {static_cast<long>(rs.field(0).toLongLong()), rs.field(1).text()};
+}
+
+long long NextFormId() { return nextId(QStringLiteral("select max(frmid) as mcat from FM_Forms")); }
+
+void AddForm(long long frmid, long long catId, const QString& frmname, const QString& frmpath)
+{
+    ObjConnection().execute(QStringLiteral("insert into FM_Forms (frmid, cat_id, frmname, frmpath) values (?, ?, ?, ?)"),
+                            {frmid, catId, frmname, frmpath});
+}
+
+void DeleteFormsOfCategory(long long catId)
+{
+    ObjConnection().execute(QStringLiteral("Delete from FM_Forms where cat_id=?"), {catId});
+}
+
+void DeleteFormNamed(const QString& name, long long lastProtected)
+{
+    ObjConnection().execute(QStringLiteral("Delete from FM_Forms where frmname=? and cat_id>?"), {name, lastProtected});
+}

@@ -1,5 +1,8 @@
 #pragma once
+#include "platform/db/Recordset.h"
+
 #include <QString>
+#include <QStringList>
 
 // The catalogue tables FM_Category and FM_Forms and the restore of their
 // shipped rows. The start-up check calls these in this order:
@@ -46,3 +49,38 @@ long long CategoryIdOf(const QString& name);
 // The name under which category 28 is inserted, and its name after the rename.
 extern const QString kFormerNewItrName;
 extern const QString kNewItrName;
+
+// The catalogue as the forms window and its dialogs read and change it. Each
+// throws platform::db::DbError when its statement fails.
+
+// Every category, by name.
+platform::db::Recordset CategoriesByName();
+// Every category name, in the server's order.
+QStringList CategoryNames();
+// The categories whose name is `name`, compared without regard to case and
+// trailing blanks.
+long long CountCategoriesNamed(const QString& name);
+// One more than the highest category id (1 for none).
+long long NextCategoryId();
+void AddCategory(long long catId, const QString& name);
+void DeleteCategoryRow(long long catId);
+
+// The names of a category's forms in capitals, by name; with a keyword, only
+// the names that hold it.
+platform::db::Recordset FormNamesOf(long long catId, const QString& keyword = {});
+// The statement FormNamesOf sends for a keyword.
+extern const QString kFormSearchQuery;
+
+// A form's catalogue row.
+struct CatalogueForm {
+    long catId = 0;
+    QString frmpath;
+};
+// The first row of the forms named `name`. Throws DbError when there is none.
+CatalogueForm FormByName(const QString& name);
+// One more than the highest form id (1 for none).
+long long NextFormId();
+void AddForm(long long frmid, long long catId, const QString& frmname, const QString& frmpath);
+void DeleteFormsOfCategory(long long catId);
+// Deletes the forms named `name` in the categories after `lastProtected`.
+void DeleteFormNamed(const QString& name, long long lastProtected);

@@ -1,5 +1,6 @@
 #include "forms/FormFilling.h"
 
+#include "forms/CurrentClient.h"
 #include "forms/FormOpening.h"
 #include "forms/Maintenance.h"
 #include "forms/frmform.h"
@@ -7,6 +8,7 @@
 #include "platform/SkipFailure.h"
 #include "platform/os/Paths.h"
 #include "shell/ClientFields.h"
+#include "shell/ClientQueries.h"
 #include "shell/Components.h"
 #include "shell/Globals.h"
 
@@ -158,14 +160,11 @@ const QHash<QString, ValueFn>& valueTable()
     return table;
 }
 
-std::optional<Recordset> clientRow(const QString& table, const QString& code)
+// A failed query counts as no row.
+std::optional<Recordset> clientRow(ClientTable table, const QString& code)
 {
     try {
-        Recordset rs = ObjConnection().execute(QStringLiteral("Select *,") + DecodeClientColumns(QString(), QString(), 4) +
-                                                   QStringLiteral(" from ") + table + QStringLiteral(" where ccodeno=?"),
-                                               {code});
-        if (rs.eof()) return std::nullopt;
-        return rs;
+        return ClientRowOf(table, code);
     } catch (...) {
         return std::nullopt;
     }
@@ -202,17 +201,9 @@ Opt CleanAddress(const Opt& value)
 ClientRows ReadClientRows(const QString& code)
 {
     ClientRows rows;
-    rows.a = clientRow(QStringLiteral("listemp"), code);
-    rows.b = clientRow(QStringLiteral("listempassesyear"), code);
-    if (rows.a) {
-        SkipFailure([&] {
-            const Column status = column(rows.a, QStringLiteral("cStatus"));
-            auto rs = ObjConnection().execute(
-                QStringLiteral("select cName from listfill where cType='Status' and cCode=?"),
-                {status.value ? QVariant(*status.value) : QVariant()});
-            if (!rs.eof() && !rs.field(0).isNull()) rows.status = rs.field(0).text();
-        });
-    }
+    rows.a = clientRow(ClientTable::Clients, code);
+    rows.b = clientRow(ClientTable::AssessmentYears, code);
+    if (rows.a) SkipFailure([&] { rows.status = StatusNameOf(column(rows.a, QStringLiteral("cStatus")).value); });
     return rows;
 }
 

@@ -16,18 +16,6 @@ using platform::SkipFailure;
 
 namespace {
 
-struct FormRow {
-    long catId = 0;
-    QString frmpath;
-};
-
-// The form's row by its name; the first row returned counts. No row fails.
-FormRow lookUpForm(const QString& name)
-{
-    auto rs = ObjConnection().execute(QStringLiteral("select cat_id, frmpath from FM_Forms where frmname=?"), {name});
-    return {static_cast<long>(rs.field(0).toLongLong()), rs.field(1).text()};
-}
-
 QString selectedFormName(const frmform& w)
 {
     const int row = w.Grid->Row();
@@ -107,10 +95,10 @@ QString PdfPath(PdfRoad road, const QString& frmpath)
 
 void frmform::Grid_DblClick()
 {
-    FormRow form;
+    CatalogueForm form;
     PdfRoad road = PdfRoad::None;
     try {
-        form = lookUpForm(selectedFormName(*this));
+        form = FormByName(selectedFormName(*this));
         road = PdfRoadOf(form.frmpath, form.catId, SelectedCategory());
         if (road != PdfRoad::None) {
             // The desktop's own failure to open the file is not reported.
@@ -129,7 +117,7 @@ void frmform::Grid_DblClick()
 void frmform::Action()
 {
     SkipFailure([&] {
-        const FormRow form = lookUpForm(selectedFormName(*this));
+        const CatalogueForm form = FormByName(selectedFormName(*this));
         Act(form.frmpath, form.catId);
     });
 }
@@ -137,7 +125,7 @@ void frmform::Action()
 void frmform::Action1()
 {
     SkipFailure([&] {
-        const FormRow form = lookUpForm(selectedFormName(*this));
+        const CatalogueForm form = FormByName(selectedFormName(*this));
         Act1(form.frmpath, static_cast<long>(CategoryIdOf(SelectedCategory())));
     });
 }

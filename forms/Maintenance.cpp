@@ -38,13 +38,6 @@ constexpr Qt::WindowFlags kDialogButtons = Qt::Dialog | Qt::CustomizeWindowHint 
                                            Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                                            Qt::WindowCloseButtonHint;
 
-long long nextId(const QString& sql)
-{
-    auto rs = ObjConnection().execute(sql);
-    const auto f = rs.field(0);
-    return f.isNull() ? 1 : f.toLongLong() + 1;
-}
-
 void centreOnScreen(QWidget* w)
 {
     if (QScreen* s = QGuiApplication::primaryScreen()) w->move(s->availableGeometry().center() - w->rect().center());
@@ -102,9 +95,8 @@ bool folderStillUsed(const QString& name, long long id)
     if (isTreeFolder(name)) return true;
     for (const ShippedCategory& c : ShippedCategories())
         if (c.catId != id && sameFolderName(c.catname, name)) return true;
-    auto rs = ObjConnection().execute(QStringLiteral("select catname from FM_Category"));
-    for (; !rs.eof(); rs.moveNext())
-        if (sameFolderName(rs.field(0).text(), name)) return true;
+    for (const QString& category : CategoryNames())
+        if (sameFolderName(category, name)) return true;
     return false;
 }
 
@@ -129,10 +121,8 @@ void DeleteSelectedCategory(frmform& w)
             MsgBox(QStringLiteral("Can't remove Category, Which is Provided by Company."), platform::vbOKOnly);
             return;
         }
-        ShowFailureOf([&] { ObjConnection().execute(QStringLiteral("Delete from FM_Forms where cat_id=") + QString::number(id)); });
-        ShowFailureOf([&] {
-            ObjConnection().execute(QStringLiteral("Delete from FM_Category where cat_id=") + QString::number(id));
-        });
+        ShowFailureOf([&] { DeleteFormsOfCategory(id); });
+        ShowFailureOf([&] { DeleteCategoryRow(id); });
         ShowFailureOf([&] {
             const QString folder = CategoryFolder(name);
             if (platform::FolderExists(folder) && !folderStillUsed(name, id)) QDir(folder).removeRecursively();
@@ -151,21 +141,16 @@ void DeleteSelectedForm(frmform& w)
     long long id = 0;
     QString frmpath;
     if (!SkipFailure([&] {
-            auto rs = ObjConnection().execute(QStringLiteral("select cat_id, frmpath from FM_Forms where frmname=?"),
-                                              {name});
-            id = rs.field(0).toLongLong();
-            frmpath = rs.field(1).text();
+            const CatalogueForm form = FormByName(name);
+            id = form.catId;
+            frmpath = form.frmpath;
         }))
         return;
     if (id <= kLastProtectedCategoryForDelete) {
         MsgBox(QStringLiteral("Can't remove form(s), which Provided by Company."), platform::vbOKOnly);
         return;
     }
-    SkipFailure([&] {
-        ObjConnection().execute(QStringLiteral("Delete from FM_Forms where frmname=? and cat_id>") +
-                                    QString::number(kLastProtectedCategoryForDelete),
-                                {name});
-    });
+    SkipFailure([&] { DeleteFormNamed(name, kLastProtectedCategoryForDelete); });
     SkipFailure([&] {
         if (!platform::IsSafeName(frmpath)) return;
         const QString file = platform::JoinPath({CategoryFolder(w.SelectedCategory()), frmpath});
@@ -229,29 +214,20 @@ void frmaddcat::cmdadd_Click()
         return;
     }
     long long count = 0;
-    if (!ShowFailureOf([&] {
-            auto rs = ObjConnection().execute(
-                QStringLiteral("select count(*) from FM_Category where upper(rtrim(catname))=upper(rtrim(?))"), {text});
-            count = rs.field(0).toLongLong();
-        }))
-        return;
+    if (!ShowFailureOf([&] { count = CountCategoriesNamed(text); })) return;
     if (count > 0) {
         MsgBox(QStringLiteral("Duplicate category!"), platform::vbInformation);
         return;
     }
     long long id = 1;
-    if (!ShowFailureOf([&] { id = nextId(QStringLiteral("select max(cat_id) as mcat from FM_Category")); })) return;
+    if (!ShowFailureOf([&] { id = NextCategoryId(); })) return;
     ShowFailureOf([&] {
         const QString folder = CategoryFolder(text);
         if (!platform::FolderExists(folder) && !QDir().mkpath(folder))
             throw platform::Error(QStringLiteral("Cannot create the folder ") + folder);
     });
     // A failed insert is reported and the dialog stays open for another try.
-    if (!ShowFailureOf([&] {
-            ObjConnection().execute(QStringLiteral("insert into FM_Category (cat_id, catname) values (?, ?)"),
-                                    {id, text});
-        }))
-        return;
+    if (!ShowFailureOf([&] { AddCategory(id, text); })) return;
     MsgBox(QStringLiteral("Category Added Successfully"), platform::vbInformation);
     txtcat->clear();
     if (owner_) {
@@ -359,7 +335,7 @@ void Frm_Add_Form::cmdad_Click()
         return;
     }
     long long id = 1;
-    if (!ShowFailureOf([&] { id = nextId(QStringLiteral("select max(frmid) as mcat from FM_Forms")); })) return;
+    if (!ShowFailureOf([&] { id = NextFormId(); })) return;
     const QString source = txtpath->text();
     const QString fileName = platform::FileNameOf(source);
     // The copy must be whole before the form is listed.
@@ -374,12 +350,7 @@ void Frm_Add_Form::cmdad_Click()
             platform::WriteFileWhole(platform::JoinPath({folder, fileName}), in.readAll());
         }))
         return;
-    if (!ShowFailureOf([&] {
-            ObjConnection().execute(
-                QStringLiteral("insert into FM_Forms (frmid, cat_id, frmname, frmpath) values (?, ?, ?, ?)"),
-                {id, catId, txtform->text(), fileName});
-        }))
-        return;
+    if (!ShowFailureOf([&] { AddForm(id, catId, txtform->text(), fileName); })) return;
     MsgBox(QStringLiteral("FM_Forms Added Successfully"), platform::vbOKOnly);
     txtform->clear();
     txtpath->clear();

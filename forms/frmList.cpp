@@ -26,7 +26,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QStyle>
 #include <cmath>
 
@@ -49,17 +48,6 @@ QLineEdit* makeBox(QWidget* parent, const char* name, const char* accessible, co
     e->setAccessibleName(QString::fromLatin1(accessible));
     e->setGeometry(geometry);
     return e;
-}
-
-QString selectAll()
-{
-    return QStringLiteral("Select *,") + DecodeClientColumns(QString(), QString(), 4) + QStringLiteral(" from ListEmp");
-}
-
-QString decoded(const char* reference)
-{
-    QString ref = QString::fromLatin1(reference);
-    return DecodeClientColumns(ref, QStringLiteral("False"), 0);
 }
 
 // The status names of listfill by code, matched as the server compares the
@@ -135,35 +123,7 @@ frmList::frmList(QWidget* parent) : ChildWindow(parent)
 
 frmList::~frmList() = default;
 
-QString frmList::DefaultQuery()
-{
-    return selectAll() + QStringLiteral(" Order By ") + decoded("cname");
-}
-
-QString frmList::CodeSearchQuery()
-{
-    return selectAll() + QStringLiteral(" where cCodeNo like ?");
-}
-
-QString frmList::NameSearchQuery()
-{
-    // The blanks between the parts follow the stored columns: an empty stored
-    // middle or last name adds none. The suite stores an empty name encoded,
-    // which adds a blank of its own, so runs of blanks count as one; and the
-    // decoded parts are bytes, compared as text without regard to case.
-    return selectAll() + QStringLiteral(" where regexp_replace(convert(concat(") + decoded("ListEmp.cname") +
-           QStringLiteral(",if(ListEmp.cmidname='','',' '),") + decoded("ListEmp.cmidname") +
-           QStringLiteral(",if(ListEmp.clastname='','',' '),") + decoded("ListEmp.clastname") +
-           QStringLiteral(") using utf8mb4),' {2,}',' ') collate utf8mb4_general_ci like ?");
-}
-
-QString frmList::NamePattern(const QString& typed)
-{
-    // Compared with single blanks, as the name is.
-    QString text = typed.trimmed();
-    text.replace(QRegularExpression(QStringLiteral(" {2,}")), QStringLiteral(" "));
-    return text + u'%';
-}
+ClientListRow frmList::SelectedClient() const { return ClientOnRow(*vsfEmpList); }
 
 void frmList::Setgrid()
 {
@@ -177,26 +137,20 @@ void frmList::Setgrid()
     for (int c = 0; c < 7; ++c) vsfEmpList->SetTextMatrix(0, c, QString::fromLatin1(headers[c]));
 }
 
-QString frmList::StatusNamesQuery()
-{
-    return QStringLiteral("select cCode, cName from listfill where cType='Status'");
-}
-
-void frmList::FillGridEmp(const QString& sSqlStr, const QVariantList& params)
+void frmList::FillGridEmp(const ClientQuery& query)
 {
     Setgrid();
-    const QString sql = sSqlStr.isEmpty() ? DefaultQuery() : sSqlStr;
     // The statement is kept for the record without the field key it carries.
-    SqlText = MaskFieldKey(sql);
+    SqlText = MaskFieldKey(query.sql);
     platform::db::Recordset rs;
     try {
-        rs = params.isEmpty() ? ObjConnection().execute(sql) : ObjConnection().execute(sql, params);
+        rs = RunClientQuery(query);
     } catch (...) {
         return;  // the grid keeps its header row alone
     }
     // Every status name in one look-up, not one statement per client.
     StatusNames statuses;
-    SkipFailure([&] { statuses = StatusNames(ObjConnection().execute(StatusNamesQuery())); });
+    SkipFailure([&] { statuses = StatusNames(ClientStatusNames()); });
     // Where a name occurs twice (stored and decoded), the decoded one is the later.
     auto last = [&](const char* name) {
         int at = -1;
@@ -308,7 +262,7 @@ void frmList::Form_Load()
         ScaleFormToScreen(this);
         Form_Resize();  // the frame is placed again at its new size
     });
-    SkipFailure([&] { FillGridEmp(QString()); });
+    SkipFailure([&] { FillGridEmp(AllClients()); });
     SkipFailure([&] {
         if (vsfEmpList->Rows() >= 2) {
             vsfEmpList->SetRow(1);
@@ -342,12 +296,12 @@ void frmList::Form_KeyDown(int KeyCode, int)
 
 void frmList::txtEmpCode_Change()
 {
-    FillGridEmp(CodeSearchQuery(), {txtEmpCode->text().trimmed() + u'%'});
+    FillGridEmp(ClientsByCode(txtEmpCode->text()));
 }
 
 void frmList::txtEmpName_Change()
 {
-    FillGridEmp(NameSearchQuery(), {NamePattern(txtEmpName->text())});
+    FillGridEmp(ClientsByName(txtEmpName->text()));
 }
 
 void frmList::vsfEmpList_RowColChange()
@@ -426,18 +380,7 @@ bool frmList::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-frmList* ClientList() { return qobject_cast<frmList*>(FindWindowByName(QStringLiteral("frmList"))); }
-
-QString ClientListCell(int col)
-{
-    frmList* list = ClientList();
-    if (!list) return {};
-    const int row = list->vsfEmpList->Row();
-    if (row < 1 || row >= list->vsfEmpList->Rows()) return {};
-    return list->vsfEmpList->TextMatrix(row, col);
-}
-
-QString ClientListCode() { return rtrim(ClientListCell(0)); }
+frmList* ClientList() { return qobject_cast<frmList*>(ClientListWindow()); }
 
 QWidget* OpenClientList()
 {

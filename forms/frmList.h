@@ -1,6 +1,8 @@
 #pragma once
 #include <QFont>
+#include "forms/CurrentClient.h"
 #include "shell/ChildWindow.h"
+#include "shell/ClientQueries.h"
 #include <QString>
 #include <QVariantList>
 #include <QWidget>
@@ -20,24 +22,18 @@ class FlexGrid;
 // or a name; a double-click makes the selected row the current client. The
 // window stays open beneath the forms and saved-forms windows, which read the
 // current client from its selected row.
-class frmList : public ChildWindow {
+class frmList : public ChildWindow, public CurrentClientHolder {
     Q_OBJECT
 public:
     explicit frmList(QWidget* parent = nullptr);
     ~frmList() override;
 
-    void Setgrid();
-    // An empty query runs the default one; params are bound to its '?'.
-    void FillGridEmp(const QString& sSqlStr, const QVariantList& params = {});
+    // The client on the grid's selected row.
+    ClientListRow SelectedClient() const override;
 
-    // The statements the list runs.
-    static QString DefaultQuery();
-    static QString CodeSearchQuery();
-    static QString NameSearchQuery();
-    // Every status name of listfill, looked up once per fill.
-    static QString StatusNamesQuery();
-    // The LIKE pattern of the name box's text: trimmed, runs of blanks as one, then "%".
-    static QString NamePattern(const QString& typed);
+    void Setgrid();
+    // Lists the clients of a client list statement.
+    void FillGridEmp(const ClientQuery& query = AllClients());
 
     // Event handlers.
     void Form_Load();
@@ -73,11 +69,6 @@ private:
 
 // The open client list, or nullptr.
 frmList* ClientList();
-// A cell of the client list's selected row (column 0 code, 1 name, 2 status);
-// empty when no list is open or no client row is selected.
-QString ClientListCell(int col);
-// The selected client's code with trailing blanks removed.
-QString ClientListCode();
 
 // Makes the client list, puts it into the main window's area and loads it.
 QWidget* OpenClientList();

@@ -4,6 +4,7 @@
 #include "controls/b8SideTab.h"
 #include "controls/cmd.h"
 #include "forms/Catalogue.h"
+#include "forms/CurrentClient.h"
 #include "forms/Maintenance.h"
 #include "platform/Error.h"
 #include "platform/SkipFailure.h"
@@ -21,6 +22,7 @@
 #include "shell/WindowHelpers.h"
 
 #include <algorithm>
+#include <optional>
 #include <QApplication>
 #include <QFrame>
 #include <QKeyEvent>
@@ -66,23 +68,6 @@ void OleContainer::ActivateObject()
 {
     if (source_.isEmpty()) throw platform::Error(QStringLiteral("No object"), 0, QStringLiteral("OBJ"));
     platform::Launcher::Current().Open(source_);
-}
-
-QWidget* ClientListWindow() { return FindWindowByName(QStringLiteral("frmList")); }
-
-ClientListRow CurrentClientRow()
-{
-    ClientListRow out;
-    QWidget* list = ClientListWindow();
-    if (!list) return out;
-    auto* grid = list->findChild<FlexGrid*>(QStringLiteral("vsfEmpList"));
-    if (!grid || grid->Row() < 0) return out;
-    out.valid = true;
-    out.row = grid->Row();
-    out.code = grid->TextMatrix(out.row, 0);
-    out.name = grid->TextMatrix(out.row, 1);
-    out.status = grid->TextMatrix(out.row, 2);
-    return out;
 }
 
 
@@ -253,8 +238,7 @@ void frmform::Form_Unload()
         if (DirectMode) return;
         const ClientListRow client = CurrentClientRow();
         if (!client.valid) return;
-        QString code = client.code;
-        while (code.endsWith(u' ')) code.chop(1);
+        const QString code = client.TrimmedCode();
         if (!platform::IsSafeName(code)) return;
         if (!platform::FolderExists(platform::JoinPath({DataPath, QStringLiteral("SaveForm"), code}))) return;
         QWidget* saved = OpenRegisteredWindow(QStringLiteral("frmsave"));
@@ -285,7 +269,7 @@ void frmform::FillList()
     SkipFailure([&] { Category->SetRows(0); });
     platform::db::Recordset rs;
     try {
-        rs = ObjConnection().execute(QStringLiteral("select * from FM_Category ORDER BY catname"));
+        rs = CategoriesByName();
     } catch (const std::exception& e) {
         // An empty list must not pass for a catalogue without categories.
         platform::db::ReportServerAway(e);
@@ -305,22 +289,14 @@ void frmform::fillGd()
 {
     // A failing step shows why and the next one still runs.
     const auto away = platform::ServerAway::SaidOnce;
-    QString catId;
-    platform::ShowFailureOf([&] {
-        catId = QString::number(CategoryIdOf(SelectedCategory()));
-    }, platform::vbOKOnly, away);
+    std::optional<long long> catId;
+    platform::ShowFailureOf([&] { catId = CategoryIdOf(SelectedCategory()); }, platform::vbOKOnly, away);
     platform::db::Recordset forms;
     bool listed = false;
     platform::ShowFailureOf([&] {
-        if (catId.isEmpty()) throw platform::Error(QStringLiteral("No category is selected."));
-        if (SearchKeyword.isEmpty()) {
-            forms = ObjConnection().execute(QStringLiteral("select ucase(frmname) from FM_Forms where cat_id='") +
-                                            catId + QStringLiteral("' order by frmname"));
-        } else {
-            SqlText = QStringLiteral("select ucase(frmname) from FM_Forms where cat_id='") + catId +
-                      QStringLiteral("' and frmName like ? order by frmname");
-            forms = ObjConnection().execute(SqlText, {QStringLiteral("%") + SearchKeyword + QStringLiteral("%")});
-        }
+        if (!catId) throw platform::Error(QStringLiteral("No category is selected."));
+        if (!SearchKeyword.isEmpty()) SqlText = kFormSearchQuery;
+        forms = FormNamesOf(*catId, SearchKeyword);
         listed = true;
     }, platform::vbOKOnly, away);
     platform::ShowFailureOf([&] {

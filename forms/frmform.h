@@ -28,17 +28,6 @@ private:
     QString source_;
 };
 
-// The current client: the selected row of the client list's grid
-// `vsfEmpList` (column 0 the code, 1 the display name, 2 the status text).
-struct ClientListRow {
-    bool valid = false;
-    int row = -1;
-    QString code, name, status;
-};
-ClientListRow CurrentClientRow();
-// The open client list window, or nullptr.
-QWidget* ClientListWindow();
-
 // The forms window: categories on the left, the forms of the selected
 // category on the right; a double-click opens a form by the mode flags.
 class frmform : public ChildWindow {

@@ -2,8 +2,8 @@
 
 #include "controls/Placement.h"
 #include "controls/cmd.h"
+#include "forms/CurrentClient.h"
 #include "forms/SavedFormsIndex.h"
-#include "forms/frmList.h"
 #include "platform/editor/DocumentEditor.h"
 #include "platform/Error.h"
 #include "platform/SkipFailure.h"
@@ -114,7 +114,7 @@ void frmsave::SetStripColour()
 
 QString frmsave::ClientFolder()
 {
-    const QString code = ClientListCode();
+    const QString code = CurrentClientRow().TrimmedCode();
     if (!platform::IsSafeName(code)) return {};
     return platform::JoinPath({DataPath, QStringLiteral("SaveForm"), code});
 }
@@ -196,7 +196,7 @@ void frmsave::Form_Load()
     });
     SkipFailure([&] { layoutGrid(); });
     SkipFailure([&] {
-        QString status = ClientListCell(2);
+        QString status = CurrentClientRow().status;
         while (status.endsWith(u' ')) status.chop(1);
         Label1->setText(status);
     });

@@ -12,6 +12,7 @@
 #include "platform/grid/FlexGrid.h"
 #include "platform/menu/SmartMenu.h"
 #include "shell/ClientFields.h"
+#include "shell/ClientQueries.h"
 #include "shell/MDIMain.h"
 
 #include <QAction>
@@ -102,7 +103,7 @@ int main(int argc, char** argv)
         return 1;
     }
     const int all = list->vsfEmpList->Rows() - 1;
-    const double openBase = bench::MedianMs(rounds, [&] { bench::MariadbMs(server, frmList::DefaultQuery()); });
+    const double openBase = bench::MedianMs(rounds, [&] { bench::MariadbMs(server, AllClients().sql); });
 
     int typedRows = 0, emptyRows = 0;
     // One keystroke into the empty box, then the box emptied again.
@@ -120,9 +121,9 @@ int main(int argc, char** argv)
         typedRows = list->vsfEmpList->Rows() - 1;
     }
     const double typedBase =
-        bench::MedianMs(rounds, [&] { bench::MariadbMs(server, WithPattern(frmList::NameSearchQuery(), "M%")); });
+        bench::MedianMs(rounds, [&] { bench::MariadbMs(server, WithPattern(ClientsByName(QString()).sql, "M%")); });
     const double emptyBase =
-        bench::MedianMs(rounds, [&] { bench::MariadbMs(server, WithPattern(frmList::NameSearchQuery(), "%")); });
+        bench::MedianMs(rounds, [&] { bench::MariadbMs(server, WithPattern(ClientsByName(QString()).sql, "%")); });
 
     bench::Row(QStringLiteral("opening the list (%1 rows)").arg(all).toUtf8().constData(), open,
                "the default query by mariadb", openBase);
@@ -131,7 +132,7 @@ int main(int argc, char** argv)
     bench::Row(QStringLiteral("name box emptied (%1 rows)").arg(emptyRows).toUtf8().constData(), bench::Median(emptied),
                "the same query by mariadb", emptyBase);
     // Where the list's time goes: its statement through platform/db alone.
-    const double stmt = bench::MedianMs(rounds, [&] { ObjConnection().execute(frmList::DefaultQuery()); });
+    const double stmt = bench::MedianMs(rounds, [&] { ObjConnection().execute(AllClients().sql); });
     bench::Row("  of which the default query through platform/db", stmt, "the default query by mariadb", openBase);
     std::printf("ratio: the list's time / the mariadb client's time for its statement\n");
     ReleaseMainWindow();

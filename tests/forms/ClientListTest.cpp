@@ -192,8 +192,8 @@ TEST_F(ClientList, PickInClientModeOpensTheFormsWindowOverTheList)
     EXPECT_EQ(CurrentClientCode, QStringLiteral("B20"));
     EXPECT_EQ(w->PanelText(1), QStringLiteral("Ravi Kumar Rao"));
     EXPECT_NE(List(), nullptr);
-    EXPECT_EQ(ClientListCode(), QStringLiteral("B20"));
-    EXPECT_EQ(ClientListCell(2), QStringLiteral("Individual"));
+    EXPECT_EQ(CurrentClientRow().TrimmedCode(), QStringLiteral("B20"));
+    EXPECT_EQ(CurrentClientRow().status, QStringLiteral("Individual"));
 }
 
 TEST_F(ClientList, PickOpensTheRealFormsWindowWithTheClientsStatus)

@@ -64,11 +64,22 @@ frmform* FormsTest::OpenModify()
     return Window();
 }
 
+namespace {
+
+// Stands in for the client list: its grid's selected row is the current client.
+class StandInClientList : public QWidget, public CurrentClientHolder {
+public:
+    platform::grid::FlexGrid* grid = new platform::grid::FlexGrid(this);
+    ClientListRow SelectedClient() const override { return ClientOnRow(*grid); }
+};
+
+}  // namespace
+
 platform::grid::FlexGrid* FormsTest::OpenClientList(const QString& code, const QString& name, const QString& status)
 {
-    auto* list = new QWidget;
+    auto* list = new StandInClientList;
     list->setObjectName(QStringLiteral("frmList"));
-    auto* grid = new platform::grid::FlexGrid(list);
+    auto* grid = list->grid;
     grid->setObjectName(QStringLiteral("vsfEmpList"));
     grid->SetFixedCols(0);
     grid->SetCols(7);

@@ -1,4 +1,5 @@
 #pragma once
+#include "forms/CurrentClient.h"
 #include "forms/frmform.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeLauncher.h"

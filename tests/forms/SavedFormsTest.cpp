@@ -431,7 +431,7 @@ TEST_F(SavedForms, NewFormOpensTheFormsWindowForTheClientAndBackCloses)
     EXPECT_TRUE(formsOpenings[0].clientMode);
     EXPECT_FALSE(IsOpen(QStringLiteral("frmsave")));
     EXPECT_NE(List(), nullptr);
-    EXPECT_EQ(ClientListCode(), QStringLiteral("K1"));
+    EXPECT_EQ(CurrentClientRow().TrimmedCode(), QStringLiteral("K1"));
 
     for (const bool esc : {false, true}) {
         CloseAll();
