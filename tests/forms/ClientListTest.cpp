@@ -211,6 +211,26 @@ TEST_F(ClientList, PickOpensTheRealFormsWindowWithTheClientsStatus)
     EXPECT_EQ(CurrentClientRow().code, QStringLiteral("B20"));
 }
 
+TEST_F(ClientList, TheCurrentClientIsTheSelectedClientRowAndNeverTheHeader)
+{
+    AddSample();
+    EXPECT_FALSE(CurrentClientRow().valid);  // no list open
+    Trigger(QStringLiteral("mnufilled"));
+    frmList* list = List();
+    ASSERT_NE(list, nullptr);
+    list->vsfEmpList->SetRow(3);
+    const ClientListRow client = CurrentClientRow();
+    EXPECT_TRUE(client.valid);
+    EXPECT_EQ(client.row, 3);
+    EXPECT_EQ(client.code, QStringLiteral("B20"));
+    EXPECT_EQ(client.name, QStringLiteral("Ravi Kumar Rao"));
+    EXPECT_EQ(client.status, QStringLiteral("Individual"));
+    list->vsfEmpList->SetRow(0);
+    ASSERT_EQ(list->vsfEmpList->Row(), 0);
+    EXPECT_FALSE(CurrentClientRow().valid);
+    EXPECT_TRUE(CurrentClientRow().code.isEmpty());
+}
+
 TEST_F(ClientList, PickOutsideClientModeSetsTheClientAndCloses)
 {
     AddSample();
