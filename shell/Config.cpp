@@ -189,11 +189,11 @@ void ReadLanSetting(const QString& productKey)
         else if (DatabaseName.isEmpty()) missing = QStringLiteral("Database");
         else if (DataPath.isEmpty()) missing = QStringLiteral("Data Path");
         if (!missing.isEmpty()) {
-            platform::MsgBox(missing + tail, platform::vbCritical | platform::vbOKOnly);
+            EndingMsgBox(missing + tail, platform::vbCritical | platform::vbOKOnly);
             EndProgram();
         }
         if (!platform::FolderExists(DataPath)) {
-            platform::MsgBox(QStringLiteral("Server : ") + ServerName + QStringLiteral("\r\n") + QStringLiteral("Database : ") +
+            EndingMsgBox(QStringLiteral("Server : ") + ServerName + QStringLiteral("\r\n") + QStringLiteral("Database : ") +
                                  DatabaseName + QStringLiteral("\r\n") + QStringLiteral("\r\n") + QStringLiteral("Path ") +
                                  DataPath + QStringLiteral(" not found. Please Check LAN Setting") +
                                  QStringLiteral("\r\n") + QStringLiteral("\r\n"),
@@ -214,7 +214,7 @@ void ReadLanSetting(const QString& productKey)
     } catch (const LanFailure& f) {
         writeLanErrorLog(f);
         if (!f.userMessage.isEmpty()) {
-            platform::MsgBox(f.userMessage, platform::vbCritical | platform::vbOKOnly);
+            EndingMsgBox(f.userMessage, platform::vbCritical | platform::vbOKOnly);
             EndProgram();
         }
     } catch (const platform::db::DbError& e) {

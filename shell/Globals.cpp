@@ -1,6 +1,8 @@
 #include "shell/Globals.h"
 
 #include "platform/Product.h"
+#include "platform/os/SingleInstance.h"
+#include "platform/ui/Dialogs.h"
 #include "shell/Components.h"
 
 #include <memory>
@@ -52,3 +54,9 @@ void ResetGlobals()
 }
 
 void EndProgram(int code) { throw ProgramEnd{code}; }
+
+int EndingMsgBox(const QString& prompt, int style, const QString& title)
+{
+    platform::SingleInstance::WithdrawAll();
+    return platform::MsgBox(prompt, style, title);
+}

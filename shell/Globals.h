@@ -47,3 +47,8 @@ struct ProgramEnd {
     int code = 0;
 };
 [[noreturn]] void EndProgram(int code = 0);
+
+// The message box after which the start-up ends. This copy first stops
+// counting as the running one: a start made while the box shows goes on by
+// itself instead of handing over to a copy that is about to end.
+int EndingMsgBox(const QString& prompt, int style, const QString& title = QString());

@@ -82,8 +82,8 @@ bool CheckDatabaseVersion()
         const long mi = rs.field(QStringLiteral("Minor")).toLongLong();
         const long re = rs.field(QStringLiteral("Revision")).toLongLong();
         if (ma > kVersionMajor || (ma == kVersionMajor && mi > kVersionMinor)) {
-            platform::MsgBox(versionText(ma, mi, re, QStringLiteral("Please update your product and try again!!!")),
-                             platform::vbCritical | platform::vbOKOnly, QStringLiteral("Version Conflict"));
+            EndingMsgBox(versionText(ma, mi, re, QStringLiteral("Please update your product and try again!!!")),
+                         platform::vbCritical | platform::vbOKOnly, QStringLiteral("Version Conflict"));
             EndProgram();
         }
         if (ma == kVersionMajor && mi == kVersionMinor && re > kVersionRevision) {

@@ -64,8 +64,9 @@ bool RestoreMainWindow()
             target->activateWindow();
         }
     }
-    // This copy runs from its first step on: the later copy has found it.
-    return true;
+    // Without a window to show, the later copy must not end: nothing would
+    // tell the user where this one is.
+    return target != nullptr;
 }
 
 void ReadCommandLine(const QString& text)
@@ -99,6 +100,7 @@ bool StartUp(const QString& argumentText)
 
         if (platform::SingleInstance::OtherRunning(kProductKey) && ActivatePreviousInstance()) return false;
         if (!instance()) instance() = std::make_unique<platform::SingleInstance>(kProductKey, RestoreMainWindow);
+        else instance()->listen();
 
         if (!argumentText.isEmpty()) ReadCommandLine(argumentText);
         std::unique_ptr<Frm_Splash> splash;
@@ -124,6 +126,8 @@ bool StartUp(const QString& argumentText)
     } catch (const ProgramEnd&) {
         return false;
     } catch (const std::exception& e) {
+        // This copy ends: as with EndingMsgBox, later starts no longer hand over to it.
+        platform::SingleInstance::WithdrawAll();
         platform::ShowFailure(e, platform::vbOKOnly);
         return false;
     }

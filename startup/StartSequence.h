@@ -17,7 +17,7 @@ void ReadCommandLine(const QString& argumentText);
 
 // Asked by a copy started after this one: restores this copy's main window
 // (during the start-up, the splash) when minimised and brings it to the
-// front. True: this copy runs, so the later one ends.
+// front. True when a window came to the front, so the later copy ends.
 bool RestoreMainWindow();
 
 // Registers the openers of every window the commands reach.

@@ -15,6 +15,12 @@ QString& scope()
     static QString s;
     return s;
 }
+
+QList<SingleInstance*>& live()
+{
+    static QList<SingleInstance*> l;
+    return l;
+}
 }  // namespace
 
 void SingleInstance::SetScope(const QString& s) { scope() = s; }
@@ -49,17 +55,11 @@ QString SingleInstance::ServerName(const QString& key)
 }
 
 SingleInstance::SingleInstance(const QString& key, std::function<bool()> activate, QObject* parent)
-    : QObject(parent), server_(new QLocalServer(this)), activate_(std::move(activate))
+    : QObject(parent), server_(new QLocalServer(this)), key_(key), activate_(std::move(activate))
 {
-    const QString name = ServerName(key);
     server_->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server_->listen(name)) {
-        // A stale socket of a copy that crashed: nobody answers on it.
-        if (!OtherRunning(key)) {
-            QLocalServer::removeServer(name);
-            server_->listen(name);
-        }
-    }
+    listen();
+    live().append(this);
     connect(server_, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* s = server_->nextPendingConnection()) {
             connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
@@ -77,9 +77,25 @@ SingleInstance::SingleInstance(const QString& key, std::function<bool()> activat
     });
 }
 
-SingleInstance::~SingleInstance() = default;
+SingleInstance::~SingleInstance() { live().removeAll(this); }
 
 bool SingleInstance::listening() const { return server_->isListening(); }
+
+bool SingleInstance::listen()
+{
+    if (server_->isListening()) return true;
+    const QString name = ServerName(key_);
+    if (server_->listen(name)) return true;
+    // The socket of a copy that crashed, hangs, or answered without a window
+    // to show: this copy is the one a later start must find.
+    QLocalServer::removeServer(name);
+    return server_->listen(name);
+}
+
+void SingleInstance::WithdrawAll()
+{
+    for (SingleInstance* i : live()) i->server_->close();
+}
 
 static QByteArray ask(const QString& key, const QByteArray& request, int timeoutMs)
 {

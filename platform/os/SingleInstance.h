@@ -8,7 +8,9 @@ class QLocalServer;
 namespace platform {
 
 // One running copy per user, desktop and product key. The running copy listens; a
-// second copy asks it to bring its main window to the front.
+// second copy asks it to bring its main window to the front. A copy that did not
+// take the hand-over (none answered, or the one that did had nothing to show)
+// takes the key over.
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
@@ -16,6 +18,12 @@ public:
     SingleInstance(const QString& key, std::function<bool()> activate, QObject* parent = nullptr);
     ~SingleInstance() override;
     bool listening() const;
+    // Listens under the key again, taking it over from whoever held it.
+    bool listen();
+
+    // This process is ending: its copies stop answering, so that a start made
+    // meanwhile goes on by itself instead of handing over to a copy that goes.
+    static void WithdrawAll();
 
     // Whether a copy answers under the key.
     static bool OtherRunning(const QString& key);
@@ -30,6 +38,7 @@ public:
 
 private:
     QLocalServer* server_;
+    QString key_;
     std::function<bool()> activate_;
 };
 

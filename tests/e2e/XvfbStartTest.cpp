@@ -1,3 +1,4 @@
+#include "shell/Globals.h"
 #include "support/TestEnv.h"
 
 #include <QDeadlineTimer>
@@ -8,6 +9,7 @@
 #include <QSet>
 #include <QStandardPaths>
 #include <QThread>
+#include <csignal>
 #include <gtest/gtest.h>
 
 namespace {
@@ -68,78 +70,111 @@ int Colours(const QImage& shot)
     return int(colours.size());
 }
 
+// Stops a started copy at the end of the test, whatever state it is in.
+struct Stop {
+    QProcess& p;
+    ~Stop()
+    {
+        if (p.state() == QProcess::NotRunning) return;
+        ::kill(static_cast<pid_t>(p.processId()), SIGCONT);
+        p.terminate();
+        if (!p.waitForFinished(15000)) {
+            p.kill();
+            p.waitForFinished();
+        }
+    }
+};
+
 }  // namespace
 
 // The real program, started as a user would under an X server, against the
-// test server: it must show its main window, and the screen is kept as a PNG.
-class XvfbStart : public DbTest {};
+// test server.
+class XvfbStart : public DbTest {
+protected:
+    QString build = QStringLiteral(YAV_BUILD_DIR);
+    QString app;
+    XServer x;
+    QProcessEnvironment e;
 
+    // A program folder of its own with config.lan beside it, an X server, and
+    // an environment of its own (home, temporary folder: the single-instance
+    // socket lies there, so no copy another run started is met).
+    void prepare()
+    {
+        ASSERT_FALSE(QStandardPaths::findExecutable("Xvfb").isEmpty()) << "Xvfb is not installed";
+        ASSERT_FALSE(QStandardPaths::findExecutable("xwininfo").isEmpty()) << "xwininfo is not installed";
+        app = env->path("prog/app");
+        QDir().mkpath(app);
+        ASSERT_TRUE(QFile::copy(build + "/app/yavform", app + "/yavform"));
+        QFile::setPermissions(app + "/yavform", QFile::ReadOwner | QFile::ExeOwner | QFile::WriteOwner);
+        const QString data = env->path("data");
+        QDir().mkpath(data + "/Reports");
+        env->write("prog/config.lan", QString("YavForm,%1,qor,%2,%3,1,,%4\r\n")
+                                          .arg(database, TestServer::host(), data, TestServer::port())
+                                          .toUtf8());
+        ASSERT_TRUE(x.start()) << "Xvfb did not start: " << x.error.toStdString();
+        e = QProcessEnvironment::systemEnvironment();
+        e.remove("QT_QPA_PLATFORM");
+        e.remove("WAYLAND_DISPLAY");
+        e.insert("DISPLAY", x.display);
+        e.insert("HOME", env->path("home"));
+        e.insert("XDG_DATA_HOME", env->path("home/.local/share"));
+        e.insert("XDG_CONFIG_HOME", env->path("home/.config"));
+        e.insert("XDG_RUNTIME_DIR", env->path("runtime"));
+        e.insert("TMPDIR", env->path("tmp"));
+        QDir().mkpath(env->path("tmp"));
+        QDir().mkpath(env->path("runtime"));
+        QFile::setPermissions(env->path("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    void start(QProcess& program, const QStringList& args)
+    {
+        program.setProcessEnvironment(e);
+        program.setProcessChannelMode(QProcess::MergedChannels);
+        program.start(app + "/yavform", args);
+        ASSERT_TRUE(program.waitForStarted(30000)) << program.errorString().toStdString();
+    }
+    // Waits while the copy runs for a top-level window of that title; true when one shows.
+    bool waitForWindow(QProcess& program, const QByteArray& title, int ms = 180000)
+    {
+        const QByteArray quoted = '"' + title + '"';
+        const QDeadlineTimer deadline(ms);
+        while (!deadline.hasExpired() && program.state() == QProcess::Running) {
+            if (RunTool("xwininfo", {"-root", "-tree"}, e).contains(quoted)) return true;
+            program.waitForFinished(200);
+        }
+        return false;
+    }
+    static std::string output(QProcess& program)
+    {
+        return QString("exit code %1\n").arg(program.exitCode()).toStdString() +
+               QString::fromLocal8Bit(program.readAll()).toStdString();
+    }
+    void storeVersion(const char* version)
+    {
+        const QStringList v = QString(version).split('.');
+        ObjConnection().execute("Create Table If Not Exists DBVersion (Prj_Name varchar(50) not null, Major Integer "
+                                "not null, Minor Integer not null, Revision Integer not null)");
+        ObjConnection().execute("delete from dbversion");
+        ObjConnection().execute("insert into dbversion values ('Yav Form', ?, ?, ?)", {v[0], v[1], v[2]});
+    }
+};
+
+// It must show its main window, and the screen is kept as a PNG.
 TEST_F(XvfbStart, TheProgramShowsItsMainWindow)
 {
-    ASSERT_FALSE(QStandardPaths::findExecutable("Xvfb").isEmpty()) << "Xvfb is not installed";
-    ASSERT_FALSE(QStandardPaths::findExecutable("xwininfo").isEmpty()) << "xwininfo is not installed";
-    const QString build = QStringLiteral(YAV_BUILD_DIR);
-    // A program folder of its own: config.lan lies beside it.
-    const QString app = env->path("prog/app");
-    QDir().mkpath(app);
-    ASSERT_TRUE(QFile::copy(build + "/app/yavform", app + "/yavform"));
-    QFile::setPermissions(app + "/yavform", QFile::ReadOwner | QFile::ExeOwner | QFile::WriteOwner);
-    const QString data = env->path("data");
-    QDir().mkpath(data + "/Reports");
-    env->write("prog/config.lan",
-               QString("YavForm,%1,qor,%2,%3,1,,%4\r\n").arg(database, TestServer::host(), data, TestServer::port()).toUtf8());
-
+    ASSERT_NO_FATAL_FAILURE(prepare());
     QString artifacts = qEnvironmentVariable("YAV_TEST_ARTIFACTS");
     if (artifacts.isEmpty()) artifacts = build + "/artifacts";
     QDir().mkpath(artifacts);
     const QString png = artifacts + "/program-xvfb.png";
     QFile::remove(png);
 
-    XServer x;
-    ASSERT_TRUE(x.start()) << "Xvfb did not start: " << x.error.toStdString();
-
-    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-    e.remove("QT_QPA_PLATFORM");
-    e.insert("DISPLAY", x.display);
-    e.insert("HOME", env->path("home"));
-    e.insert("XDG_DATA_HOME", env->path("home/.local/share"));
-    e.insert("XDG_CONFIG_HOME", env->path("home/.config"));
-    e.insert("XDG_RUNTIME_DIR", env->path("runtime"));
-    // The single-instance socket lies in the temporary folder: a private one
-    // keeps this copy from handing over to a copy another run has started.
-    e.insert("TMPDIR", env->path("tmp"));
-    QDir().mkpath(env->path("tmp"));
-    QDir().mkpath(env->path("runtime"));
-    QFile::setPermissions(env->path("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-
     QProcess program;
-    program.setProcessEnvironment(e);
-    program.setProcessChannelMode(QProcess::MergedChannels);
-    program.start(app + "/yavform", {});
-    ASSERT_TRUE(program.waitForStarted(30000)) << program.errorString().toStdString();
-    struct Stop {
-        QProcess& p;
-        ~Stop()
-        {
-            if (p.state() == QProcess::NotRunning) return;
-            p.terminate();
-            if (!p.waitForFinished(15000)) {
-                p.kill();
-                p.waitForFinished();
-            }
-        }
-    } stop{program};
-    auto output = [&] { return QString::fromLocal8Bit(program.readAll()).toStdString(); };
-
+    Stop stop{program};
+    ASSERT_NO_FATAL_FAILURE(start(program, {}));
     // A generous deadline: a loaded machine starts the program slowly.
     const QDeadlineTimer deadline(180000);
-    QByteArray tree;
-    while (!deadline.hasExpired() && program.state() == QProcess::Running) {
-        tree = RunTool("xwininfo", {"-root", "-tree"}, e);
-        if (tree.contains("\"Form Manager\"")) break;
-        program.waitForFinished(200);
-    }
-    ASSERT_TRUE(tree.contains("\"Form Manager\"")) << "exit code " << program.exitCode() << "\n" << output();
+    ASSERT_TRUE(waitForWindow(program, "Form Manager")) << output(program);
 
     // The window is mapped; its first paint may come later.
     QImage shot;
@@ -149,9 +184,47 @@ TEST_F(XvfbStart, TheProgramShowsItsMainWindow)
         if (!shot.isNull() && Colours(shot) > 20) break;
         QThread::msleep(200);
     }
-    ASSERT_FALSE(shot.isNull()) << output();
+    ASSERT_FALSE(shot.isNull()) << output(program);
     EXPECT_GT(Colours(shot), 20) << "a drawn window, not an empty screen";
-    EXPECT_EQ(program.state(), QProcess::Running) << output();
+    EXPECT_EQ(program.state(), QProcess::Running) << output(program);
     EXPECT_EQ(Scalar("select count(*) from FM_Forms"), "995");
     EXPECT_EQ(Scalar("select concat_ws('.',major,minor,revision) from dbversion"), "12.5.3");
+}
+
+// A copy that met the "Version Conflict" box is ending: a start made while it
+// is still there, hangs or after it died must show its own error box, never
+// hand over to it and end without a word.
+TEST_F(XvfbStart, AStartAfterAVersionConflictShowsItsOwnError)
+{
+    ASSERT_NO_FATAL_FAILURE(prepare());
+    enum class First { AtItsBox, Hung, Killed };
+    const struct {
+        const char* name;
+        First first;
+        QStringList args;
+    } cases[] = {
+        {"still at its box, one argument", First::AtItsBox, {"a,b,c"}},
+        {"still at its box, three arguments", First::AtItsBox, {"a,", "b,", "c"}},
+        {"hung at its box", First::Hung, {"a,b,c"}},
+        {"killed at its box", First::Killed, {"a,b,c"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        storeVersion("13.0.0");
+        QProcess first, second;
+        Stop stopFirst{first}, stopSecond{second};
+        ASSERT_NO_FATAL_FAILURE(start(first, {}));
+        ASSERT_TRUE(waitForWindow(first, "Version Conflict")) << output(first);
+        if (c.first == First::Hung) ::kill(static_cast<pid_t>(first.processId()), SIGSTOP);
+        if (c.first == First::Killed) {
+            first.kill();
+            first.waitForFinished();
+        }
+        storeVersion("12.5.3");
+
+        ASSERT_NO_FATAL_FAILURE(start(second, c.args));
+        // The box of the missing field carries the application's title.
+        EXPECT_TRUE(waitForWindow(second, "Yav Form", 60000)) << output(second);
+        EXPECT_EQ(second.state(), QProcess::Running) << output(second);
+    }
 }

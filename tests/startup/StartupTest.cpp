@@ -92,6 +92,23 @@ TEST(CommandLine, TooFewFieldsEndTheStartUpWithTheMissingFieldError)
     EXPECT_EQ(ServerName, "c");
 }
 
+// The box that ends the start-up: while it shows, a later start must not
+// hand over to this copy, which is about to end.
+TEST(CommandLine, WhileTheErrorShowsALaterStartDoesNotHandOver)
+{
+    TestEnv env;
+    struct Dialogs : FakeDialogs {
+        std::vector<bool> answering;
+        int MsgBox(const QString& prompt, int style, const QString& title) override
+        {
+            answering.push_back(platform::SingleInstance::OtherRunning(kProductKey));
+            return FakeDialogs::MsgBox(prompt, style, title);
+        }
+    } dialogs;
+    EXPECT_FALSE(StartUp("a,b,c"));
+    EXPECT_EQ(dialogs.answering, std::vector<bool>{false});
+}
+
 TEST(VersionFile, IsRewrittenWithCrLfLines)
 {
     TestEnv env;
@@ -180,6 +197,9 @@ TEST(Handover, TheRunningCopyRestoresItsMinimisedMainWindow)
     splash.setWindowState(Qt::WindowMinimized);
     EXPECT_TRUE(RestoreMainWindow());
     EXPECT_FALSE(splash.isMinimized());
+    // Without any window to show the later copy must not end.
+    splash.hide();
+    EXPECT_FALSE(RestoreMainWindow());
 }
 
 TEST(Handover, ASecondCopyActivatesTheFirstAndEnds)

@@ -213,6 +213,31 @@ TEST(SingleInstance, ASecondCopyAsksTheFirstToActivate)
     EXPECT_FALSE(platform::SingleInstance::OtherRunning(key));
 }
 
+// A copy that did not take the hand-over (the running one had no window to
+// show, or answers no more) holds the key from then on; a copy that ends
+// gives it up while its last box shows.
+TEST(SingleInstance, TheKeyGoesToTheCopyThatCanShowItself)
+{
+    const QString key = "Test" + QUuid::createUuid().toString(QUuid::Id128);
+    int hidden = 0, shown = 0;
+    platform::SingleInstance first(key, [&] { ++hidden; return false; });
+    ASSERT_TRUE(first.listening());
+    EXPECT_FALSE(platform::SingleInstance::ActivateOther(key));
+    platform::SingleInstance second(key, [&] { ++shown; return true; });
+    EXPECT_TRUE(second.listening());
+    EXPECT_TRUE(platform::SingleInstance::ActivateOther(key));
+    EXPECT_EQ(hidden, 1);
+    EXPECT_EQ(shown, 1);
+
+    platform::SingleInstance::WithdrawAll();
+    EXPECT_FALSE(first.listening());
+    EXPECT_FALSE(second.listening());
+    EXPECT_FALSE(platform::SingleInstance::OtherRunning(key));
+    EXPECT_TRUE(second.listen());
+    EXPECT_TRUE(platform::SingleInstance::ActivateOther(key));
+    EXPECT_EQ(shown, 2);
+}
+
 namespace {
 // Sets the desktop variables for one scope and puts the old ones back.
 struct DesktopEnv {
