@@ -16,10 +16,11 @@ QString& scope()
     return s;
 }
 
+// Never destroyed: a copy kept in a static may outlive every other static.
 QList<SingleInstance*>& live()
 {
-    static QList<SingleInstance*> l;
-    return l;
+    static auto* l = new QList<SingleInstance*>;
+    return *l;
 }
 }  // namespace
 

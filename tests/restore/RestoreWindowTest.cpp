@@ -314,11 +314,15 @@ TEST_F(RestoreWindowTest, TheGestureOpensTheWindowWithThePointsOfThatMoment)
     };
     QWidget* viewport = main.MdiArea()->viewport();
     const Qt::KeyboardModifiers all = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
+    // The button comes up again after each gesture, as a user's does: a button
+    // left down holds every later click of the program (and of later tests).
     QTimer::singleShot(50, inspectAndCancel);
     QTest::mousePress(viewport, Qt::RightButton, all, QPoint(20, 20));
+    QTest::mouseRelease(viewport, Qt::RightButton, all, QPoint(20, 20));
     placeArchive(QDateTime::currentDateTime().addDays(-1));
     QTimer::singleShot(50, inspectAndCancel);
     QTest::mousePress(viewport, Qt::RightButton, all, QPoint(20, 20));
+    QTest::mouseRelease(viewport, Qt::RightButton, all, QPoint(20, 20));
     EXPECT_EQ(seen, (QList<int>{1, 2}));
     ReleaseMainWindow();
     ClearWindowOpeners();
