@@ -1,6 +1,7 @@
 #include "MainWindowFixture.h"
 
 #include "platform/menu/SmartMenu.h"
+#include "support/Pixels.h"
 
 #include <QDir>
 #include <QLabel>
@@ -21,14 +22,6 @@ bool RegionHas(const QImage& img, const QRect& region, const QColor& colour, int
                 return true;
         }
     return false;
-}
-int DarkPixels(const QImage& img, const QRect& region)
-{
-    int n = 0;
-    for (int y = region.top(); y <= region.bottom(); ++y)
-        for (int x = region.left(); x <= region.right(); ++x)
-            if (qGray(img.pixel(x, y)) < 90) ++n;
-    return n;
 }
 }  // namespace
 

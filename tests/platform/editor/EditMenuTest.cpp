@@ -1,5 +1,6 @@
 // The editor's Edit menu, Find and Replace, and documents without a place to be saved.
 #include "support/FakeDialogs.h"
+#include "support/Pixels.h"
 #include "support/TestEnv.h"
 
 #include "platform/editor/DocumentEditor.h"
@@ -322,15 +323,6 @@ TEST_F(EditorWindowTest, ASaveTargetWithoutSaveAsSavesOnlyThere)
 }  // namespace
 
 namespace {
-
-int DarkPixels(const QImage& img, const QRect& region)
-{
-    int n = 0;
-    for (int y = region.top(); y <= region.bottom(); ++y)
-        for (int x = region.left(); x <= region.right(); ++x)
-            if (qGray(img.pixel(x, y)) < 90) ++n;
-    return n;
-}
 
 TEST_F(EditorWindowTest, ScreenshotWithTheEditMenuOpen)
 {
