@@ -10,6 +10,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Events.h"
 #include "platform/zip/ZipArchiver.h"
+#include "restore/RestorePoints.h"
 #include "shell/Database.h"
 #include "shell/Globals.h"
 
@@ -332,9 +333,7 @@ void FrmDataRestore::Recover()
         return;
     }
     try {
-        platform::db::Connection& c = ObjConnection();
-        c.execute(QStringLiteral("Drop database if exists ") + quoted(name));
-        c.execute(QStringLiteral("Create database if not exists ") + quoted(name) + QStringLiteral(" CHARACTER SET utf8mb4"));
+        RecreateDatabase(name);
     } catch (const platform::db::DbError&) {
         failed();
         return;

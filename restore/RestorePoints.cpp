@@ -1,5 +1,6 @@
 #include "restore/RestorePoints.h"
 
+#include "platform/db/Connection.h"
 #include "platform/db/TableBackup.h"
 #include "platform/os/Locations.h"
 #include "platform/os/Paths.h"
@@ -155,4 +156,12 @@ QString BrowseForFolder(const QString& title, const QString& defaultPath, QWidge
     if (chosen.isEmpty()) return defaultPath;
     if (!chosen.endsWith(u'\\')) chosen += u'\\';
     return chosen;
+}
+
+void RecreateDatabase(const QString& name)
+{
+    platform::db::Connection& c = ObjConnection();
+    const QString quoted = platform::db::QuoteIdentifier(name);
+    c.execute(QStringLiteral("Drop database if exists ") + quoted);
+    c.execute(QStringLiteral("Create database if not exists ") + quoted + QStringLiteral(" CHARACTER SET utf8mb4"));
 }

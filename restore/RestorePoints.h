@@ -30,5 +30,9 @@ void SetRestorePointStepHook(std::function<void(const QString& step)> hook);
 // table-dump folder and its unfinished archives. Archives (.kbu) stay.
 void RemoveRestorePointLeftovers();
 
+// Drops the database `name` (a checked plain name) and creates it again,
+// empty. Throws platform::db::DbError.
+void RecreateDatabase(const QString& name);
+
 // The per-user setting "qor" \ "Restore" \ "Turn".
 QString RestorePointSetting();

@@ -73,10 +73,10 @@ bool CheckDatabaseVersion()
     if (!TableExists(QStringLiteral("DBVersion")))
         c.execute(QStringLiteral("Create Table If Not Exists DBVersion (Prj_Name varchar(50) not null, Major Integer not "
                                  "null, Minor Integer not null, Revision Integer not null);"));
-    auto rs = c.execute(QStringLiteral("select * from dbversion where Prj_Name='") + kProject + u'\'');
+    auto rs = c.execute(QStringLiteral("select * from dbversion where Prj_Name=?"), {kProject});
     if (rs.eof()) {
-        c.execute(QStringLiteral("insert into dbversion (Prj_name,Major,Minor,revision) values('") + kProject +
-                  QStringLiteral("','") + m + QStringLiteral("','") + n + QStringLiteral("','") + r + QStringLiteral("')"));
+        c.execute(QStringLiteral("insert into dbversion (Prj_name,Major,Minor,revision) values(?,?,?,?)"),
+                  {kProject, m, n, r});
     } else {
         const long ma = rs.field(QStringLiteral("Major")).toLongLong();
         const long mi = rs.field(QStringLiteral("Minor")).toLongLong();
@@ -94,8 +94,8 @@ bool CheckDatabaseVersion()
                 EndProgram();
         }
     }
-    auto stored = c.execute(QStringLiteral("select concat_ws('.',major,minor,revision) from dbversion where Prj_Name='") +
-                            kProject + u'\'');
+    auto stored =
+        c.execute(QStringLiteral("select concat_ws('.',major,minor,revision) from dbversion where Prj_Name=?"), {kProject});
     if (!stored.eof()) {
         const QStringList p = stored.field(0).text().split(u'.');
         const long sa = p.value(0).toLong(), si = p.value(1).toLong(), sr = p.value(2).toLong();
@@ -104,7 +104,6 @@ bool CheckDatabaseVersion()
                                                  : sr < kVersionRevision;
         if (older) CreateRestorePoint(true);
     }
-    c.execute(QStringLiteral("update dbversion set Major='") + m + QStringLiteral("',Minor='") + n +
-              QStringLiteral("',revision='") + r + QStringLiteral("' where Prj_name='") + kProject + u'\'');
+    c.execute(QStringLiteral("update dbversion set Major=?,Minor=?,revision=? where Prj_name=?"), {m, n, r, kProject});
     return asked;
 }
