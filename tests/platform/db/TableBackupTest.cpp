@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using namespace platform::db;
@@ -152,6 +153,30 @@ TEST_F(TableBackupTest, FailuresOfTheBackupThrowAndLeaveNoFile)
     c.execute("CREATE TABLE ok (x int)");
     EXPECT_THROW(BackupTable(c, "ok", env->path("no/such/folder")), DbError);
     EXPECT_TRUE(QDir(folder()).entryList(QDir::Files).isEmpty());
+}
+
+// The server stops halfway through the rows with an error (the table's data
+// file ends early): the backup fails and leaves no file, rather than keeping
+// the rows that came, or NULL for the values that did not.
+TEST_F(TableBackupTest, ATableUnreadableHalfwayFailsTheBackup)
+{
+    auto& c = ObjConnection();
+    c.execute("CREATE TABLE cut (id int primary key, v longblob) ENGINE=MyISAM");
+    constexpr int kRows = 16;
+    c.execute(QString("INSERT INTO cut SELECT seq, REPEAT(CHAR(64 + seq), 1024 * 1024) FROM seq_1_to_%1").arg(kRows));
+    c.execute("FLUSH TABLES cut");
+    const QString file = QDir(Scalar("SELECT @@datadir")).filePath(database + "/cut.MYD");
+    ASSERT_TRUE(QFile::exists(file)) << "the test server's data folder is not reachable: " << file.toStdString();
+    ASSERT_TRUE(QFile::resize(file, QFileInfo(file).size() / 2));
+
+    try {
+        BackupTable(c, "cut", folder());
+        ADD_FAILURE() << "the backup reported success";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.description().contains("cut")) << e.description().toStdString();
+    }
+    EXPECT_TRUE(QDir(folder()).entryList(QDir::Files | QDir::Hidden).isEmpty())
+        << QDir(folder()).entryList(QDir::Files | QDir::Hidden).join(' ').toStdString();
 }
 
 TEST_F(TableBackupTest, BadFilesGiveAnErrorRowAndNoTable)
