@@ -26,7 +26,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
-#include <QStyle>
 #include <cmath>
 
 using platform::grid::FlexGrid;
@@ -146,7 +145,9 @@ void frmList::FillGridEmp(const ClientQuery& query)
     try {
         rs = RunClientQuery(query);
     } catch (...) {
-        return;  // the grid keeps its header row alone
+        // The grid keeps its header row alone, each header whole.
+        SkipFailure([&] { fitColumns(); });
+        return;
     }
     // Every status name in one look-up, not one statement per client.
     StatusNames statuses;
@@ -228,16 +229,28 @@ void frmList::fitColumns()
         }
         return w;
     };
-    const int margin = 2 * (vsfEmpList->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, vsfEmpList) + 1);
     platform::grid::FlexGridModel* model = vsfEmpList->Model();
     const int rows = vsfEmpList->Rows();
+    const int fixed = std::min(vsfEmpList->FixedRows(), rows);
+    // What the grid draws beside a cell's text; a header also holds the sort mark.
+    const int margin = vsfEmpList->TextMargin(fixed);
+    QFont boldFont = font;
+    boldFont.setBold(true);
+    const QFontMetricsF fmBold(boldFont);
     constexpr size_t kShaped = 16;
     std::vector<std::pair<qreal, int>> widths;
     widths.reserve(static_cast<size_t>(rows));
     for (int c = 0; c < vsfEmpList->Cols(); ++c) {
         widths.clear();
         qreal widest = 0;
-        for (int r = 0; r < rows; ++r) {
+        int header = 0;
+        for (int r = 0; r < fixed; ++r) {
+            const QString text = model->Text(r, c);
+            if (text.isEmpty()) continue;
+            const qreal w = (model->Bold(r, c) ? fmBold : fm).horizontalAdvance(text);
+            header = std::max(header, int(std::ceil(w)) + vsfEmpList->TextMargin(r));
+        }
+        for (int r = fixed; r < rows; ++r) {
             const QString text = model->Text(r, c);
             if (text.isEmpty()) continue;
             const qreal w = summed(text);
@@ -249,7 +262,7 @@ void frmList::fitColumns()
                           [](const auto& a, const auto& b) { return a.first > b.first; });
         for (size_t i = 0; i < shaped; ++i)
             widest = std::max({widest, widths[i].first, fm.horizontalAdvance(model->Text(widths[i].second, c))});
-        vsfEmpList->horizontalHeader()->resizeSection(c, int(std::ceil(widest)) + margin);
+        vsfEmpList->horizontalHeader()->resizeSection(c, std::max(header, int(std::ceil(widest)) + margin));
     }
 }
 

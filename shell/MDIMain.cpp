@@ -322,11 +322,36 @@ void MDIMain::SetPanelText(int panel, const QString& text)
 
 QIcon MDIMain::ImageList1(int index) const { return images_.value(index - 1); }
 
+namespace {
+
+// A newly opened child window takes the keyboard, as a new window does: its
+// first control that takes the focus by tab gets it (the keys of the window,
+// F3 and Esc among them, work before any click into it).
+void GiveKeyboard(QMdiArea* area, QMdiSubWindow* sub)
+{
+    area->setActiveSubWindow(sub);
+    QWidget* window = sub->widget();
+    if (!window || window->isAncestorOf(QApplication::focusWidget())) return;
+    QWidget* next = window->nextInFocusChain();
+    for (int guard = 0; next && next != window && guard < 10000; next = next->nextInFocusChain(), ++guard)
+        if (window->isAncestorOf(next) && next->isVisibleTo(window) && next->isEnabled() &&
+            (next->focusPolicy() & Qt::TabFocus)) {
+            next->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    window->setFocus(Qt::OtherFocusReason);
+}
+
+}  // namespace
+
 QMdiSubWindow* MDIMain::ShowChildWithoutControlBox(QWidget* window)
 {
-    QMdiSubWindow* sub = AddChildWindow(window);
+    QMdiSubWindow* sub = mdiArea_->addSubWindow(window);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    window->show();
     sub->show();
+    GiveKeyboard(mdiArea_, sub);
     return sub;
 }
 
@@ -335,6 +360,7 @@ QMdiSubWindow* MDIMain::AddChildWindow(QWidget* window)
     QMdiSubWindow* sub = mdiArea_->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
+    GiveKeyboard(mdiArea_, sub);
     return sub;
 }
 

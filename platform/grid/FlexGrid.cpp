@@ -18,6 +18,9 @@
 namespace platform::grid {
 
 namespace {
+
+constexpr int kCellPadding = 3;    // text to cell edge, each side
+constexpr int kSortMarkRoom = 12;  // the sort mark at the right of a header cell
 // A flexAlign... setting as drawing flags; unknown values draw left and
 // centred vertically.
 Qt::Alignment alignmentFlags(int a)
@@ -272,7 +275,7 @@ public:
         }
         p->setFont(font);
         p->setPen(OleColor(fore));
-        QRect textRect = rect.adjusted(3, 0, -3, 0);
+        QRect textRect = rect.adjusted(kCellPadding, 0, -kCellPadding, 0);
         if (st && !st->picture.isNull()) {
             const QSize ps = st->picture.deviceIndependentSize().toSize().boundedTo(rect.size());
             const int a = st->pictureAlignment;
@@ -293,7 +296,7 @@ public:
                 tri << QPoint(cx - s, cy - s / 2) << QPoint(cx + s, cy - s / 2) << QPoint(cx, cy + s / 2);
             p->setBrush(OleColor(fore));
             p->drawPolygon(tri);
-            textRect.setRight(textRect.right() - 12);
+            textRect.setRight(textRect.right() - kSortMarkRoom);
         }
         const QString text = m->Text(r, c);
         if (!fixed && grid_->ColDataType(c) == flexDTBoolean) {
@@ -1082,6 +1085,12 @@ void FlexGrid::SetFontSize(double points)
     verticalHeader()->setDefaultSectionSize(std::max(QFontMetrics(f).height() + 6, TwipsToPixelsY(rowHeightMin_)));
 }
 
+int FlexGrid::TextMargin(int row) const
+{
+    const bool mark = row >= 0 && row < model_->fixedRows && (explorerBar_ & 4);
+    return 2 * kCellPadding + (mark ? kSortMarkRoom : 0);
+}
+
 void FlexGrid::AutoSize(int col1, int col2)
 {
     if (col2 < col1) std::swap(col1, col2);
@@ -1097,11 +1106,11 @@ void FlexGrid::AutoSize(int col1, int col2)
             const QString t = model_->Text(r, c);
             if (t.isEmpty()) continue;
             const FlexGridModel::Style* s = model_->StyleOf(r, c);
-            int w = (s && s->bold ? fmBold : fm).horizontalAdvance(t);
+            int w = (s && s->bold ? fmBold : fm).horizontalAdvance(t) + TextMargin(r);
             if (s && !s->picture.isNull()) w += s->picture.deviceIndependentSize().toSize().width() + 2;
             widest = std::max(widest, w);
         }
-        const int px = widest + 10;
+        const int px = widest + 4;
         if (isColumnHidden(c)) hiddenWidths_[c] = px;
         else horizontalHeader()->resizeSection(c, px);
     }

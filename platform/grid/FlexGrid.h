@@ -300,6 +300,9 @@ public:
     void SetFontSize(double points);
     // Sizes the columns col1 to col2 to their widest text.
     void AutoSize(int col1, int col2);
+    // The pixels of a cell's width in `row` that its text does not get: the
+    // padding at both ends and, in a fixed row when the sort mark shows, the mark.
+    int TextMargin(int row) const;
 
     int ExplorerBar() const { return explorerBar_; }
     void SetExplorerBar(int v) { explorerBar_ = v; }

@@ -13,6 +13,27 @@ void Settle()
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
+// The header texts that the grid cuts short ("Employee Na..."), joined by
+// "|": each header cell leaves beside its text what the grid draws there (its
+// padding, and the sort mark once the list is sorted by that column).
+std::string CutHeaders(platform::grid::FlexGrid* grid)
+{
+    QStringList cut;
+    for (int c = 0; c < grid->Cols(); ++c) {
+        const QString text = grid->TextMatrix(0, c);
+        QFont font = grid->font();
+        font.setBold(grid->CellFontBold(0, c));
+        const int room = grid->columnWidth(c) - grid->TextMargin(0);
+        if (QFontMetrics(font).elidedText(text, Qt::ElideRight, room) != text) cut << text;
+    }
+    return cut.join(u'|').toStdString();
+}
+
+void ClickHeader(platform::grid::FlexGrid* grid, int col)
+{
+    const QRect cell = grid->visualRect(grid->Model()->index(0, col));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+}
 }  // namespace
 
 class ClientList : public ClientWindowsTest {
@@ -58,6 +79,7 @@ TEST_F(ClientList, FilledFormsListsEveryClientByDecodedFirstName)
                               "PAN No", "Father Name", "Address"};
     for (int c = 0; c < 7; ++c) EXPECT_EQ(grid->TextMatrix(0, c), headers[c]);
     EXPECT_EQ(Column(0), QStringList({"A10", "C30", "B20", "A11"}));
+    EXPECT_EQ(CutHeaders(grid), "");
     EXPECT_EQ(Column(1), QStringList({"Acme Ltd", "Mona Shah", "Ravi Kumar Rao", "Zed O'Brien"}));
     EXPECT_EQ(Column(2), QStringList({"Company", "", "Individual", ""}));
     EXPECT_EQ(grid->TextMatrix(3, 3), QStringLiteral("01/02/1970"));
@@ -84,6 +106,11 @@ TEST_F(ClientList, EmptyTableShowsTheHeaderAloneAndPicksNothing)
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->vsfEmpList->Rows(), 1);
     EXPECT_NE(list->vsfEmpList->Row(), 1);
+    EXPECT_EQ(CutHeaders(list->vsfEmpList), "");
+    // Sorted by a click on its header, the column keeps its header whole beside the sort mark.
+    ClickHeader(list->vsfEmpList, 2);
+    EXPECT_EQ(list->vsfEmpList->SortColumn(), 2);
+    EXPECT_EQ(CutHeaders(list->vsfEmpList), "");
     // A folder named like the header's text does not make the header a client.
     QDir().mkpath(SaveFolder(QStringLiteral("Code No")));
     Pick(0);
@@ -98,6 +125,8 @@ TEST_F(ClientList, MissingTableLeavesTheHeaderRow)
     Trigger(QStringLiteral("mnufilled"));
     ASSERT_NE(List(), nullptr);
     EXPECT_EQ(List()->vsfEmpList->Rows(), 1);
+    // Each header whole even so (a fresh installation, before the suite made the table).
+    EXPECT_EQ(CutHeaders(List()->vsfEmpList), "");
 }
 
 TEST_F(ClientList, SearchesAsTheUserTypes)

@@ -10,6 +10,7 @@
 #include "shell/MDIMain.h"
 #include "shell/MainCommands.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -91,6 +92,29 @@ TEST_F(FormsTest, ACategoryWithoutFormsListsNothingAndCountsZero)
     EXPECT_EQ(w->Grid->Rows(), 4);
     EXPECT_EQ(w->b8SideTab4->Caption(), "Records :4");
     EXPECT_EQ(CurrentCategory, "AUDIT");
+}
+
+// A window opened by a command has the keyboard at once: F3 right after the
+// command reaches it, without a click into it first.
+TEST_F(FormsTest, TheOpenedWindowHasTheKeyboardAtOnce)
+{
+    MDIMain& main = MainWindow();
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    for (const char* command : {"mnublank", "mnuedit"}) {
+        SCOPED_TRACE(command);
+        dialogs.inputPrompts.clear();
+        dialogs.inputs = {QString()};
+        RunCommand(QString::fromLatin1(command));
+        frmform* w = Window();
+        ASSERT_NE(w, nullptr);
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_TRUE(w->isAncestorOf(focus)) << focus->metaObject()->className() << " "
+                                            << focus->objectName().toStdString();
+        QTest::keyClick(focus, Qt::Key_F3);
+        EXPECT_EQ(dialogs.inputPrompts.size(), 1);
+    }
 }
 
 TEST_F(FormsTest, F3SearchesTheSelectedCategoryOnceThenTheCategoryListsInFull)

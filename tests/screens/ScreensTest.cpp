@@ -170,6 +170,23 @@ QStringList Faults(QWidget* top, const QRect& visibleGlobal)
                                .arg(name, combo->itemText(i))
                                .arg(fm.horizontalAdvance(combo->itemText(i)))
                                .arg(room);
+        } else if (auto* grid = qobject_cast<platform::grid::FlexGrid*>(c)) {
+            // The header cells whole in the room the grid gives their text (its
+            // padding, and the sort mark in the column it is sorted by).
+            for (int r = 0; r < std::min(grid->FixedRows(), grid->Rows()); ++r)
+                for (int col = 0; col < grid->Cols(); ++col) {
+                    const QString text = grid->TextMatrix(r, col);
+                    if (text.isEmpty() || grid->isColumnHidden(col) || grid->columnWidth(col) == 0) continue;
+                    QFont font = grid->font();
+                    font.setBold(grid->CellFontBold(r, col));
+                    const int margin = col == grid->SortColumn() ? grid->TextMargin(r) : grid->TextMargin(grid->FixedRows());
+                    const int room = grid->columnWidth(col) - margin;
+                    if (QFontMetrics(font).elidedText(text, Qt::ElideRight, room) != text)
+                        out << QStringLiteral("grid %1 header \"%2\" needs %3 in %4")
+                                   .arg(name, text)
+                                   .arg(QFontMetrics(font).horizontalAdvance(text))
+                                   .arg(room);
+                }
         } else if (auto* tree = qobject_cast<QTreeView*>(c); tree && !tree->isHeaderHidden()) {
             QHeaderView* header = tree->header();
             const QFontMetrics fm(header->font());
@@ -276,7 +293,8 @@ protected:
         RegisterAllWindows();
         main = &MainWindow();
         main->showMaximized();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+        main->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main));
         QTest::qWait(50);
     }
     void TearDown() override
@@ -324,6 +342,10 @@ protected:
         const QRect area(main->MdiArea()->viewport()->mapToGlobal(QPoint(0, 0)), main->MdiArea()->viewport()->size());
         for (const QString& fault : Faults(child, area)) ADD_FAILURE() << fault.toStdString();
         for (const QString& fault : CaptionFaults(child, {})) ADD_FAILURE() << fault.toStdString();
+        // The window just opened has the keyboard: its keys work before a click into it.
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_TRUE(focus && child->isAncestorOf(focus))
+            << "the keyboard is at " << (focus ? PathOf(focus, main).toStdString() : std::string("nothing"));
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         for (const QString& fault : Faults(main->Toolbar1(), screen)) ADD_FAILURE() << fault.toStdString();
         EXPECT_TRUE(main->grab().save(ArtifactsFolder() + u'/' + shotName + QStringLiteral(".png")));
@@ -423,6 +445,11 @@ TEST_F(ScreensTest, EveryWindowShowsWholeOnThisScreen)
     CheckChild(QStringLiteral("notifications"), QStringLiteral("frmCirculars"));
 
     CheckModal(QStringLiteral("restore"), [] { OpenRegisteredWindow(QStringLiteral("FrmDataRestore")); });
+
+    // A fresh installation: the suite has not made the client table yet.
+    ObjConnection().execute(QStringLiteral("drop table listemp"));
+    Trigger(QStringLiteral("mnufilled"));
+    CheckChild(QStringLiteral("client-list-no-table"), QStringLiteral("frmList"));
 }
 
 }  // namespace
