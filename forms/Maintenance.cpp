@@ -188,6 +188,9 @@ void frmaddcat::Form_Load()
 {
     ApplyFormStyle(this);
     ScaleFormToScreen(this);
+    // Of fixed size: some window managers (openbox) offer to maximise any
+    // window that can be resized, whatever buttons it asks for.
+    setFixedSize(size());
 }
 
 void frmaddcat::cmdadd_Click()
@@ -309,6 +312,7 @@ void Frm_Add_Form::Form_Load()
 {
     ApplyFormStyle(this);
     ScaleFormToScreen(this);
+    setFixedSize(size());  // no maximise, as for the category dialog
 }
 
 void Frm_Add_Form::cmdbrow_Click()
@@ -446,7 +450,7 @@ FrmHelp::FrmHelp(QWidget* parent) : QDialog(parent)
         t->setObjectName(QStringLiteral("lblStepText%1").arg(i + 1));
         t->setWordWrap(true);
     }
-    resize(width, platform::TwipsToPixelsY(kCollapsedTwips));
+    setFixedSize(width, platform::TwipsToPixelsY(kCollapsedTwips));
     Form_Load();
     // Each step as high as its text needs in the face the style gave it.
     int y = 34;
@@ -482,12 +486,13 @@ void FrmHelp::cmd2_Click()
 {
     QWidget* steps = findChild<QWidget*>(QStringLiteral("Picture2"));
     if (cmd2->Caption() == u"&Help") {
-        resize(width(), std::max(platform::TwipsToPixelsY(kExpandedTwips), steps ? steps->geometry().bottom() + 1 : 0));
+        setFixedSize(width(),
+                     std::max(platform::TwipsToPixelsY(kExpandedTwips), steps ? steps->geometry().bottom() + 1 : 0));
         if (steps) steps->show();
         cmd2->SetCaption(QStringLiteral("&Close Help"));
     } else {
         if (steps) steps->hide();
-        resize(width(), platform::TwipsToPixelsY(kCollapsedTwips));
+        setFixedSize(width(), platform::TwipsToPixelsY(kCollapsedTwips));
         cmd2->SetCaption(QStringLiteral("&Help"));
     }
 }

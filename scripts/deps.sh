@@ -10,7 +10,7 @@ PKGS=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-apps x11-utils
   clang libclang-rt-14-dev
-  libxdo-dev openbox
+  libxdo-dev openbox xdotool
   libreoffice-writer-nogui catdoc fonts-liberation2 poppler-utils
   fonts-wine
 )

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
 #include <QThread>
@@ -227,4 +228,68 @@ TEST_F(XvfbStart, AStartAfterAVersionConflictShowsItsOwnError)
         EXPECT_TRUE(waitForWindow(second, "Yav Form", 60000)) << output(second);
         EXPECT_EQ(second.state(), QProcess::Running) << output(second);
     }
+}
+
+// Under a window manager, driven by keys alone as a user at the keyboard:
+// the program has the keyboard from its start, a window a command opens has
+// it at once, and the maintenance dialogs do not let the window manager
+// maximise them.
+TEST_F(XvfbStart, KeysReachEachNewWindowAndTheDialogsCannotBeMaximised)
+{
+    for (const char* tool : {"openbox", "xdotool", "xprop"})
+        ASSERT_FALSE(QStandardPaths::findExecutable(tool).isEmpty()) << tool << " is not installed";
+    ASSERT_NO_FATAL_FAILURE(prepare());
+    const QString data = env->path("data");
+    QProcess gen;
+    gen.start(build + "/bin/yavsample", {data});
+    ASSERT_TRUE(gen.waitForFinished(120000) && gen.exitCode() == 0) << gen.readAllStandardError().toStdString();
+    // New Category is offered on the server's own machine only.
+    env->write("prog/config.lan",
+               QString("YavForm,%1,qor,localhost,%2,1,,%3\r\n").arg(database, data, TestServer::port()).toUtf8());
+    QProcess wm, program;
+    Stop stopWm{wm}, stopProgram{program};
+    wm.setProcessEnvironment(e);
+    wm.start("openbox", {"--sm-disable"});
+    ASSERT_TRUE(wm.waitForStarted(30000));
+    ASSERT_NO_FATAL_FAILURE(start(program, {}));
+
+    // The id of the shown window of exactly that name, or 0.
+    auto windowId = [&](const QString& name, int ms) -> qulonglong {
+        const QDeadlineTimer deadline(ms);
+        while (!deadline.hasExpired() && program.state() == QProcess::Running) {
+            const QByteArray ids = RunTool(
+                "xdotool", {"search", "--onlyvisible", "--name", '^' + QRegularExpression::escape(name) + '$'}, e);
+            if (!ids.trimmed().isEmpty()) return ids.trimmed().split('\n').first().toULongLong();
+            QThread::msleep(100);
+        }
+        return 0;
+    };
+    auto key = [&](const char* keys) { RunTool("xdotool", {"key", "--clearmodifiers", keys}, e); };
+
+    ASSERT_NE(windowId("Form Manager", 180000), 0u) << output(program);
+    QThread::msleep(500);
+    key("ctrl+l");
+    ASSERT_NE(windowId("Form Manager - [Blank Forms]", 20000), 0u) << "Ctrl+L after the start did nothing";
+    const struct {
+        const char* keys;
+        const char* title;
+    } dialogs[] = {{"alt+n", "Add New Category"}, {"alt+a", "Add New Form"}};
+    for (const auto& d : dialogs) {
+        SCOPED_TRACE(d.title);
+        key(d.keys);
+        const qulonglong id = windowId(QString::fromLatin1(d.title), 20000);
+        ASSERT_NE(id, 0u) << d.keys << " did not open the dialog";
+        QByteArray actions;
+        for (int i = 0; i < 50 && !actions.contains("_NET_WM_ACTION_CLOSE"); ++i, QThread::msleep(100))
+            actions = RunTool("xprop", {"-id", QString::number(id), "_NET_WM_ALLOWED_ACTIONS"}, e);
+        ASSERT_TRUE(actions.contains("_NET_WM_ACTION_CLOSE")) << actions.toStdString();
+        EXPECT_FALSE(actions.contains("MAXIMIZE")) << actions.toStdString();
+        key("Escape");
+        ASSERT_NE(windowId("Form Manager - [Blank Forms]", 20000), 0u);
+        QThread::msleep(300);
+    }
+    // F3 in the forms window asks for the keyword.
+    key("F3");
+    EXPECT_NE(windowId("Search", 20000), 0u) << "F3 did not reach the forms window";
+    key("Escape");
 }

@@ -411,7 +411,13 @@ TEST_F(Maintenance, TheMaintenanceDialogsHaveNoMaximiseButton)
         EXPECT_EQ(bool(flags & Qt::WindowMinimizeButtonHint), c.minimise);
         EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
         EXPECT_TRUE(flags & Qt::WindowTitleHint);
+        // Of fixed size: some window managers maximise whatever can be resized.
+        EXPECT_EQ(c.dialog->minimumSize(), c.dialog->maximumSize());
+        EXPECT_EQ(c.dialog->minimumSize(), c.dialog->size());
     }
+    help.cmd2_Click();
+    EXPECT_EQ(help.minimumSize(), help.maximumSize());
+    EXPECT_EQ(help.height(), platform::TwipsToPixelsY(5100));
 }
 
 TEST_F(Maintenance, AFormWhoseFileCannotBeReadIsNotAdded)
