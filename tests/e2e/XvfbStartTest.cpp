@@ -241,7 +241,7 @@ TEST_F(XvfbStart, KeysReachEachNewWindowAndTheDialogsCannotBeMaximised)
     ASSERT_NO_FATAL_FAILURE(prepare());
     const QString data = env->path("data");
     QProcess gen;
-    gen.start(build + "/bin/yavsample", {data});
+    gen.start(build + "/bin/yavsample", {"--force", data});  // over the empty folders made for the start
     ASSERT_TRUE(gen.waitForFinished(120000) && gen.exitCode() == 0) << gen.readAllStandardError().toStdString();
     // New Category is offered on the server's own machine only.
     env->write("prog/config.lan",
