@@ -137,12 +137,7 @@ void frmform::Act(const QString& frmpath, long cat_id)
     if (IsUsersOwnFile(frmpath, cat_id)) {
         const QString ext = platform::ExtensionOf(frmpath);
         if (ext == u"xls" || ext == u"pdf") {
-            SkipFailure([&] {
-                const QString path = TreePath(reports, cat, frmpath);
-                if (!platform::FileExists(path)) return;
-                OBJ->CreateFromFile(path);
-                OBJ->ActivateObject();
-            });
+            SkipFailure([&] { OBJ->OpenIfThere(TreePath(reports, cat, frmpath)); });
             return;
         }
         QString path;
@@ -178,12 +173,7 @@ void frmform::Act2(const QString& frmpath, long cat_id)
     const QString reports = QStringLiteral("Reports"), newReport = QStringLiteral("NewReport");
     if (IsUsersOwnFile(frmpath, cat_id)) {
         if (platform::ExtensionOf(frmpath) == u"xls") {
-            SkipFailure([&] {
-                const QString path = TreePath(reports, cat, frmpath);
-                if (!platform::FileExists(path)) return;
-                OBJ->CreateFromFile(path);
-                OBJ->ActivateObject();
-            });
+            SkipFailure([&] { OBJ->OpenIfThere(TreePath(reports, cat, frmpath)); });
             return;
         }
         if (!frmpath.endsWith(QStringLiteral("qor"))) {

@@ -23,7 +23,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <cmath>
@@ -398,11 +397,7 @@ frmList* ClientList() { return qobject_cast<frmList*>(ClientListWindow()); }
 QWidget* OpenClientList()
 {
     auto* w = new frmList;
-    MDIMain& main = MainWindow();
-    QMdiSubWindow* sub = main.ShowChildWithoutControlBox(w);
-    QObject::connect(main.MdiArea(), &QMdiArea::subWindowActivated, w, [w, sub](QMdiSubWindow* active) {
-        if (active == sub) w->Form_Activate();
-    });
+    MainWindow().ShowChildWithoutControlBox(w, [w] { w->Form_Activate(); });
     w->Form_Load();
     w->Form_Activate();
     return w;

@@ -70,6 +70,12 @@ void OleContainer::ActivateObject()
     platform::Launcher::Current().Open(source_);
 }
 
+void OleContainer::OpenIfThere(const QString& path)
+{
+    if (!platform::FileExists(path)) return;
+    CreateFromFile(path);
+    ActivateObject();
+}
 
 frmform* FormsWindow() { return qobject_cast<frmform*>(FindWindowByName(QStringLiteral("frmform"))); }
 

@@ -22,6 +22,8 @@ public:
     void CreateFromFile(const QString& path);
     // Opens the object's file in the application the desktop gives it.
     void ActivateObject();
+    // Both for a file that is there; a missing one is passed over.
+    void OpenIfThere(const QString& path);
     QString SourceDoc() const { return source_; }
 
 private:

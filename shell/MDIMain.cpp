@@ -355,6 +355,16 @@ QMdiSubWindow* MDIMain::ShowChildWithoutControlBox(QWidget* window)
     return sub;
 }
 
+QMdiSubWindow* MDIMain::ShowChildWithoutControlBox(QWidget* window, std::function<void()> activated)
+{
+    QMdiSubWindow* sub = ShowChildWithoutControlBox(window);
+    connect(mdiArea_, &QMdiArea::subWindowActivated, window,
+            [sub, activated = std::move(activated)](QMdiSubWindow* active) {
+                if (active == sub) activated();
+            });
+    return sub;
+}
+
 QMdiSubWindow* MDIMain::AddChildWindow(QWidget* window)
 {
     QMdiSubWindow* sub = mdiArea_->addSubWindow(window);

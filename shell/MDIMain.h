@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QVector>
+#include <functional>
 
 class QLabel;
 class QMdiArea;
@@ -43,6 +44,8 @@ public:
     QMdiSubWindow* AddChildWindow(QWidget* window);
     // The same, with a title bar but no control box, and shown.
     QMdiSubWindow* ShowChildWithoutControlBox(QWidget* window);
+    // The same, and `activated` runs each time the child becomes the active one.
+    QMdiSubWindow* ShowChildWithoutControlBox(QWidget* window, std::function<void()> activated);
 
     platform::menu::SmartMenu* SmartMenu() const { return smartMenu_; }
     QToolBar* Toolbar1() const { return toolbar_; }

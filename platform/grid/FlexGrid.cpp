@@ -152,12 +152,21 @@ FlexGridModel::Style* FlexGridModel::EditStyle(int row, int col)
     return c->style.get();
 }
 
+namespace {
+// Changes one cell's settings and repaints the cell.
+template <typename F>
+void restyle(FlexGridModel& model, int row, int col, F&& change)
+{
+    if (FlexGridModel::Style* s = model.EditStyle(row, col)) {
+        change(*s);
+        model.Changed(row, col, row, col);
+    }
+}
+}  // namespace
+
 void FlexGridModel::SetBold(int row, int col, bool bold)
 {
-    if (Style* s = EditStyle(row, col)) {
-        s->bold = bold;
-        Changed(row, col, row, col);
-    }
+    restyle(*this, row, col, [&](Style& s) { s.bold = bold; });
 }
 
 uint32_t FlexGridModel::CellBackColor(int row, int col) const
@@ -168,11 +177,10 @@ uint32_t FlexGridModel::CellBackColor(int row, int col) const
 
 void FlexGridModel::SetCellBackColor(int row, int col, uint32_t ole)
 {
-    if (Style* s = EditStyle(row, col)) {
-        s->back = ole;
-        s->hasBack = true;
-        Changed(row, col, row, col);
-    }
+    restyle(*this, row, col, [&](Style& s) {
+        s.back = ole;
+        s.hasBack = true;
+    });
 }
 
 uint32_t FlexGridModel::CellForeColor(int row, int col) const
@@ -183,11 +191,10 @@ uint32_t FlexGridModel::CellForeColor(int row, int col) const
 
 void FlexGridModel::SetCellForeColor(int row, int col, uint32_t ole)
 {
-    if (Style* s = EditStyle(row, col)) {
-        s->fore = ole;
-        s->hasFore = true;
-        Changed(row, col, row, col);
-    }
+    restyle(*this, row, col, [&](Style& s) {
+        s.fore = ole;
+        s.hasFore = true;
+    });
 }
 
 void FlexGridModel::SetMergeRow(int row, bool on)

@@ -530,3 +530,30 @@ TEST_F(MainWindowTest, MainWindowIsMadeOnceAndShownMaximised)
     EXPECT_EQ(CurrentMainWindow(), nullptr);
     w = nullptr;
 }
+
+TEST_F(MainWindowTest, AChildShownWithoutControlBoxHearsEachTimeItBecomesActive)
+{
+    int formsActivated = 0, listActivated = 0;
+    auto* forms = new QWidget;
+    auto* list = new QWidget;
+    QPointer<QMdiSubWindow> formsSub = w->ShowChildWithoutControlBox(forms, [&] { ++formsActivated; });
+    QPointer<QMdiSubWindow> listSub = w->ShowChildWithoutControlBox(list, [&] { ++listActivated; });
+    EXPECT_FALSE(formsSub->windowFlags() & Qt::WindowSystemMenuHint) << "no control box";
+    const int formsBefore = formsActivated, listBefore = listActivated;
+    w->MdiArea()->setActiveSubWindow(formsSub);
+    EXPECT_EQ(formsActivated, formsBefore + 1);
+    EXPECT_EQ(listActivated, listBefore);
+    w->MdiArea()->setActiveSubWindow(listSub);
+    w->MdiArea()->setActiveSubWindow(formsSub);
+    EXPECT_EQ(formsActivated, formsBefore + 2);
+    EXPECT_EQ(listActivated, listBefore + 1);
+    // A closed child hears nothing more.
+    formsSub->close();
+    QTest::qWait(0);
+    EXPECT_FALSE(IsOpen(formsSub));
+    const int formsAtClose = formsActivated;
+    w->MdiArea()->setActiveSubWindow(nullptr);
+    w->MdiArea()->setActiveSubWindow(listSub);
+    EXPECT_EQ(formsActivated, formsAtClose);
+    EXPECT_EQ(w->MdiArea()->activeSubWindow(), listSub);
+}
