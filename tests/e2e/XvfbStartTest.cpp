@@ -192,6 +192,23 @@ TEST_F(XvfbStart, TheProgramShowsItsMainWindow)
     EXPECT_EQ(Scalar("select concat_ws('.',major,minor,revision) from dbversion"), "12.5.3");
 }
 
+// A second start while the first copy shows its main window hands over to it
+// and ends, without a window of its own.
+TEST_F(XvfbStart, ASecondStartHandsOverToTheRunningCopy)
+{
+    ASSERT_NO_FATAL_FAILURE(prepare());
+    QProcess first, second;
+    Stop stopFirst{first}, stopSecond{second};
+    ASSERT_NO_FATAL_FAILURE(start(first, {}));
+    ASSERT_TRUE(waitForWindow(first, "Form Manager")) << output(first);
+    ASSERT_NO_FATAL_FAILURE(start(second, {}));
+    EXPECT_TRUE(second.waitForFinished(60000)) << "the second copy did not end";
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0) << output(second);
+    EXPECT_EQ(RunTool("xwininfo", {"-root", "-tree"}, e).count("\"Form Manager\""), 1);
+    EXPECT_EQ(first.state(), QProcess::Running) << output(first);
+}
+
 // A copy that met the "Version Conflict" box is ending: a start made while it
 // is still there, hangs or after it died must show its own error box, never
 // hand over to it and end without a word.
