@@ -296,8 +296,8 @@ Recordset BackupTable(Connection& c, const QString& table, const QString& folder
     out.raw(header.constData(), static_cast<size_t>(header.size()));
     out.raw("\n", 1);
     {
-        // The rows come over a link of their own, as the server would read
-        // them itself: uncompressed and streamed rather than held whole.
+        // The rows come over a link of their own, uncompressed and asked to be
+        // read as they come (drivers before 3.1.17 still fetch the table whole).
         Connection reader;
         reader.open(streamingOptions(c.connectionString()));
         BinaryResults binary(reader);
