@@ -378,6 +378,10 @@ bool frmform::eventFilter(QObject* watched, QEvent* event)
     } else if (event->type() == QEvent::MouseButtonRelease && watched == Picture1) {
         Picture1_Click();
         return true;
+    } else if (event->type() == QEvent::Resize && watched == Category->viewport()) {
+        // The category column is as wide as the grid shows, beside its scroll
+        // bar too, so no name runs on under the bar.
+        Category->setColumnWidth(0, Category->viewport()->width());
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -17,6 +17,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTextDocument>
 #include <QToolBar>
@@ -35,11 +36,20 @@ void EditorTextEdit::contextMenuEvent(QContextMenuEvent* e)
     delete menu;
 }
 
+namespace {
+// What a window manager's frame takes around the window: borders and title bar.
+const QSize kFrameRoom(16, 48);
+}  // namespace
+
 EditorWindow::EditorWindow(DocumentEditor& owner) : owner_(owner)
 {
     setObjectName(QStringLiteral("DocumentEditor"));
     setAttribute(Qt::WA_DeleteOnClose, false);
-    resize(900, 700);
+    // 900 x 700 where the screen has room for it and its frame, else what there is.
+    QSize size(900, 700);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() - kFrameRoom);
+    resize(size);
     edit_ = new EditorTextEdit(this);
     edit_->setObjectName(QStringLiteral("txtDocument"));
     edit_->setAcceptRichText(true);

@@ -3,6 +3,8 @@
 // per screen size): every visible control inside the area the window has,
 // every label's text whole in the font really used.
 #include "circulars/CircularIndex.h"
+#include "circulars/ListView.h"
+#include "circulars/frmCirculars.h"
 #include "controls/b8SideTab.h"
 #include "controls/cmd.h"
 #include "controls/Placement.h"
@@ -40,6 +42,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyleOptionComboBox>
 #include <QTest>
 #include <QTextLayout>
@@ -171,6 +174,13 @@ QStringList Faults(QWidget* top, const QRect& visibleGlobal)
                                .arg(fm.horizontalAdvance(combo->itemText(i)))
                                .arg(room);
         } else if (auto* grid = qobject_cast<platform::grid::FlexGrid*>(c)) {
+            // Columns that run on past the grid's edge with no scroll bar to reach them.
+            const int length = grid->horizontalHeader()->length();
+            if (!grid->horizontalScrollBar()->isVisible() && length > grid->viewport()->width())
+                out << QStringLiteral("grid %1 columns %2 wide in %3 with no horizontal scroll bar")
+                           .arg(name)
+                           .arg(length)
+                           .arg(grid->viewport()->width());
             // The header cells whole in the room the grid gives their text (its
             // padding, and the sort mark in the column it is sorted by).
             for (int r = 0; r < std::min(grid->FixedRows(), grid->Rows()); ++r)
@@ -443,6 +453,23 @@ TEST_F(ScreensTest, EveryWindowShowsWholeOnThisScreen)
         ADD_FAILURE() << fault.toStdString();
     Trigger(QStringLiteral("mnunotif"));
     CheckChild(QStringLiteral("notifications"), QStringLiteral("frmCirculars"));
+    {
+        // The editor, over the notification opened from the list.
+        SCOPED_TRACE("editor");
+        auto* notifications = qobject_cast<circulars::frmCirculars*>(Child(QStringLiteral("frmCirculars")));
+        ASSERT_NE(notifications, nullptr);
+        notifications->ListView1()->SelectRow(0);
+        notifications->ListView1_DblClick();
+        QWidget* editor = ObjEditor().Window();
+        ASSERT_TRUE(editor && editor->isVisible());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(editor));
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        EXPECT_TRUE(screen.contains(editor->frameGeometry()))
+            << "editor frame " << Describe(editor->frameGeometry()).toStdString() << " outside the screen";
+        for (const QString& fault : Faults(editor, screen)) ADD_FAILURE() << fault.toStdString();
+        EXPECT_TRUE(editor->grab().save(ArtifactsFolder() + QStringLiteral("/editor.png")));
+        editor->close();
+    }
 
     CheckModal(QStringLiteral("restore"), [] { OpenRegisteredWindow(QStringLiteral("FrmDataRestore")); });
 
