@@ -7,6 +7,8 @@
 
 #include <QVariantList>
 
+namespace circulars {
+
 namespace {
 
 // Sends fixed rows of a kind as one insert, in ascending id order.
@@ -19,7 +21,7 @@ void sendFixedRows(QChar kind, bool byLoader)
         sql += params.isEmpty() ? QStringLiteral("(?,?,?,?,?)") : QStringLiteral(",(?,?,?,?,?)");
         params << QString::number(r.id) << r.heading << r.frmPath << r.date << QString(kind);
     }
-    if (!params.isEmpty()) ObjConnection().execute(sql, params);
+    if (!params.isEmpty()) shell::ObjConnection().execute(sql, params);
 }
 
 void loadKind(QChar kind, int total, void (*addNew)())
@@ -27,7 +29,7 @@ void loadKind(QChar kind, int total, void (*addNew)())
     const QString file = CircularIndexFile(kind);
     if (!platform::FileExists(file)) return;
     const QString k = QString(kind);
-    auto& c = ObjConnection();
+    auto& c = shell::ObjConnection();
     const long long count = c.execute(QStringLiteral("SELECT COUNT(*) FROM FM_circ where DocType=?"), {k}).field(0).toLongLong();
     if (count == total) return;
     c.execute(QStringLiteral("DELETE FROM FM_circ where DocType=?"), {k});
@@ -45,7 +47,7 @@ void loadKind(QChar kind, int total, void (*addNew)())
 
 QString CircularIndexFile(QChar kind)
 {
-    return TemplateRoot() + (kind == u'C' ? QStringLiteral("\\Reports\\Circular\\IndexCirc.txt")
+    return shell::TemplateRoot() + (kind == u'C' ? QStringLiteral("\\Reports\\Circular\\IndexCirc.txt")
                                       : QStringLiteral("\\Reports\\Notification\\IndexNotif.txt"));
 }
 
@@ -60,7 +62,7 @@ void AddNewNotifications() { sendFixedRows(u'N', false); }
 
 void AddCircular(const QString& heading, const QString& kind, const QString& frmPath, const QString& date)
 {
-    auto& c = ObjConnection();
+    auto& c = shell::ObjConnection();
     if (c.execute(QStringLiteral("select COUNT(*) from FM_circ WHERE DocType=? and Cirname=?"), {kind, heading})
             .field(0)
             .toLongLong() > 0)
@@ -71,8 +73,6 @@ void AddCircular(const QString& heading, const QString& kind, const QString& frm
     c.execute(QStringLiteral("insert into `FM_circ` (`id`,`Cirname`,`FrmPath`,`CirDate`,`DocType`) values (?,?,?,?,?)"),
               {id, heading, frmPath, date, kind});
 }
-
-namespace circulars {
 
 const QString kCircularOrder = QStringLiteral(
     " ORDER BY concat(SUBSTRING(cirdate,7,4), '/' ,SUBSTRING(cirdate,4,2) ,'/',SUBSTRING(cirdate,1,2))");
@@ -107,12 +107,12 @@ platform::db::Recordset CircularRows(const CircularFilter& filter)
         sql += QStringLiteral(" and cirName LIKE ?");
         params << u'%' + *filter.headingContains + u'%';
     }
-    return ObjConnection().execute(sql + kCircularOrder, params);
+    return shell::ObjConnection().execute(sql + kCircularOrder, params);
 }
 
 QStringList CircularYears(const QString& kind)
 {
-    auto rs = ObjConnection().execute(
+    auto rs = shell::ObjConnection().execute(
         QStringLiteral(
             "select distinct(substring(cirdate,7,4)) from FM_circ where doctype=? order by substring(cirdate,7,4) Desc"),
         {kind});
@@ -123,7 +123,7 @@ QStringList CircularYears(const QString& kind)
 
 long long CircularCount(const QString& kind)
 {
-    return ObjConnection().execute(QStringLiteral("select count(*) from FM_circ where doctype=?"), {kind}).field(0).toLongLong();
+    return shell::ObjConnection().execute(QStringLiteral("select count(*) from FM_circ where doctype=?"), {kind}).field(0).toLongLong();
 }
 
 }  // namespace circulars

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <optional>
 
+namespace circulars {
+
 // The statement that creates the circular table.
 inline const QString kCreateCircularTable = QStringLiteral(
     "Create Table if not exists FM_circ(id double ,Cirname varchar (200) NOT NULL,FrmPath varchar (255) NOT NULL,"
@@ -25,8 +27,6 @@ void AddCircular(const QString& heading, const QString& kind, const QString& frm
 
 // The index file of a kind ('C' or 'N') under the data root.
 QString CircularIndexFile(QChar kind);
-
-namespace circulars {
 
 // The list query's order: the date rebuilt as "yyyy/mm/dd", oldest first.
 extern const QString kCircularOrder;

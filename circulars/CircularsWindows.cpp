@@ -7,11 +7,13 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+namespace circulars {
+
 void RegisterCircularsWindows()
 {
-    RegisterWindowOpener(QStringLiteral("frmCirculars"), []() -> QWidget* {
+    shell::RegisterWindowOpener(QStringLiteral("frmCirculars"), []() -> QWidget* {
         auto* w = new circulars::frmCirculars;
-        MDIMain& main = MainWindow();
+        shell::MDIMain& main = shell::MainWindow();
         // At the area's size from the start: a passing smaller size would push the splitter in.
         w->resize(main.MdiArea()->viewport()->size());
         // The load steps measure the main window's area, so they run before the window shows in it.
@@ -23,3 +25,5 @@ void RegisterCircularsWindows()
         return w;
     });
 }
+
+}  // namespace circulars

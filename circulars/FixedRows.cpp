@@ -5,6 +5,8 @@
 
 static void initResources() { Q_INIT_RESOURCE(circulars); }
 
+namespace circulars {
+
 const std::vector<FixedCircularRow>& FixedCircularRows()
 {
     static const std::vector<FixedCircularRow> rows = [] {
@@ -23,3 +25,5 @@ const std::vector<FixedCircularRow>& FixedCircularRows()
     }();
     return rows;
 }
+
+}  // namespace circulars

@@ -3,6 +3,8 @@
 #include <QString>
 #include <vector>
 
+namespace circulars {
+
 // The circulars and notifications published after the index files were made:
 // the program adds them itself after loading each kind's index file.
 struct FixedCircularRow {
@@ -16,3 +18,5 @@ struct FixedCircularRow {
 
 // All 255, in ascending id order within each kind (circulars first).
 const std::vector<FixedCircularRow>& FixedCircularRows();
+
+}  // namespace circulars

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QStringDecoder>
 
+namespace circulars {
+
 QString IndexFileCharacterSet(const QByteArray& bytes)
 {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -17,3 +19,5 @@ QString IndexFileCharacterSetOf(const QString& path)
     if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("utf8mb4");
     return IndexFileCharacterSet(f.readAll());
 }
+
+}  // namespace circulars

@@ -27,8 +27,8 @@ namespace circulars {
 
 QString CircularsDocumentFolder(const QString& kind)
 {
-    if (kind == u"C") return TemplateRoot() + QStringLiteral("\\Reports\\Circular\\");
-    if (kind == u"N") return TemplateRoot() + QStringLiteral("\\Reports\\Notification\\");
+    if (kind == u"C") return shell::TemplateRoot() + QStringLiteral("\\Reports\\Circular\\");
+    if (kind == u"N") return shell::TemplateRoot() + QStringLiteral("\\Reports\\Notification\\");
     return QString();
 }
 

@@ -369,7 +369,7 @@ void frmCirculars::build()
 
 void frmCirculars::Form_Load()
 {
-    SkipFailure([this] { ApplyFormStyle(this); });
+    SkipFailure([this] { shell::ApplyFormStyle(this); });
     SkipFailure([this] {
         QPalette grey = picSplitter_->palette();
         grey.setColor(QPalette::Window, QApplication::palette().color(QPalette::Disabled, QPalette::Text));
@@ -382,12 +382,12 @@ void frmCirculars::Form_Load()
     });
     // The main window's inner height, in twips.
     int innerHeight = ty(height());
-    if (MDIMain* main = CurrentMainWindow()) innerHeight = ty(main->MdiArea()->viewport()->height());
+    if (shell::MDIMain* main = shell::CurrentMainWindow()) innerHeight = ty(main->MdiArea()->viewport()->height());
     SkipFailure([&] {
         const int top = b8SideTab1_->Height();
         place(picture1_, 0, top, tx(picture1_->width()), innerHeight - top);
         int mainWidth = tx(width());
-        if (MDIMain* main = CurrentMainWindow()) mainWidth = tx(main->MdiArea()->viewport()->width());
+        if (shell::MDIMain* main = shell::CurrentMainWindow()) mainWidth = tx(main->MdiArea()->viewport()->width());
         place(listView1_, tx(picture1_->width()), top, mainWidth - tx(picture1_->width()), innerHeight - top);
         SetWhite(listView1_->Report()->viewport());
         SetWhite(listView1_->Icons()->viewport());
@@ -654,7 +654,7 @@ void frmCirculars::cmdExit_Click()
 void frmCirculars::closeEvent(QCloseEvent* event)
 {
     closing_ = true;
-    SkipFailure([&] { FlushDatabase(); });
+    SkipFailure([&] { shell::FlushDatabase(); });
     event->accept();
 }
 
@@ -819,14 +819,14 @@ void frmCirculars::openFromFolder(const QString& folder, const QString& name)
     } else if (platform::FileExists(base + QStringLiteral(".hex"))) {
         const QString temp = CircularsTempFolder();
         // a container that cannot be unpacked or read is reported, never shown as the one before
-        if (!UnpackForEditor(platform::NativePath(base + QStringLiteral(".hex")), temp) ||
-            !OpenForEditor(temp + QStringLiteral("tmp.qor"), name))
+        if (!shell::UnpackForEditor(platform::NativePath(base + QStringLiteral(".hex")), temp) ||
+            !shell::OpenForEditor(temp + QStringLiteral("tmp.qor"), name))
             return;
         SkipFailure([&] { markSearchText(); });
         bool flag = true;
-        ObjEditor().ShowEditor(flag);
+        shell::ObjEditor().ShowEditor(flag);
     } else if (platform::FileExists(base + QStringLiteral(".qor"))) {
-        OpenAndShowDocument(base + QStringLiteral(".qor"));
+        shell::OpenAndShowDocument(base + QStringLiteral(".qor"));
     } else if (platform::FileExists(base + QStringLiteral(".doc"))) {
         SkipFailure([&] { platform::Launcher::Current().Open(platform::NativePath(base + QStringLiteral(".doc"))); });
     } else {
@@ -838,7 +838,7 @@ void frmCirculars::markSearchText()
 {
     const QString text = txtSearch_->text().trimmed();
     if (text.isEmpty()) return;
-    platform::EditorTextObject& t = ObjEditor().EditorText();
+    platform::EditorTextObject& t = shell::ObjEditor().EditorText();
     long last = 0;
     for (;;) {
         const long pos = t.Find(text, last + 1, 0);

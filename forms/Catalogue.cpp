@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <optional>
 
+namespace forms {
+
 using platform::db::Connection;
 
 const QString kCreateCategoryTable = QStringLiteral(
@@ -28,13 +30,13 @@ constexpr int kRowsPerMatch = 100;
 
 long long count(const QString& sql)
 {
-    auto rs = ObjConnection().execute(sql);
+    auto rs = shell::ObjConnection().execute(sql);
     return rs.eof() ? 0 : rs.field(0).toLongLong();
 }
 
 bool hasColumn(const QString& table, const QString& column)
 {
-    auto rs = ObjConnection().execute(QStringLiteral("select * from ") + table + QStringLiteral(" limit 0"));
+    auto rs = shell::ObjConnection().execute(QStringLiteral("select * from ") + table + QStringLiteral(" limit 0"));
     for (const QString& name : rs.fieldNames())
         if (name.compare(column, Qt::CaseInsensitive) == 0) return true;
     return false;
@@ -78,14 +80,14 @@ QString rowsOf(const QString& row, int n)
 
 }  // namespace
 
-void CreateCategoryTable() { ObjConnection().execute(kCreateCategoryTable); }
+void CreateCategoryTable() { shell::ObjConnection().execute(kCreateCategoryTable); }
 
-void CreateFormsTable() { ObjConnection().execute(kCreateFormsTable); }
+void CreateFormsTable() { shell::ObjConnection().execute(kCreateFormsTable); }
 
 void UpgradeFormsTable()
 {
     const bool hadFlag = hasColumn(QStringLiteral("FM_Forms"), QStringLiteral("IsMasterRec"));
-    AddColumnIfMissing(QStringLiteral("FM_Forms"), QStringLiteral("IsMasterRec"), QStringLiteral("Tinyint(1) NOT NULL"),
+    shell::AddColumnIfMissing(QStringLiteral("FM_Forms"), QStringLiteral("IsMasterRec"), QStringLiteral("Tinyint(1) NOT NULL"),
                        QStringLiteral("0"), QStringLiteral("N"));
     // When the column could not be added, the failure has been shown; the
     // count of the forms restore reports it again.
@@ -97,7 +99,7 @@ void MarkFormerShippedForms()
     // Matched as the server compares names (without regard to case and
     // trailing blanks), the way every later lookup of a form finds it.
     const auto& forms = ShippedForms();
-    Connection& c = ObjConnection();
+    Connection& c = shell::ObjConnection();
     for (size_t at = 0; at < forms.size(); at += kRowsPerMatch) {
         const int n = static_cast<int>(std::min<size_t>(kRowsPerMatch, forms.size() - at));
         QStringList conditions;
@@ -115,7 +117,7 @@ void MarkFormerShippedForms()
 void MarkShippedCategories()
 {
     if (count(QStringLiteral("select count(*) as crec from FM_Category")) > 0)
-        ObjConnection().execute(QStringLiteral(
+        shell::ObjConnection().execute(QStringLiteral(
             "update  FM_Category set IsMasterRec=1 where "
             "cat_id in(1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28,29,30,31,32)"));
 }
@@ -124,7 +126,7 @@ void RestoreShippedCategories()
 {
     if (count(QStringLiteral("select count(*) as crec from FM_Category where IsMasterRec=1")) >= kShippedCategoryCount)
         return;
-    Connection& c = ObjConnection();
+    Connection& c = shell::ObjConnection();
     ForeignKeyChecksOff unchecked(c);
     c.execute(QStringLiteral("delete from FM_Category where IsMasterRec=1"));
 
@@ -153,7 +155,7 @@ void RestoreShippedCategories()
 
 void RenameNewItrCategory()
 {
-    ObjConnection().execute(
+    shell::ObjConnection().execute(
         QStringLiteral("update FM_Category set catname='NEW ITR Form' where catname='NEW I.T.R. FORMS'"));
 }
 
@@ -165,7 +167,7 @@ void RestoreShippedForms()
 
 void SeedFormsCatalogue()
 {
-    Connection& c = ObjConnection();
+    Connection& c = shell::ObjConnection();
     c.execute(QStringLiteral("delete from FM_Forms where IsMasterRec=1"));
     // Names go in as bound values, so every blank, apostrophe, comma and
     // backslash is stored as it stands.
@@ -184,7 +186,7 @@ void SeedFormsCatalogue()
 
 long long CategoryIdOf(const QString& name)
 {
-    auto rs = ObjConnection().execute(QStringLiteral("select cat_id, catname from FM_Category where catname=? order by cat_id"),
+    auto rs = shell::ObjConnection().execute(QStringLiteral("select cat_id, catname from FM_Category where catname=? order by cat_id"),
                                       {name});
     std::optional<long long> found;
     for (; !rs.eof(); rs.moveNext()) {
@@ -207,7 +209,7 @@ namespace {
 
 long long nextId(const QString& sql)
 {
-    auto rs = ObjConnection().execute(sql);
+    auto rs = shell::ObjConnection().execute(sql);
     const auto f = rs.field(0);
     return f.isNull() ? 1 : f.toLongLong() + 1;
 }
@@ -216,12 +218,12 @@ long long nextId(const QString& sql)
 
 platform::db::Recordset CategoriesByName()
 {
-    return ObjConnection().execute(QStringLiteral("select * from FM_Category ORDER BY catname"));
+    return shell::ObjConnection().execute(QStringLiteral("select * from FM_Category ORDER BY catname"));
 }
 
 QStringList CategoryNames()
 {
-    auto rs = ObjConnection().execute(QStringLiteral("select catname from FM_Category"));
+    auto rs = shell::ObjConnection().execute(QStringLiteral("select catname from FM_Category"));
     QStringList names;
     for (; !rs.eof(); rs.moveNext()) names << rs.field(0).text();
     return names;
@@ -229,7 +231,7 @@ QStringList CategoryNames()
 
 long long CountCategoriesNamed(const QString& name)
 {
-    auto rs = ObjConnection().execute(
+    auto rs = shell::ObjConnection().execute(
         QStringLiteral("select count(*) from FM_Category where upper(rtrim(catname))=upper(rtrim(?))"), {name});
     return rs.field(0).toLongLong();
 }
@@ -238,25 +240,25 @@ long long NextCategoryId() { return nextId(QStringLiteral("select max(cat_id) as
 
 void AddCategory(long long catId, const QString& name)
 {
-    ObjConnection().execute(QStringLiteral("insert into FM_Category (cat_id, catname) values (?, ?)"), {catId, name});
+    shell::ObjConnection().execute(QStringLiteral("insert into FM_Category (cat_id, catname) values (?, ?)"), {catId, name});
 }
 
 void DeleteCategoryRow(long long catId)
 {
-    ObjConnection().execute(QStringLiteral("Delete from FM_Category where cat_id=?"), {catId});
+    shell::ObjConnection().execute(QStringLiteral("Delete from FM_Category where cat_id=?"), {catId});
 }
 
 platform::db::Recordset FormNamesOf(long long catId, const QString& keyword)
 {
     if (keyword.isEmpty())
-        return ObjConnection().execute(
+        return shell::ObjConnection().execute(
             QStringLiteral("select ucase(frmname) from FM_Forms where cat_id=? order by frmname"), {catId});
-    return ObjConnection().execute(kFormSearchQuery, {catId, u'%' + keyword + u'%'});
+    return shell::ObjConnection().execute(kFormSearchQuery, {catId, u'%' + keyword + u'%'});
 }
 
 CatalogueForm FormByName(const QString& name)
 {
-    auto rs = ObjConnection().execute(QStringLiteral("select cat_id, frmpath from FM_Forms where frmname=?"), {name});
+    auto rs = shell::ObjConnection().execute(QStringLiteral("select cat_id, frmpath from FM_Forms where frmname=?"), {name});
     return {static_cast<long>(rs.field(0).toLongLong()), rs.field(1).text()};
 }
 
@@ -264,16 +266,18 @@ long long NextFormId() { return nextId(QStringLiteral("select max(frmid) as mcat
 
 void AddForm(long long frmid, long long catId, const QString& frmname, const QString& frmpath)
 {
-    ObjConnection().execute(QStringLiteral("insert into FM_Forms (frmid, cat_id, frmname, frmpath) values (?, ?, ?, ?)"),
+    shell::ObjConnection().execute(QStringLiteral("insert into FM_Forms (frmid, cat_id, frmname, frmpath) values (?, ?, ?, ?)"),
                             {frmid, catId, frmname, frmpath});
 }
 
 void DeleteFormsOfCategory(long long catId)
 {
-    ObjConnection().execute(QStringLiteral("Delete from FM_Forms where cat_id=?"), {catId});
+    shell::ObjConnection().execute(QStringLiteral("Delete from FM_Forms where cat_id=?"), {catId});
 }
 
 void DeleteFormNamed(const QString& name, long long lastProtected)
 {
-    ObjConnection().execute(QStringLiteral("Delete from FM_Forms where frmname=? and cat_id>?"), {name, lastProtected});
+    shell::ObjConnection().execute(QStringLiteral("Delete from FM_Forms where frmname=? and cat_id>?"), {name, lastProtected});
 }
+
+}  // namespace forms

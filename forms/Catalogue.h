@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace forms {
+
 // The catalogue tables FM_Category and FM_Forms and the restore of their
 // shipped rows. The start-up check calls these in this order:
 //   CreateCategoryTable, AddColumnIfMissing(FM_Category ...), CreateFormsTable,
@@ -84,3 +86,5 @@ void AddForm(long long frmid, long long catId, const QString& frmname, const QSt
 void DeleteFormsOfCategory(long long catId);
 // Deletes the forms named `name` in the categories after `lastProtected`.
 void DeleteFormNamed(const QString& name, long long lastProtected);
+
+}  // namespace forms

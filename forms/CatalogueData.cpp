@@ -6,11 +6,13 @@
 #include <QStringList>
 
 // The resource lives in a static library: nothing references its object file
-// unless it is initialised by name.
+// unless it is initialised by name (outside any namespace, as the macro needs).
 static void initCatalogueResource()
 {
     Q_INIT_RESOURCE(catalogue);
 }
+
+namespace forms {
 
 namespace {
 
@@ -68,3 +70,5 @@ const std::vector<ShippedForm>& ShippedForms()
     }();
     return rows;
 }
+
+}  // namespace forms

@@ -2,6 +2,8 @@
 #include <QString>
 #include <vector>
 
+namespace forms {
+
 // The shipped catalogue: the 33 categories and 995 forms that every start
 // restores, compiled in as data.
 
@@ -25,3 +27,5 @@ const std::vector<ShippedForm>& ShippedForms();
 
 constexpr int kShippedCategoryCount = 33;
 constexpr int kShippedFormCount = 995;
+
+}  // namespace forms

@@ -5,9 +5,13 @@
 #include "forms/frmsave.h"
 #include "shell/MainCommands.h"
 
+namespace forms {
+
 void RegisterClientWindows()
 {
-    RegisterWindowOpener(QStringLiteral("frmList"), OpenClientList);
-    RegisterWindowOpener(QStringLiteral("frmsave"), OpenSavedForms);
-    RegisterWindowOpener(QStringLiteral("FrmClientApp"), OpenClientMaster);
+    shell::RegisterWindowOpener(QStringLiteral("frmList"), OpenClientList);
+    shell::RegisterWindowOpener(QStringLiteral("frmsave"), OpenSavedForms);
+    shell::RegisterWindowOpener(QStringLiteral("FrmClientApp"), OpenClientMaster);
 }
+
+}  // namespace forms

@@ -3,6 +3,8 @@
 #include "platform/grid/FlexGrid.h"
 #include "shell/MDIMain.h"
 
+namespace forms {
+
 QString ClientListRow::TrimmedCode() const
 {
     QString s = code;
@@ -23,10 +25,12 @@ ClientListRow ClientOnRow(const platform::grid::FlexGrid& grid)
     return out;
 }
 
-QWidget* ClientListWindow() { return FindWindowByName(QStringLiteral("frmList")); }
+QWidget* ClientListWindow() { return shell::FindWindowByName(QStringLiteral("frmList")); }
 
 ClientListRow CurrentClientRow()
 {
     const auto* holder = dynamic_cast<const CurrentClientHolder*>(ClientListWindow());
     return holder ? holder->SelectedClient() : ClientListRow();
 }
+
+}  // namespace forms

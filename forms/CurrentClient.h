@@ -6,6 +6,8 @@ namespace platform::grid {
 class FlexGrid;
 }
 
+namespace forms {
+
 // The current client: the selected client row of the client list, its code as
 // the list holds it, its display name and its status text.
 struct ClientListRow {
@@ -32,3 +34,5 @@ QWidget* ClientListWindow();
 // The current client; not valid when no client list is open or no client row
 // is selected.
 ClientListRow CurrentClientRow();
+
+}  // namespace forms

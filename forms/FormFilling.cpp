@@ -15,6 +15,8 @@
 #include <QHash>
 #include <functional>
 
+namespace forms {
+
 using Opt = std::optional<QString>;
 using platform::db::Recordset;
 using platform::SkipFailure;
@@ -161,7 +163,7 @@ const QHash<QString, ValueFn>& valueTable()
 }
 
 // A failed query counts as no row.
-std::optional<Recordset> clientRow(ClientTable table, const QString& code)
+std::optional<Recordset> clientRow(shell::ClientTable table, const QString& code)
 {
     try {
         return ClientRowOf(table, code);
@@ -201,9 +203,9 @@ Opt CleanAddress(const Opt& value)
 ClientRows ReadClientRows(const QString& code)
 {
     ClientRows rows;
-    rows.a = clientRow(ClientTable::Clients, code);
-    rows.b = clientRow(ClientTable::AssessmentYears, code);
-    if (rows.a) SkipFailure([&] { rows.status = StatusNameOf(column(rows.a, QStringLiteral("cStatus")).value); });
+    rows.a = clientRow(shell::ClientTable::Clients, code);
+    rows.b = clientRow(shell::ClientTable::AssessmentYears, code);
+    if (rows.a) SkipFailure([&] { rows.status = shell::StatusNameOf(column(rows.a, QStringLiteral("cStatus")).value); });
     return rows;
 }
 
@@ -231,29 +233,29 @@ void frmform::Act1(const QString& frmpath, long cat_id)
             return;
         }
         if (frmpath.right(3).toLower() != u"qor") {
-            SkipFailure([&] { ObjEditor().SetEditModes(true, true, true); });
+            SkipFailure([&] { shell::ObjEditor().SetEditModes(true, true, true); });
             QString path;
             SkipFailure([&] { path = TreePath(reports, cat, frmpath); });
-            if (!path.isEmpty()) OpenAndShowDocument(path);
+            if (!path.isEmpty()) shell::OpenAndShowDocument(path);
             return;
         }
         QString path;
         SkipFailure([&] { path = firstOf(TreePath(newReport, cat, frmpath), TreePath(reports, cat, frmpath)); });
         // a document that cannot be read is never filled in place of this one
-        if (path.isEmpty() || !OpenForEditor(path)) return;
+        if (path.isEmpty() || !shell::OpenForEditor(path)) return;
     } else {
         QString copy, shipped, container;
         SkipFailure([&] { copy = TreePath(newReport, cat, frmpath + QStringLiteral(".qor")); });
         SkipFailure([&] { shipped = TreePath(reports, cat, frmpath + QStringLiteral(".qor")); });
         SkipFailure([&] { container = TreePath(reports, cat, frmpath + QStringLiteral(".hex")); });
         if (!copy.isEmpty() && platform::FileExists(copy)) {
-            if (!OpenForEditor(copy)) return;
+            if (!shell::OpenForEditor(copy)) return;
         } else if (!shipped.isEmpty() && platform::FileExists(shipped)) {
-            if (!OpenForEditor(shipped)) return;
+            if (!shell::OpenForEditor(shipped)) return;
         } else {
             SkipFailure([&] { ShowFieldsHelp(this); });
-            if (container.isEmpty() || !UnpackForEditor(container, TempDocumentFolder()) ||
-                !OpenForEditor(TempDocumentPath(), frmpath))
+            if (container.isEmpty() || !shell::UnpackForEditor(container, TempDocumentFolder()) ||
+                !shell::OpenForEditor(TempDocumentPath(), frmpath))
                 return;
         }
     }
@@ -263,7 +265,7 @@ void frmform::Act1(const QString& frmpath, long cat_id)
     const ClientRows rows = ReadClientRows(code);
 
     SkipFailure([&] {
-        platform::EditorTextObject& doc = ObjEditor().EditorText();
+        platform::EditorTextObject& doc = shell::ObjEditor().EditorText();
         const QStringList& labels = FillerLabels();
         for (int pass = 0; pass < kFillerPasses; ++pass)
             for (const QString& label : labels) {
@@ -273,11 +275,13 @@ void frmform::Act1(const QString& frmpath, long cat_id)
                 if (const Opt value = MarkerValue(selected, rows)) doc.SetSelText(*value);
             }
     });
-    SkipFailure([&] { ObjEditor().SetEditModes(true, false, false); });
-    SkipFailure([&] { ObjEditor().SetClientSaveTarget(DataPath, code, CurrentCategory); });
+    SkipFailure([&] { shell::ObjEditor().SetEditModes(true, false, false); });
+    SkipFailure([&] { shell::ObjEditor().SetClientSaveTarget(shell::DataPath, code, shell::CurrentCategory); });
     SkipFailure([&] {
         bool show = true;
-        ObjEditor().ShowEditor(show);
+        shell::ObjEditor().ShowEditor(show);
     });
-    SkipFailure([&] { ObjEditor().EditorText().SetSelStart(0); });
+    SkipFailure([&] { shell::ObjEditor().EditorText().SetSelStart(0); });
 }
+
+}  // namespace forms

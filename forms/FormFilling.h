@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <optional>
 
+namespace forms {
+
 // Filling a form with the current client's particulars.
 
 // The labels of the field markers in the order the filler searches them (49
@@ -27,3 +29,5 @@ struct ClientRows {
 ClientRows ReadClientRows(const QString& code);
 // The value of a marker ("#PAN#") from the rows; nullopt when it fails.
 std::optional<QString> MarkerValue(const QString& marker, const ClientRows& rows);
+
+}  // namespace forms

@@ -12,6 +12,8 @@
 #include "shell/Components.h"
 #include "shell/Globals.h"
 
+namespace forms {
+
 using platform::SkipFailure;
 
 namespace {
@@ -30,10 +32,10 @@ void openAndShow(const QString& path, const QString& shownName = QString())
         platform::MsgBox(QStringLiteral("The form's document cannot be found."), platform::vbExclamation | platform::vbOKOnly);
         return;
     }
-    OpenAndShowDocument(path, shownName);
+    shell::OpenAndShowDocument(path, shownName);
 }
 
-bool unpackToTemp(const QString& container) { return UnpackForEditor(container, TempDocumentFolder()); }
+bool unpackToTemp(const QString& container) { return shell::UnpackForEditor(container, TempDocumentFolder()); }
 
 // Category 17's Word template: "Form" in the path becomes "FORM NO._".
 QString itDocument(const QString& frmpath)
@@ -60,7 +62,7 @@ QString TreePath(const QString& area, const QString& category, const QString& fi
     for (const QString& piece : {category, fileName})
         if (!platform::IsSafeName(piece))
             throw platform::Error(QStringLiteral("\"%1\" cannot be a file or folder name.").arg(piece));
-    return platform::JoinPath({TemplateRoot(), area, category, fileName});
+    return platform::JoinPath({shell::TemplateRoot(), area, category, fileName});
 }
 
 bool IsUsersOwnFile(const QString& frmpath, long catId)
@@ -109,8 +111,8 @@ void frmform::Grid_DblClick()
         platform::ShowFailure(e);
         return;
     }
-    if (edform) Act2(form.frmpath, form.catId);
-    else if (ClientMode) Action1();
+    if (shell::edform) Act2(form.frmpath, form.catId);
+    else if (shell::ClientMode) Action1();
     else Action();
 }
 
@@ -145,7 +147,7 @@ void frmform::Act(const QString& frmpath, long cat_id)
             path = TreePath(newReport, cat, frmpath);
             if (!platform::FileExists(path)) path = TreePath(reports, cat, frmpath);
         });
-        SkipFailure([&] { ObjEditor().SetEditModes(true, true, true); });
+        SkipFailure([&] { shell::ObjEditor().SetEditModes(true, true, true); });
         openAndShow(path);
         return;
     }
@@ -159,7 +161,7 @@ void frmform::Act(const QString& frmpath, long cat_id)
     if (!container.isEmpty() && platform::FileExists(container)) {
         // unpacked before the modes are set, so a damaged container leaves the editor as it was
         if (!unpackToTemp(container)) return;
-        SkipFailure([&] { ObjEditor().SetEditModes(true, true, true); });
+        SkipFailure([&] { shell::ObjEditor().SetEditModes(true, true, true); });
         openAndShow(TempDocumentPath(), frmpath);
         return;
     }
@@ -169,7 +171,7 @@ void frmform::Act(const QString& frmpath, long cat_id)
 void frmform::Act2(const QString& frmpath, long cat_id)
 {
     const QString cat = SelectedCategory();
-    const QString root = TemplateRoot();
+    const QString root = shell::TemplateRoot();
     const QString reports = QStringLiteral("Reports"), newReport = QStringLiteral("NewReport");
     if (IsUsersOwnFile(frmpath, cat_id)) {
         if (platform::ExtensionOf(frmpath) == u"xls") {
@@ -177,33 +179,33 @@ void frmform::Act2(const QString& frmpath, long cat_id)
             return;
         }
         if (!frmpath.endsWith(QStringLiteral("qor"))) {
-            SkipFailure([&] { ObjEditor().SetEditModes(true, true, true); });
+            SkipFailure([&] { shell::ObjEditor().SetEditModes(true, true, true); });
             QString path;
             SkipFailure([&] { path = TreePath(reports, cat, frmpath); });
             openAndShow(path);
             return;
         }
-        SkipFailure([&] { ObjEditor().SetTemplateSaveTarget(root, cat, frmpath.left(frmpath.size() - 4)); });
+        SkipFailure([&] { shell::ObjEditor().SetTemplateSaveTarget(root, cat, frmpath.left(frmpath.size() - 4)); });
         QString path;
         SkipFailure([&] {
             path = TreePath(newReport, cat, frmpath);
             if (!platform::FileExists(path)) path = TreePath(reports, cat, frmpath);
         });
-        SkipFailure([&] { ObjEditor().SetEditModes(true, true, false); });
+        SkipFailure([&] { shell::ObjEditor().SetEditModes(true, true, false); });
         openAndShow(path);
         return;
     }
     if (cat_id == 17) {
         const QString doc = itDocumentOrNothing(frmpath);
-        if (platform::FileExists(doc)) SkipFailure([&] { ObjEditor().SetEditModes(true, true, true); });
+        if (platform::FileExists(doc)) SkipFailure([&] { shell::ObjEditor().SetEditModes(true, true, true); });
         openAndShow(doc);
         return;
     }
     QString copy;
     SkipFailure([&] { copy = TreePath(newReport, cat, frmpath + QStringLiteral(".qor")); });
     if (!copy.isEmpty() && platform::FileExists(copy)) {
-        SkipFailure([&] { ObjEditor().SetTemplateSaveTarget(root, cat, frmpath); });
-        SkipFailure([&] { ObjEditor().SetEditModes(true, true, false); });
+        SkipFailure([&] { shell::ObjEditor().SetTemplateSaveTarget(root, cat, frmpath); });
+        SkipFailure([&] { shell::ObjEditor().SetEditModes(true, true, false); });
         openAndShow(copy);
         return;
     }
@@ -213,11 +215,13 @@ void frmform::Act2(const QString& frmpath, long cat_id)
     if (!container.isEmpty() && platform::FileExists(container)) {
         // unpacked before the target is set, so a damaged container leaves the editor as it was
         if (!unpackToTemp(container)) return;
-        SkipFailure([&] { ObjEditor().SetTemplateSaveTarget(root, cat, frmpath); });
-        SkipFailure([&] { ObjEditor().SetEditModes(true, true, !SuiteMode); });
+        SkipFailure([&] { shell::ObjEditor().SetTemplateSaveTarget(root, cat, frmpath); });
+        SkipFailure([&] { shell::ObjEditor().SetEditModes(true, true, !shell::SuiteMode); });
         openAndShow(TempDocumentPath(), frmpath);
         return;
     }
-    SkipFailure([&] { ObjEditor().SetTemplateSaveTarget(root, cat, frmpath); });
+    SkipFailure([&] { shell::ObjEditor().SetTemplateSaveTarget(root, cat, frmpath); });
     openAndShow(shipped);
 }
+
+}  // namespace forms

@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+namespace forms {
+
 // How a form opens: PDF return and company forms through the desktop, the
 // rest in the document editor (blank, for modification or filled) or, for a
 // user's own workbook or PDF, through the forms window's OLE container.
@@ -23,3 +25,5 @@ enum class PdfRoad { None, NewItr, Roc, PdfForms };
 PdfRoad PdfRoadOf(const QString& frmpath, long catId, const QString& category);
 // The PDF file of a road.
 QString PdfPath(PdfRoad road, const QString& frmpath);
+
+}  // namespace forms

@@ -4,15 +4,19 @@
 #include "shell/MDIMain.h"
 #include "shell/MainCommands.h"
 
+namespace forms {
+
 // The forms window: made, put into the main window's area (no control box),
 // loaded and activated.
 static QWidget* OpenFormsWindow()
 {
     auto* w = new frmform;
-    MainWindow().ShowChildWithoutControlBox(w, [w] { w->Form_Activate(); });
+    shell::MainWindow().ShowChildWithoutControlBox(w, [w] { w->Form_Activate(); });
     w->Form_Load();
     w->Form_Activate();
     return w;
 }
 
-void RegisterFormsWindows() { RegisterWindowOpener(QStringLiteral("frmform"), OpenFormsWindow); }
+void RegisterFormsWindows() { shell::RegisterWindowOpener(QStringLiteral("frmform"), OpenFormsWindow); }
+
+}  // namespace forms

@@ -15,7 +15,9 @@
 #include <QMdiSubWindow>
 #include <QTimer>
 
-FrmClientApp::FrmClientApp(QWidget* parent) : ChildWindow(parent)
+namespace forms {
+
+FrmClientApp::FrmClientApp(QWidget* parent) : shell::ChildWindow(parent)
 {
     setObjectName(QStringLiteral("FrmClientApp"));
     setWindowTitle(QStringLiteral("Client Master"));
@@ -25,9 +27,9 @@ FrmClientApp::FrmClientApp(QWidget* parent) : ChildWindow(parent)
     // expressions; each call derives the key afresh.
     ClientMaster1->SetCodec({[](const QString& valueExpr) {
                                  QString v = valueExpr;
-                                 return EncodeFieldExpr(v, QStringLiteral("False"));
+                                 return shell::EncodeFieldExpr(v, QStringLiteral("False"));
                              },
-                             [] { return DecodeClientColumns(QString(), QString(), 4); }});
+                             [] { return shell::DecodeClientColumns(QString(), QString(), 4); }});
     connect(ClientMaster1, &platform::client::ClientMaster::CloseRequested, this,
             [this] { ClientMaster1_CloseRequested(); });
 }
@@ -40,10 +42,10 @@ void FrmClientApp::Form_Load()
     ClientMaster1->SetBackColor(platform::ToOle(palette().color(QPalette::Window)));
     // The control needs the password and port too; they are not part of its
     // connection call and are never shown.
-    ClientMaster1->SetConnectionOptions(QStringLiteral("Password=") + DatabasePassword + QStringLiteral("|Port=") +
-                                        ServerPort);
+    ClientMaster1->SetConnectionOptions(QStringLiteral("Password=") + shell::DatabasePassword + QStringLiteral("|Port=") +
+                                        shell::ServerPort);
     try {
-        ClientMaster1->ConnectClientMaster(ServerName, DatabaseName, DatabaseUser, DataPath);
+        ClientMaster1->ConnectClientMaster(shell::ServerName, shell::DatabaseName, shell::DatabaseUser, shell::DataPath);
     } catch (const platform::Error& e) {
         platform::ShowFailure(e, platform::vbCritical);
     }
@@ -60,7 +62,7 @@ void FrmClientApp::Form_Resize()
 
 void FrmClientApp::Form_Unload()
 {
-    platform::SkipFailure([&] { FlushDatabase(); });
+    platform::SkipFailure([&] { shell::FlushDatabase(); });
 }
 
 void FrmClientApp::ClientMaster1_CloseRequested()
@@ -75,8 +77,10 @@ void FrmClientApp::ClientMaster1_CloseRequested()
 QWidget* OpenClientMaster()
 {
     auto* w = new FrmClientApp;
-    MDIMain& main = MainWindow();
+    shell::MDIMain& main = shell::MainWindow();
     main.ShowChildWithoutControlBox(w);
     w->Form_Load();
     return w;
 }
+
+}  // namespace forms

@@ -6,9 +6,11 @@ namespace platform::client {
 class ClientMaster;
 }
 
+namespace forms {
+
 // The client-master window: the client-master control over the whole window,
 // connected to the program's server, database and data folder.
-class FrmClientApp : public ChildWindow {
+class FrmClientApp : public shell::ChildWindow {
     Q_OBJECT
 public:
     explicit FrmClientApp(QWidget* parent = nullptr);
@@ -23,3 +25,5 @@ public:
 };
 
 QWidget* OpenClientMaster();
+
+}  // namespace forms

@@ -26,6 +26,8 @@
 #include <QLineEdit>
 #include <QScreen>
 
+namespace forms {
+
 using platform::MsgBox;
 using platform::ShowFailureOf;
 using platform::SkipFailure;
@@ -106,7 +108,7 @@ QString CategoryFolder(const QString& category)
 {
     if (!platform::IsSafeName(category))
         throw platform::Error(QStringLiteral("The category name \"%1\" cannot be a folder name.").arg(category));
-    return platform::JoinPath({TemplateRoot(), QStringLiteral("Reports"), category});
+    return platform::JoinPath({shell::TemplateRoot(), QStringLiteral("Reports"), category});
 }
 
 // ---------------------------------------------------------------- deletes
@@ -186,8 +188,8 @@ frmaddcat::~frmaddcat()
 
 void frmaddcat::Form_Load()
 {
-    ApplyFormStyle(this);
-    ScaleFormToScreen(this);
+    shell::ApplyFormStyle(this);
+    shell::ScaleFormToScreen(this);
     // Of fixed size: some window managers (openbox) offer to maximise any
     // window that can be resized, whatever buttons it asks for.
     setFixedSize(size());
@@ -245,7 +247,7 @@ void frmaddcat::cmdcan_Click() { done(QDialog::Rejected); }
 void frmaddcat::Form_Unload()
 {
     unloaded_ = true;
-    SkipFailure([&] { FlushDatabase(); });
+    SkipFailure([&] { shell::FlushDatabase(); });
 }
 
 void frmaddcat::done(int result)
@@ -310,8 +312,8 @@ Frm_Add_Form::~Frm_Add_Form()
 
 void Frm_Add_Form::Form_Load()
 {
-    ApplyFormStyle(this);
-    ScaleFormToScreen(this);
+    shell::ApplyFormStyle(this);
+    shell::ScaleFormToScreen(this);
     setFixedSize(size());  // no maximise, as for the category dialog
 }
 
@@ -367,7 +369,7 @@ void Frm_Add_Form::cmdcanc_Click() { done(QDialog::Rejected); }
 void Frm_Add_Form::Form_Unload()
 {
     unloaded_ = true;
-    SkipFailure([&] { FlushDatabase(); });
+    SkipFailure([&] { shell::FlushDatabase(); });
 }
 
 void Frm_Add_Form::done(int result)
@@ -508,3 +510,5 @@ void ShowFieldsHelp(QWidget* owner)
     FrmHelp dialog(owner ? owner->window() : nullptr);
     dialog.exec();
 }
+
+}  // namespace forms

@@ -5,10 +5,13 @@
 class QLabel;
 class QLineEdit;
 class QFrame;
-class frmform;
 namespace controls {
 class cmd;
 }
+
+namespace forms {
+
+class frmform;
 
 // The catalogue's own part is protected by fixed id thresholds.
 constexpr int kLastProtectedCategoryForAdd = 27;     // forms are added from 28 on
@@ -103,3 +106,5 @@ public:
 void ShowFieldsHelp(QWidget* owner);
 using FieldsHelpHook = void (*)(QWidget* owner);
 void SetFieldsHelpHook(FieldsHelpHook hook);
+
+}  // namespace forms

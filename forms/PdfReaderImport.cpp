@@ -12,6 +12,8 @@
 #include <QProcess>
 #include <QThread>
 
+namespace forms {
+
 using platform::SkipFailure;
 
 namespace {
@@ -44,11 +46,11 @@ void offerInstaller()
         platform::vbQuestion | platform::vbYesNo);
     if (answer != platform::vbYes) return;
     SkipFailure([] {
-        const QString installer = SupportFolder() + QStringLiteral("\\AdbeRdr708_en_US.exe");
+        const QString installer = shell::SupportFolder() + QStringLiteral("\\AdbeRdr708_en_US.exe");
         if (platform::FileExists(installer))
             platform::Launcher::Current().Start(installer, {}, platform::WindowStyle::MinimizedFocus);
         else
-            platform::MsgBox(SupportFolder() + QStringLiteral("\\AdbeRdr708_en_us.exe") + QStringLiteral(" File Not Found"),
+            platform::MsgBox(shell::SupportFolder() + QStringLiteral("\\AdbeRdr708_en_us.exe") + QStringLiteral(" File Not Found"),
                              platform::vbOKOnly);
     });
 }
@@ -132,3 +134,5 @@ void RunReaderImport(const QString& readerPath, int version, const QString& read
     platform::MsgBox(QStringLiteral("Auto Import Unable to open XML File. Please Open PDF Manually and Import XML File"),
                      platform::vbCritical);
 }
+
+}  // namespace forms

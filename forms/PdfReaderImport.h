@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+namespace forms {
+
 // Pushes a data file (XML) into a PDF form through Adobe Reader 7 or 8: the
 // reader is found through the registry, started on the PDF file and driven to
 // its form-data import with keystrokes. Without such a reader the installer
@@ -26,3 +28,5 @@ QString ReaderWindowTitle(int version, const QString& documentTitle);
 // The pause between two looks for the reader's window (milliseconds).
 int ReaderAttemptPause();
 void SetReaderAttemptPause(int milliseconds);
+
+}  // namespace forms

@@ -2,6 +2,8 @@
 
 #include "platform/text/Ansi.h"
 
+namespace forms {
+
 QList<SavedFormsLine> ReadSavedFormsIndex(const QByteArray& bytes)
 {
     QList<SavedFormsLine> lines;
@@ -27,3 +29,5 @@ QByteArray WriteSavedFormsIndex(const QList<QByteArray>& lines)
     for (const QByteArray& line : lines) bytes += line + "\r\n";
     return bytes;
 }
+
+}  // namespace forms

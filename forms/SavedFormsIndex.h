@@ -3,6 +3,8 @@
 #include <QList>
 #include <QStringList>
 
+namespace forms {
+
 // A client's List.txt: one line per saved form in the ANSI code page, ended by
 // CR LF (a lone CR or LF ends a line too; a last line without an end counts),
 // three fields separated by commas and not quoted: category, form name, save
@@ -16,3 +18,5 @@ QList<SavedFormsLine> ReadSavedFormsIndex(const QByteArray& bytes);
 
 // The index made of lines kept as they were read, each ended by CR LF.
 QByteArray WriteSavedFormsIndex(const QList<QByteArray>& lines);
+
+}  // namespace forms

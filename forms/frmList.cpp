@@ -27,6 +27,8 @@
 #include <QPointer>
 #include <cmath>
 
+namespace forms {
+
 using platform::grid::FlexGrid;
 
 using platform::SkipFailure;
@@ -86,7 +88,7 @@ const char* const kAddressColumns[] = {"cHouseNo", "cHouseName", "cStreet", "cAr
 
 }  // namespace
 
-frmList::frmList(QWidget* parent) : ChildWindow(parent)
+frmList::frmList(QWidget* parent) : shell::ChildWindow(parent)
 {
     setObjectName(QStringLiteral("frmList"));
     setWindowTitle(QStringLiteral(" "));
@@ -135,11 +137,11 @@ void frmList::Setgrid()
     for (int c = 0; c < 7; ++c) vsfEmpList->SetTextMatrix(0, c, QString::fromLatin1(headers[c]));
 }
 
-void frmList::FillGridEmp(const ClientQuery& query)
+void frmList::FillGridEmp(const shell::ClientQuery& query)
 {
     Setgrid();
     // The statement is kept for the record without the field key it carries.
-    SqlText = MaskFieldKey(query.sql);
+    SqlText = shell::MaskFieldKey(query.sql);
     platform::db::Recordset rs;
     try {
         rs = RunClientQuery(query);
@@ -150,7 +152,7 @@ void frmList::FillGridEmp(const ClientQuery& query)
     }
     // Every status name in one look-up, not one statement per client.
     StatusNames statuses;
-    SkipFailure([&] { statuses = StatusNames(ClientStatusNames()); });
+    SkipFailure([&] { statuses = StatusNames(shell::ClientStatusNames()); });
     // Where a name occurs twice (stored and decoded), the decoded one is the later.
     auto last = [&](const char* name) {
         int at = -1;
@@ -274,7 +276,7 @@ void frmList::Form_Load()
         ScaleFormToScreen(this);
         Form_Resize();  // the frame is placed again at its new size
     });
-    SkipFailure([&] { FillGridEmp(AllClients()); });
+    SkipFailure([&] { FillGridEmp(shell::AllClients()); });
     SkipFailure([&] {
         if (vsfEmpList->Rows() >= 2) {
             vsfEmpList->SetRow(1);
@@ -295,7 +297,7 @@ void frmList::Form_Resize()
     Frame1->move(std::max(0, (inner.width() - Frame1->width()) / 2), std::max(0, (inner.height() - Frame1->height()) / 2));
 }
 
-void frmList::Form_Unload() { SkipFailure([] { FlushDatabase(); }); }
+void frmList::Form_Unload() { SkipFailure([] { shell::FlushDatabase(); }); }
 
 void frmList::Form_KeyDown(int KeyCode, int)
 {
@@ -308,12 +310,12 @@ void frmList::Form_KeyDown(int KeyCode, int)
 
 void frmList::txtEmpCode_Change()
 {
-    FillGridEmp(ClientsByCode(txtEmpCode->text()));
+    FillGridEmp(shell::ClientsByCode(txtEmpCode->text()));
 }
 
 void frmList::txtEmpName_Change()
 {
-    FillGridEmp(ClientsByName(txtEmpName->text()));
+    FillGridEmp(shell::ClientsByName(txtEmpName->text()));
 }
 
 void frmList::vsfEmpList_RowColChange()
@@ -330,27 +332,27 @@ void frmList::vsfEmpList_DblClick()
     bool hasFolder = false;
     SkipFailure([&] {
         hasFolder = platform::IsSafeName(code) &&
-                    platform::FolderExists(platform::JoinPath({DataPath, QStringLiteral("SaveForm"), code}));
+                    platform::FolderExists(platform::JoinPath({shell::DataPath, QStringLiteral("SaveForm"), code}));
     });
     if (hasFolder) {
         SkipFailure([&] {
-            if (QWidget* saved = OpenRegisteredWindow(QStringLiteral("frmsave")))
+            if (QWidget* saved = shell::OpenRegisteredWindow(QStringLiteral("frmsave")))
                 if (QWidget* frame = saved->findChild<QWidget*>(QStringLiteral("Frame3"))) frame->hide();
         });
         return;
     }
     if (vsfEmpList->Rows() < 2) return;
     const QString name = vsfEmpList->TextMatrix(row, 1);
-    if (!ClientMode) {
-        CurrentClientCode = vsfEmpList->TextMatrix(row, 0);
-        SkipFailure([&] { MainWindow().SetPanelText(1, name); });
+    if (!shell::ClientMode) {
+        shell::CurrentClientCode = vsfEmpList->TextMatrix(row, 0);
+        SkipFailure([&] { shell::MainWindow().SetPanelText(1, name); });
         closeWindow();
         return;
     }
-    CurrentClientCode = vsfEmpList->TextMatrix(row, 0);
-    SkipFailure([&] { MainWindow().SetPanelText(1, name); });
+    shell::CurrentClientCode = vsfEmpList->TextMatrix(row, 0);
+    SkipFailure([&] { shell::MainWindow().SetPanelText(1, name); });
     SkipFailure([&] {
-        if (auto* forms = qobject_cast<frmform*>(OpenRegisteredWindow(QStringLiteral("frmform"))))
+        if (auto* forms = qobject_cast<frmform*>(shell::OpenRegisteredWindow(QStringLiteral("frmform"))))
             forms->a = static_cast<short>(row);
     });
 }
@@ -385,9 +387,9 @@ bool frmList::eventFilter(QObject* watched, QEvent* event)
         }
         if ((box || watched == vsfEmpList) && (code == Qt::Key_Return || code == Qt::Key_Enter)) return true;
     } else if (event->type() == QEvent::FocusIn && (watched == txtEmpCode || watched == txtEmpName)) {
-        SetBold(static_cast<QWidget*>(watched));
+        shell::SetBold(static_cast<QWidget*>(watched));
     } else if (event->type() == QEvent::FocusOut && (watched == txtEmpCode || watched == txtEmpName)) {
-        ClearBold(static_cast<QWidget*>(watched));
+        shell::ClearBold(static_cast<QWidget*>(watched));
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -397,8 +399,10 @@ frmList* ClientList() { return qobject_cast<frmList*>(ClientListWindow()); }
 QWidget* OpenClientList()
 {
     auto* w = new frmList;
-    MainWindow().ShowChildWithoutControlBox(w, [w] { w->Form_Activate(); });
+    shell::MainWindow().ShowChildWithoutControlBox(w, [w] { w->Form_Activate(); });
     w->Form_Load();
     w->Form_Activate();
     return w;
 }
+
+}  // namespace forms

@@ -18,11 +18,13 @@ namespace platform::grid {
 class FlexGrid;
 }
 
+namespace forms {
+
 // The client list: every client of listemp, narrowed as the user types a code
 // or a name; a double-click makes the selected row the current client. The
 // window stays open beneath the forms and saved-forms windows, which read the
 // current client from its selected row.
-class frmList : public ChildWindow, public CurrentClientHolder {
+class frmList : public shell::ChildWindow, public CurrentClientHolder {
     Q_OBJECT
 public:
     explicit frmList(QWidget* parent = nullptr);
@@ -33,7 +35,7 @@ public:
 
     void Setgrid();
     // Lists the clients of a client list statement.
-    void FillGridEmp(const ClientQuery& query = AllClients());
+    void FillGridEmp(const shell::ClientQuery& query = shell::AllClients());
 
     // Event handlers.
     void Form_Load();
@@ -72,3 +74,5 @@ frmList* ClientList();
 
 // Makes the client list, puts it into the main window's area and loads it.
 QWidget* OpenClientList();
+
+}  // namespace forms

@@ -30,6 +30,8 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 
+namespace forms {
+
 using platform::grid::FlexGrid;
 
 using platform::SkipFailure;
@@ -77,11 +79,11 @@ void OleContainer::OpenIfThere(const QString& path)
     ActivateObject();
 }
 
-frmform* FormsWindow() { return qobject_cast<frmform*>(FindWindowByName(QStringLiteral("frmform"))); }
+frmform* FormsWindow() { return qobject_cast<frmform*>(shell::FindWindowByName(QStringLiteral("frmform"))); }
 
 // ---------------------------------------------------------------- window
 
-frmform::frmform(QWidget* parent) : ChildWindow(parent)
+frmform::frmform(QWidget* parent) : shell::ChildWindow(parent)
 {
     setObjectName(QStringLiteral("frmform"));
     setWindowTitle(QStringLiteral("Modify Form"));
@@ -175,13 +177,13 @@ void frmform::Form_Load()
         ScaleFormToScreen(this);
         Form_Resize();  // the frame is placed again at its new size
     });
-    SkipFailure([&] { mnucat->setEnabled(ServerName == u"LOCALHOST"); });
+    SkipFailure([&] { mnucat->setEnabled(shell::ServerName == u"LOCALHOST"); });
     SkipFailure([&] {
         const uint32_t back = platform::ToOle(palette().color(QPalette::Window));
         for (controls::cmd* b : {mnumodf, mnucat, mnudelc, mnuforms, mnudelf, mnuhlp, cmd1}) b->SetBackColor(back);
     });
     SkipFailure([&] {
-        if (ClientMode) setWindowTitle(CurrentClientRow().status);
+        if (shell::ClientMode) setWindowTitle(CurrentClientRow().status);
     });
     SkipFailure([&] { FillList(); });
     SkipFailure([&] {
@@ -193,7 +195,7 @@ void frmform::Form_Load()
         else showMaximized();
     });
     SkipFailure([&] {
-        if (ClientMode) cmdblank->hide();
+        if (shell::ClientMode) cmdblank->hide();
     });
     SkipFailure([&] {
         if (Category->Rows() > 0) {
@@ -239,22 +241,22 @@ void frmform::Form_Click()
 
 void frmform::Form_Unload()
 {
-    SkipFailure([&] { FlushDatabase(); });
+    SkipFailure([&] { shell::FlushDatabase(); });
     SkipFailure([&] {
-        if (DirectMode) return;
+        if (shell::DirectMode) return;
         const ClientListRow client = CurrentClientRow();
         if (!client.valid) return;
         const QString code = client.TrimmedCode();
         if (!platform::IsSafeName(code)) return;
-        if (!platform::FolderExists(platform::JoinPath({DataPath, QStringLiteral("SaveForm"), code}))) return;
-        QWidget* saved = OpenRegisteredWindow(QStringLiteral("frmsave"));
+        if (!platform::FolderExists(platform::JoinPath({shell::DataPath, QStringLiteral("SaveForm"), code}))) return;
+        QWidget* saved = shell::OpenRegisteredWindow(QStringLiteral("frmsave"));
         if (!saved) return;
         auto* newForm = saved->findChild<controls::cmd*>(QStringLiteral("Command1"));
         if (newForm && newForm->Caption() != u"&New Form") return;
         if (QWidget* frame = saved->findChild<QWidget*>(QStringLiteral("Frame3"))) frame->hide();
     });
     SkipFailure([&] {
-        if (!edform) return;
+        if (!shell::edform) return;
         if (QWidget* list = ClientListWindow()) subWindowOf(list)->close();
     });
 }
@@ -267,7 +269,7 @@ void frmform::Category_RowColChange()
         Grid->SetRow(0);
         Grid->SetCol(0);
     }
-    CurrentCategory = Category->TextMatrix(Category->Row(), 0);
+    shell::CurrentCategory = Category->TextMatrix(Category->Row(), 0);
 }
 
 void frmform::FillList()
@@ -330,9 +332,9 @@ void frmform::mnudelf_Click() { DeleteSelectedForm(*this); }
 
 void frmform::mnuhlp_Click()
 {
-    if (EditionCode == u"QORPRODUCT130") return;
+    if (shell::EditionCode == u"QORPRODUCT130") return;
     platform::OpenOrSay(
-        platform::NativePath(platform::ParentFolderOf(DataPath) + QStringLiteral("\\Help\\Yav_Form_Manager.chm")));
+        platform::NativePath(platform::ParentFolderOf(shell::DataPath) + QStringLiteral("\\Help\\Yav_Form_Manager.chm")));
 }
 
 void frmform::cmd1_Click() { closeWindow(); }
@@ -341,18 +343,18 @@ void frmform::Picture1_Click() { closeWindow(); }
 void frmform::cmdblank_Click() { Action(); }
 void frmform::cmdwd_Click() { Action1(); }
 
-void frmform::ShowClientMaster() { OpenRegisteredWindow(QStringLiteral("FrmClientApp")); }
+void frmform::ShowClientMaster() { shell::OpenRegisteredWindow(QStringLiteral("FrmClientApp")); }
 
 void frmform::CloseActiveChild()
 {
-    if (MDIMain* main = CurrentMainWindow())
+    if (shell::MDIMain* main = shell::CurrentMainWindow())
         if (QMdiSubWindow* sub = main->MdiArea()->activeSubWindow()) sub->close();
 }
 
 void frmform::ShowAboutBox()
 {
     int value = 0;
-    ObjUtility().ShowAbout(platform::AppTitle(), RunningVersion(), value);
+    shell::ObjUtility().ShowAbout(platform::AppTitle(), shell::RunningVersion(), value);
 }
 
 void frmform::closeWindow()
@@ -393,3 +395,5 @@ void frmform::mousePressEvent(QMouseEvent* event)
     QWidget::mousePressEvent(event);
     Form_Click();
 }
+
+}  // namespace forms

@@ -13,6 +13,8 @@ namespace platform::grid {
 class FlexGrid;
 }
 
+namespace forms {
+
 // Opens the user's own workbooks and PDF files in their own application.
 class OleContainer : public QWidget {
     Q_OBJECT
@@ -32,7 +34,7 @@ private:
 
 // The forms window: categories on the left, the forms of the selected
 // category on the right; a double-click opens a form by the mode flags.
-class frmform : public ChildWindow {
+class frmform : public shell::ChildWindow {
     Q_OBJECT
 public:
     explicit frmform(QWidget* parent = nullptr);
@@ -114,3 +116,5 @@ inline QString SqlText;
 
 // The open forms window, or nullptr.
 frmform* FormsWindow();
+
+}  // namespace forms

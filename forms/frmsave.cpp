@@ -33,6 +33,8 @@
 #include <QMdiSubWindow>
 #include <QSet>
 
+namespace forms {
+
 using platform::grid::FlexGrid;
 
 using platform::SkipFailure;
@@ -43,7 +45,7 @@ const QString kNotSelected = QStringLiteral("Record has been not Selected.");
 
 }  // namespace
 
-frmsave::frmsave(QWidget* parent) : ChildWindow(parent)
+frmsave::frmsave(QWidget* parent) : shell::ChildWindow(parent)
 {
     setObjectName(QStringLiteral("frmsave"));
     setWindowTitle(QString());
@@ -116,7 +118,7 @@ QString frmsave::ClientFolder()
 {
     const QString code = CurrentClientRow().TrimmedCode();
     if (!platform::IsSafeName(code)) return {};
-    return platform::JoinPath({DataPath, QStringLiteral("SaveForm"), code});
+    return platform::JoinPath({shell::DataPath, QStringLiteral("SaveForm"), code});
 }
 
 void frmsave::layoutGrid()
@@ -142,7 +144,7 @@ void frmsave::resetGrid()
 
 void frmsave::FillGrid()
 {
-    if (DirectMode) return;
+    if (shell::DirectMode) return;
     const QString folder = ClientFolder();
     if (folder.isEmpty() || !platform::FolderExists(folder)) return;
     auto addRow = [this](const QStringList& cells) {
@@ -191,8 +193,8 @@ void frmsave::Form_Load()
     // the title strip keeps its own colour over the common look's label colour
     SkipFailure([&] { SetStripColour(); });
     SkipFailure([&] {
-        const QString saveForm = platform::JoinPath({DataPath, QStringLiteral("SaveForm")});
-        if (!DataPath.isEmpty() && !platform::FolderExists(saveForm)) QDir().mkpath(saveForm);
+        const QString saveForm = platform::JoinPath({shell::DataPath, QStringLiteral("SaveForm")});
+        if (!shell::DataPath.isEmpty() && !platform::FolderExists(saveForm)) QDir().mkpath(saveForm);
     });
     SkipFailure([&] { layoutGrid(); });
     SkipFailure([&] {
@@ -217,7 +219,7 @@ void frmsave::Form_Resize()
                  std::max(0, (outer->height() - Frame1->height()) / 2 - platform::TwipsToPixelsY(100)));
 }
 
-void frmsave::Form_Unload() { SkipFailure([] { FlushDatabase(); }); }
+void frmsave::Form_Unload() { SkipFailure([] { shell::FlushDatabase(); }); }
 
 void frmsave::Form_KeyDown(int KeyCode, int)
 {
@@ -235,7 +237,7 @@ void frmsave::openSelected()
     // A name from the index becomes a file name inside the client's folder only.
     if (folder.isEmpty() || !platform::IsSafeName(name + QStringLiteral(".qor"))) return;
     const QString path = platform::JoinPath({folder, name + QStringLiteral(".qor")});
-    OpenAndShowDocument(path);
+    shell::OpenAndShowDocument(path);
 }
 
 void frmsave::Command2_Click() { openSelected(); }
@@ -272,7 +274,7 @@ void frmsave::Command3_Click()
     }
     resetGrid();
     SkipFailure([&] { FillGrid(); });
-    if (Grid->Rows() < 2 && !folder.isEmpty() && !DirectMode) {
+    if (Grid->Rows() < 2 && !folder.isEmpty() && !shell::DirectMode) {
         SkipFailure([&] {
             // The folder goes with its last listed form; other files keep it.
             QDir dir(folder);
@@ -287,8 +289,8 @@ void frmsave::Command3_Click()
 
 void frmsave::Command1_Click()
 {
-    DirectMode = false;
-    SkipFailure([] { OpenRegisteredWindow(QStringLiteral("frmform")); });
+    shell::DirectMode = false;
+    SkipFailure([] { shell::OpenRegisteredWindow(QStringLiteral("frmform")); });
     closeWindow();
 }
 
@@ -319,8 +321,10 @@ bool frmsave::eventFilter(QObject* watched, QEvent* event)
 QWidget* OpenSavedForms()
 {
     auto* w = new frmsave;
-    MDIMain& main = MainWindow();
+    shell::MDIMain& main = shell::MainWindow();
     main.ShowChildWithoutControlBox(w);
     w->Form_Load();
     return w;
 }
+
+}  // namespace forms

@@ -16,9 +16,11 @@ namespace platform::grid {
 class FlexGrid;
 }
 
+namespace forms {
+
 // The saved filled forms of the client selected in the client list: listed
 // from the client's List.txt, reopened in the document editor, deleted.
-class frmsave : public ChildWindow {
+class frmsave : public shell::ChildWindow {
     Q_OBJECT
 public:
     explicit frmsave(QWidget* parent = nullptr);
@@ -69,3 +71,5 @@ private:
 };
 
 QWidget* OpenSavedForms();
+
+}  // namespace forms

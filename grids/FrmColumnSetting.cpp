@@ -54,7 +54,7 @@ FrmColumnSetting::FrmColumnSetting(QWidget* parent) : QDialog(parent)
     connect(lstbox, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
         if (!filling_) apply(item);
     });
-    ApplyFormStyle(this);
+    shell::ApplyFormStyle(this);
 }
 
 void FrmColumnSetting::FrmShowColumnSetting(fg::FlexGrid* vGrid)

@@ -230,7 +230,7 @@ void QorGridControl::xmlExport()
 
 // ---------------------------------------------------------------- printout
 
-platform::DocumentEditor& QorGridControl::editor() { return editor_ ? *editor_ : ObjEditor(); }
+platform::DocumentEditor& QorGridControl::editor() { return editor_ ? *editor_ : shell::ObjEditor(); }
 
 void QorGridControl::showProgress(int maximum)
 {
@@ -390,7 +390,7 @@ void QorGridControl::RptHeaderFooter(const QString& HeaderText, bool IsShowComIn
     T.SetFontUnderline(false);
     T.SetFontBold(0);
     T.SetFontSize(8);
-    T.SetSelText(ProductTitle + QStringLiteral(" - A Qor Software Product"));
+    T.SetSelText(shell::ProductTitle + QStringLiteral(" - A Qor Software Product"));
     T.HeaderFooterActivate(16);
     if (IsShowComInfo) {
         T.SetAlignment(2);

@@ -26,6 +26,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+namespace reminders {
+
 using platform::SkipFailure;
 using platform::richtext::RichTextBox;
 
@@ -241,12 +243,12 @@ QString FrmYavPAD::PlaceText() const
 
 QString FrmYavPAD::storedPlace() const
 {
-    return platform::GetSetting(program(), kPlaceSection, CurrentClientCode, PlaceText());
+    return platform::GetSetting(program(), kPlaceSection, shell::CurrentClientCode, PlaceText());
 }
 
 void FrmYavPAD::storePlace(const QString& place)
 {
-    platform::SaveSetting(program(), kPlaceSection, CurrentClientCode, place);
+    platform::SaveSetting(program(), kPlaceSection, shell::CurrentClientCode, place);
 }
 
 QByteArray FrmYavPAD::WelcomeNote()
@@ -279,7 +281,7 @@ void FrmYavPAD::loadNote()
 {
     std::optional<QByteArray> note;
     bool welcome = false;
-    SkipFailure([&] { note = reminders::ReadNote(CurrentClientCode, program()); });
+    SkipFailure([&] { note = reminders::ReadNote(shell::CurrentClientCode, program()); });
     if (!note) SkipFailure([&] { welcome = reminders::NoNotesAtAll(); });
     if (!note && !welcome) return;
     SkipFailure([&] {
@@ -331,7 +333,7 @@ void FrmYavPAD::FormLoad()
     SkipFailure([&] { fillFontLists(); });
     syncFontBoxes(true);
     SkipFailure([&] {
-        if (MDIMain* main = CurrentMainWindow())
+        if (shell::MDIMain* main = shell::CurrentMainWindow())
             MoveTwips(twX(main->frameGeometry().width()) - 6150, twY(main->frameGeometry().top()) + 1100, 6000, 3000);
         else
             MoveTwips(LeftTwips(), TopTwips(), 6000, 3000);
@@ -351,7 +353,7 @@ void FrmYavPAD::FormLoad()
 
 void FrmYavPAD::saveNote()
 {
-    const QString code = CurrentClientCode;
+    const QString code = shell::CurrentClientCode;
     if (rtfText_->Text().isEmpty()) {
         SkipFailure([&] { reminders::DeleteNotes(code, program()); });
         return;
@@ -577,7 +579,9 @@ bool FrmYavPAD::eventFilter(QObject* watched, QEvent* event)
 
 FrmYavPAD* OpenReminderPad()
 {
-    auto* pad = new FrmYavPAD(CurrentMainWindow());
+    auto* pad = new FrmYavPAD(shell::CurrentMainWindow());
     pad->FormLoad();
     return pad;
 }
+
+}  // namespace reminders

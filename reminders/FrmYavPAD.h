@@ -16,6 +16,8 @@ namespace platform::richtext {
 class RichTextBox;
 }
 
+namespace reminders {
+
 // The reminder pad: a borderless floating window with the rich-text note of
 // the current client for this program, a small editor, dragging, sizing,
 // rolling up to its header and a place remembered per client.
@@ -109,3 +111,5 @@ private:
 
 // Creates the pad over the main window and runs its FormLoad.
 FrmYavPAD* OpenReminderPad();
+
+}  // namespace reminders

@@ -16,6 +16,8 @@
 #include <QHeaderView>
 #include <QMdiSubWindow>
 
+namespace reminders {
+
 using platform::SkipFailure;
 
 namespace {
@@ -54,7 +56,7 @@ FrmYavReminderList::~FrmYavReminderList() = default;
 
 void FrmYavReminderList::Form_Load()
 {
-    ApplyFormStyle(this);
+    shell::ApplyFormStyle(this);
     vsGrid_ = QorGrid1_->FlexGrid();
     connect(vsGrid_, &platform::grid::FlexGrid::RowColChange, this, &FrmYavReminderList::vsGrid_RowColChange);
     FillReminders();
@@ -131,9 +133,11 @@ void FrmYavReminderList::cmdClose_Click() { close(); }
 FrmYavReminderList* OpenReminderReport()
 {
     auto* report = new FrmYavReminderList;
-    MDIMain& main = MainWindow();
+    shell::MDIMain& main = shell::MainWindow();
     QMdiSubWindow* sub = main.ShowChildWithoutControlBox(report);
     report->Form_Load();
     sub->showMaximized();
     return report;
 }
+
+}  // namespace reminders

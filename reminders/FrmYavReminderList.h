@@ -14,6 +14,8 @@ namespace grids {
 class QorGrid;
 }
 
+namespace reminders {
+
 // The reminder report: every reminder-pad note of this program with a running
 // number, the client's name and the note's plain text; the selected note is
 // shown as rich text beside the list. Filled once, when it loads.
@@ -47,3 +49,5 @@ private:
 
 // Opens the report as a maximised child window of the main window without a control box.
 FrmYavReminderList* OpenReminderReport();
+
+}  // namespace reminders

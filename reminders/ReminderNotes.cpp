@@ -16,7 +16,7 @@ QByteArray NoteBytes(const QString& column) { return column.toLatin1(); }
 
 std::optional<QByteArray> ReadNote(const QString& clientCode, const QString& program)
 {
-    auto rs = ObjConnection().execute(
+    auto rs = shell::ObjConnection().execute(
         QStringLiteral("select vNote from TblYavPAD where cCodeNo=? and cPrjName=?"), {clientCode, program});
     if (rs.eof()) return std::nullopt;
     return NoteBytes(rs.field(0).text());
@@ -24,18 +24,18 @@ std::optional<QByteArray> ReadNote(const QString& clientCode, const QString& pro
 
 bool NoNotesAtAll()
 {
-    return ObjConnection().execute(QStringLiteral("select cCodeNo from TblYavPAD limit 1")).eof();
+    return shell::ObjConnection().execute(QStringLiteral("select cCodeNo from TblYavPAD limit 1")).eof();
 }
 
 void DeleteNotes(const QString& clientCode, const QString& program)
 {
-    ObjConnection().execute(QStringLiteral("delete from TblYavPAD where cCodeNo=? and cPrjName=?"),
+    shell::ObjConnection().execute(QStringLiteral("delete from TblYavPAD where cCodeNo=? and cPrjName=?"),
                             {clientCode, program});
 }
 
 void StoreNote(const QString& clientCode, const QString& program, const QByteArray& note)
 {
-    auto& db = ObjConnection();
+    auto& db = shell::ObjConnection();
     auto rs = db.execute(QStringLiteral("select vNote from TblYavPAD where cCodeNo=? and cPrjName=? limit 1"),
                          {clientCode, program});
     if (rs.eof()) {
@@ -53,10 +53,10 @@ platform::db::Recordset ReminderReport(const QString& program)
 {
     QString first = QStringLiteral("LS.cName"), middle = QStringLiteral("LS.cMidName"),
             last = QStringLiteral("LS.cLastName");
-    const QString name = DecodeClientColumns(first, QStringLiteral("False"), 0) + QStringLiteral(", ") +
-                         DecodeClientColumns(middle, QStringLiteral("False"), 0) + QStringLiteral(", ") +
-                         DecodeClientColumns(last, QStringLiteral("False"), 0);
-    return ObjConnection().execute(QStringLiteral("select vNote,'' as `S.No`,concat_ws(' ',") + name +
+    const QString name = shell::DecodeClientColumns(first, QStringLiteral("False"), 0) + QStringLiteral(", ") +
+                         shell::DecodeClientColumns(middle, QStringLiteral("False"), 0) + QStringLiteral(", ") +
+                         shell::DecodeClientColumns(last, QStringLiteral("False"), 0);
+    return shell::ObjConnection().execute(QStringLiteral("select vNote,'' as `S.No`,concat_ws(' ',") + name +
                                        QStringLiteral(")Name,'' as `Reminder` from TblYavPAD ZP left join listemp LS "
                                                       "on ZP.cCodeNo=LS.cCodeNo where ZP.cPrjName=?"),
                                    {program});

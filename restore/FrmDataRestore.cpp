@@ -25,6 +25,8 @@
 #include <QScreen>
 #include <QTimer>
 
+namespace restore {
+
 namespace {
 
 int px(int twips) { return platform::TwipsToPixelsX(twips); }
@@ -321,7 +323,7 @@ void FrmDataRestore::Recover()
     };
     // The name becomes a database and a folder: only a plain name, and never
     // the working database.
-    if (!plainIdentifier(name) || name.compare(DatabaseName, Qt::CaseInsensitive) == 0 ||
+    if (!plainIdentifier(name) || name.compare(shell::DatabaseName, Qt::CaseInsensitive) == 0 ||
         n >= RecoverPointFiles.size()) {
         failed();
         return;
@@ -350,7 +352,7 @@ QString FrmDataRestore::RecoverStart(const QString& cPath, const QString& cPatte
 {
     platform::db::Connection restore;
     try {
-        restore.open(BuildConnectionString(cPrifix));
+        restore.open(shell::BuildConnectionString(cPrifix));
     } catch (const platform::db::DbError&) {
         // Every statement then fails and is skipped; the lines show nothing.
     }
@@ -414,3 +416,5 @@ QString FrmDataRestore::RecoverStart(const QString& cPath, const QString& cPatte
     }
     return last;
 }
+
+}  // namespace restore

@@ -9,6 +9,8 @@ class QTimer;
 class QFrame;
 namespace controls { class cmd; }
 
+namespace restore {
+
 // A hidden list of the files of one folder that match a pattern, in name
 // order and without regard to case (the file list box).
 class FileListBox : public QListWidget {
@@ -69,3 +71,5 @@ private:
     QFrame* Line2 = nullptr;
     int counter_ = 0;
 };
+
+}  // namespace restore

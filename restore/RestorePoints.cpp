@@ -20,6 +20,8 @@
 #include <QRegularExpression>
 #include <filesystem>
 
+namespace restore {
+
 namespace {
 
 std::function<QString(const QString&, QWidget*)>& chooser()
@@ -43,7 +45,7 @@ QString stamp() { return QDateTime::currentDateTime().toString(QStringLiteral("y
 
 bool serverIsLocal()
 {
-    const QString cs = BuildConnectionString(DatabaseName).toUpper();
+    const QString cs = shell::BuildConnectionString(shell::DatabaseName).toUpper();
     if (cs.contains(QStringLiteral("SERVER=LOCALHOST"))) return true;
     const QString computer = platform::Locations::ComputerName();
     return !computer.isEmpty() && cs.contains(computer);
@@ -87,7 +89,7 @@ void CreateRestorePoint(bool force)
 {
     RemoveRestorePointLeftovers();
     if (!serverIsLocal()) return;
-    if (RestorePointPrompt) {
+    if (shell::RestorePointPrompt) {
         const QString offer = RestorePointSetting() == u"ON" ? QStringLiteral("OFF") : QStringLiteral("ON");
         const int answer = platform::MsgBox(QStringLiteral("\r\nDo you want Turn ") + offer +
                                                 QStringLiteral(" 'Creation Restore Point' \r\n\r\n\r\n"),
@@ -114,11 +116,11 @@ void CreateRestorePoint(bool force)
         throw platform::Error(QStringLiteral("Cannot create the restore point folder ") + folder);
     FolderRemover remover{folder};
 
-    platform::db::Connection& c = ObjConnection();
+    platform::db::Connection& c = shell::ObjConnection();
     auto tables = c.execute(QStringLiteral("show tables"));
     for (; !tables.eof(); tables.moveNext()) {
         const QString table = tables.field(0).text();
-        if (TableExists(table)) platform::db::BackupTable(c, table, folder);
+        if (shell::TableExists(table)) platform::db::BackupTable(c, table, folder);
     }
     step(QStringLiteral("tables"));
 
@@ -160,8 +162,10 @@ QString BrowseForFolder(const QString& title, const QString& defaultPath, QWidge
 
 void RecreateDatabase(const QString& name)
 {
-    platform::db::Connection& c = ObjConnection();
+    platform::db::Connection& c = shell::ObjConnection();
     const QString quoted = platform::db::QuoteIdentifier(name);
     c.execute(QStringLiteral("Drop database if exists ") + quoted);
     c.execute(QStringLiteral("Create database if not exists ") + quoted + QStringLiteral(" CHARACTER SET utf8mb4"));
 }
+
+}  // namespace restore

@@ -4,6 +4,8 @@
 
 class QWidget;
 
+namespace restore {
+
 // Takes a restore point of the data database when one is due (or always with
 // `force`), provided the server is local and restore points are switched on.
 // A failing statement or backup throws to the caller; a failed archive makes
@@ -36,3 +38,5 @@ void RecreateDatabase(const QString& name);
 
 // The per-user setting "qor" \ "Restore" \ "Turn".
 QString RestorePointSetting();
+
+}  // namespace restore

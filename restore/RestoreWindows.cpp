@@ -6,13 +6,17 @@
 
 #include <QPointer>
 
+namespace restore {
+
 void RegisterRestoreWindows()
 {
     // A modal window: it is shown, used and gone when the opener returns.
-    RegisterWindowOpener(QStringLiteral("FrmDataRestore"), []() -> QWidget* {
-        QPointer<FrmDataRestore> window = new FrmDataRestore(&MainWindow());
+    shell::RegisterWindowOpener(QStringLiteral("FrmDataRestore"), []() -> QWidget* {
+        QPointer<FrmDataRestore> window = new FrmDataRestore(&shell::MainWindow());
         window->ShowMe();
         delete window.data();
         return nullptr;
     });
 }
+
+}  // namespace restore

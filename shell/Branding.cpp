@@ -11,6 +11,8 @@
 #include <QMdiArea>
 #include <QPixmap>
 
+namespace shell {
+
 void LoadBrandingPicture(const QString& kind, QWidget* target)
 {
     if (EditionCode.toUpper() != QStringLiteral("QORPRODUCT130") || !target) return;
@@ -36,3 +38,5 @@ void LoadBrandingPicture(const QString& kind, QWidget* target)
     if (!area) if (auto* main = qobject_cast<QMainWindow*>(target)) area = qobject_cast<QMdiArea*>(main->centralWidget());
     if (area) area->setBackground(QBrush(picture));
 }
+
+}  // namespace shell

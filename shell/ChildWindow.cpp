@@ -2,6 +2,8 @@
 
 #include <QCloseEvent>
 
+namespace shell {
+
 void ChildWindow::closeEvent(QCloseEvent* event)
 {
     if (!unloaded_) {
@@ -16,3 +18,5 @@ void ChildWindow::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     Form_Resize();
 }
+
+}  // namespace shell

@@ -1,6 +1,8 @@
 #pragma once
 #include <QWidget>
 
+namespace shell {
+
 // An MDI child window: its unload runs once, on the first close, and every
 // resize lays its controls out again.
 class ChildWindow : public QWidget {
@@ -18,3 +20,5 @@ protected:
 private:
     bool unloaded_ = false;
 };
+
+}  // namespace shell

@@ -9,6 +9,8 @@
 #include <iterator>
 #include <cmath>
 
+namespace shell {
+
 namespace {
 
 const char* const kClientColumns[] = {
@@ -252,3 +254,5 @@ bool IsEncodedClientColumn(const QString& column)
         if (c == QString::fromLatin1(name).toUpper()) return true;
     return false;
 }
+
+}  // namespace shell

@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+namespace shell {
+
 // SQL expressions that encode and decode the suite's encoded client columns on
 // the server. The builders only build text; they run nothing. The field key
 // they carry is derived from the installation's seed on every call and must
@@ -41,3 +43,5 @@ QString EncodeUpdateList(const QString& columns, const QString& values);
 
 // True for one of the 29 encoded columns of listemp (compared in capitals, trimmed).
 bool IsEncodedClientColumn(const QString& column);
+
+}  // namespace shell

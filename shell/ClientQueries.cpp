@@ -6,6 +6,8 @@
 
 #include <QRegularExpression>
 
+namespace shell {
+
 namespace {
 
 QString selectAll()
@@ -71,3 +73,5 @@ std::optional<platform::db::Recordset> ClientRowOf(ClientTable table, const QStr
     if (rs.eof()) return std::nullopt;
     return rs;
 }
+
+}  // namespace shell

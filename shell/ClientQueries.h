@@ -5,6 +5,8 @@
 #include <QVariantList>
 #include <optional>
 
+namespace shell {
+
 // The statements on the suite's client tables (listemp, listempassesyear and
 // listfill) that the client list and the filler send. Each throws
 // platform::db::DbError when its statement fails, unless it says otherwise.
@@ -39,3 +41,5 @@ enum class ClientTable {
 // A client's row of a table with every column and the decoded client columns;
 // none when the table has no row of that code.
 std::optional<platform::db::Recordset> ClientRowOf(ClientTable table, const QString& code);
+
+}  // namespace shell

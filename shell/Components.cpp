@@ -6,6 +6,8 @@
 
 #include <memory>
 
+namespace shell {
+
 namespace {
 std::unique_ptr<platform::DocumentEditor>& editor()
 {
@@ -73,3 +75,5 @@ bool UnpackForEditor(const QString& container, const QString& outFolder)
     }
     return true;
 }
+
+}  // namespace shell

@@ -2,6 +2,8 @@
 #include "platform/editor/DocumentEditor.h"
 #include "platform/utility/SuiteUtility.h"
 
+namespace shell {
+
 // The shared document editor and suite utility, made on first use and
 // released when the main window closes (the utility first, then the editor).
 platform::DocumentEditor& ObjEditor();
@@ -24,3 +26,5 @@ bool OpenForEditor(const QString& path, const QString& shownName = QString());
 // Unpacks a protected container into `outFolder` as "tmp.qor" (the temporary
 // document); a container that cannot be unpacked is reported the same way.
 bool UnpackForEditor(const QString& container, const QString& outFolder);
+
+}  // namespace shell

@@ -19,6 +19,8 @@
 #include <QRegularExpression>
 #include <QTime>
 
+namespace shell {
+
 namespace {
 
 // The source of the program's own failures.
@@ -288,3 +290,5 @@ void RegWriteString(const QString& fullKeyPath, const QString& valueName, const 
     RegResult = RegSetValueEx(RegKeyHandle, valueName, REG_SZ, text, static_cast<uint32_t>(text.size()));
     RegCloseKey(RegKeyHandle);
 }
+
+}  // namespace shell

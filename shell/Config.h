@@ -2,6 +2,8 @@
 #include <QString>
 #include <cstdint>
 
+namespace shell {
+
 // The settings file, the LAN settings file and the registry string values.
 
 QString ReadSetting(const QString& key);
@@ -28,3 +30,5 @@ extern uint32_t RegRootHandle;
 extern uint32_t RegDataLength;
 extern QString RegDataBuffer;
 extern long RegResult;
+
+}  // namespace shell

@@ -4,6 +4,8 @@
 #include "platform/ui/Dialogs.h"
 #include "shell/Globals.h"
 
+namespace shell {
+
 using platform::db::Connection;
 using platform::db::DbError;
 using platform::db::QuoteConnectionValue;
@@ -97,3 +99,5 @@ void AddColumnIfMissing(const QString& table, const QString& column, const QStri
         showFailure(e);
     }
 }
+
+}  // namespace shell

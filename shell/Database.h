@@ -2,6 +2,8 @@
 #include "platform/db/Connection.h"
 #include <QString>
 
+namespace shell {
+
 // The connection string of the shared connection, for the given database.
 QString BuildConnectionString(const QString& database);
 
@@ -10,3 +12,5 @@ bool TableExists(const QString& tableName);
 void FlushDatabase();
 void AddColumnIfMissing(const QString& table, const QString& column, const QString& definition,
                         const QString& fillValue, const QString& kind, platform::db::Connection* connection = nullptr);
+
+}  // namespace shell

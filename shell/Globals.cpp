@@ -7,6 +7,8 @@
 
 #include <memory>
 
+namespace shell {
+
 QString DataPath, ServerName, DatabaseName, DatabaseUser, DatabasePassword, ServerPort, EditionCode;
 QString SettingsFolder, ProductTitle, VendorLogoName, CurrentClientCode, CurrentCategory;
 bool SuiteMode = false;
@@ -60,3 +62,5 @@ int EndingMsgBox(const QString& prompt, int style, const QString& title)
     platform::SingleInstance::WithdrawAll();
     return platform::MsgBox(prompt, style, title);
 }
+
+}  // namespace shell

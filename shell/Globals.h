@@ -2,6 +2,8 @@
 #include "platform/db/Connection.h"
 #include <QString>
 
+namespace shell {
+
 // The shared state of the program. Windows read it; the start-up and the
 // main window's commands set it; tests set it and reset it.
 
@@ -52,3 +54,5 @@ struct ProgramEnd {
 // counting as the running one: a start made while the box shows goes on by
 // itself instead of handing over to a copy that is about to end.
 int EndingMsgBox(const QString& prompt, int style, const QString& title = QString());
+
+}  // namespace shell

@@ -5,6 +5,8 @@
 #include "shell/Components.h"
 #include "shell/Globals.h"
 
+namespace shell {
+
 QString SupportFolder() { return platform::ParentFolderOf(DataPath) + QStringLiteral("\\Qor Support"); }
 
 QString VersionHistoryText()
@@ -87,3 +89,5 @@ void ShowShortcutKeys()
     int value = 0;
     utility.ShowShortcutTable(ShortcutKeyTable(), value);
 }
+
+}  // namespace shell

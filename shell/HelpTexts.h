@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <QVector>
 
+namespace shell {
+
 // The Help menu's version history and shortcut table.
 void ShowWhatsNew();
 void ShowShortcutKeys();
@@ -12,3 +14,5 @@ QString VersionHistoryText();
 QVector<QStringList> ShortcutKeyTable();  // rows of menu, item, key
 // The maker's support folder beside the data folder.
 QString SupportFolder();
+
+}  // namespace shell

@@ -2,6 +2,8 @@
 
 #include "platform/text/Ansi.h"
 
+namespace shell {
+
 LanReading ReadLanLines(const QByteArray& bytes, const QString& productKey)
 {
     // Editors that save as UTF-8 may put a byte-order mark first: it is no part of the first line.
@@ -42,3 +44,5 @@ LanReading ReadLanLines(const QByteArray& bytes, const QString& productKey)
     }
     return r;
 }
+
+}  // namespace shell

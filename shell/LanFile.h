@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace shell {
+
 // The reading of config.lan, apart from the file and the start-up: the bytes
 // of the file in, the line to take or the fault out.
 struct LanReading {
@@ -19,3 +21,5 @@ struct LanReading {
 };
 
 LanReading ReadLanLines(const QByteArray& bytes, const QString& productKey);
+
+}  // namespace shell

@@ -38,6 +38,8 @@
 #include <QToolBar>
 #include <memory>
 
+namespace shell {
+
 using platform::MsgBox;
 using platform::menu::MenuTool;
 using platform::menu::MenuTools;
@@ -848,3 +850,5 @@ void MDIMain::closeEvent(QCloseEvent* event)
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w != this && w->isVisible()) w->close();
 }
+
+}  // namespace shell

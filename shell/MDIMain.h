@@ -22,6 +22,8 @@ namespace platform::client {
 class QorClientData;
 }
 
+namespace shell {
+
 // The main window: an MDI parent with the menu bar, the toolbar, the status
 // bar and the background picture. Every command of the program starts here.
 class MDIMain : public QMainWindow {
@@ -130,3 +132,5 @@ MDIMain* CurrentMainWindow();
 void ReleaseMainWindow();
 // A window by object name: a child of the main window's area, else a top-level window.
 QWidget* FindWindowByName(const QString& objectName);
+
+}  // namespace shell

@@ -17,6 +17,8 @@
 #include <QSysInfo>
 #include <QVBoxLayout>
 
+namespace shell {
+
 namespace {
 QHash<QString, WindowOpener>& openers()
 {
@@ -76,8 +78,8 @@ void MainComponents::ShowAbout(const QString& title, const QString& version)
 }
 
 void MainComponents::ReportBug() { ObjUtility().ReportBug(); }
-void MainComponents::ShowShortcutKeys() { ::ShowShortcutKeys(); }
-void MainComponents::ShowWhatsNew() { ::ShowWhatsNew(); }
+void MainComponents::ShowShortcutKeys() { ::shell::ShowShortcutKeys(); }
+void MainComponents::ShowWhatsNew() { ::shell::ShowWhatsNew(); }
 
 void MainComponents::GenerateSystemReport(const QString& information, QWidget* mainWindow)
 {
@@ -142,3 +144,5 @@ void SystemReportTool::GenerateSystemReport(const QString& information, QWidget*
     });
     result = box.exec();
 }
+
+}  // namespace shell

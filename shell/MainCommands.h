@@ -5,6 +5,8 @@
 
 class QWidget;
 
+namespace shell {
+
 // Windows that the main window's commands open. Each window's own module
 // registers how it is opened (made, put into the main window's MDI area and
 // shown); the opener returns the window, or nullptr when it did not open.
@@ -44,3 +46,5 @@ public:
     QString BuildReport(const QString& information) const;
     void GenerateSystemReport(const QString& information, QWidget* mainWindow, int& result);
 };
+
+}  // namespace shell

@@ -6,6 +6,8 @@
 #include <QPainterPath>
 #include <QPixmap>
 
+namespace shell {
+
 QIcon DrawMenuIcon(int index)
 {
     QPixmap pm(24, 24);
@@ -131,3 +133,5 @@ QIcon DrawSocialIcon(bool facebook)
     p.drawText(QRect(0, 0, 20, 20), Qt::AlignCenter, facebook ? QStringLiteral("f") : QStringLiteral("t"));
     return QIcon(pm);
 }
+
+}  // namespace shell

@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <cmath>
 
+namespace shell {
+
 namespace {
 
 constexpr int kMaxNameLength = 21;
@@ -93,3 +95,5 @@ bool HasUserRight(int rightsColumn, int position)
         return false;
     }
 }
+
+}  // namespace shell

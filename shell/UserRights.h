@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+namespace shell {
+
 // Whether the suite's current user holds one right, looked up in the suite's
 // user-rights table. Any failure answers False; nothing is shown or logged.
 
@@ -15,3 +17,5 @@ QString RightsToBits(double value);
 // "<length>:" and each character shifted up by the length; throws
 // platform::Error for a name longer than 21 characters or a code above 255.
 QString EncodeUserName(const QString& name);
+
+}  // namespace shell

@@ -35,6 +35,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace shell {
+
 using platform::grid::FlexGrid;
 
 namespace {
@@ -441,3 +443,5 @@ void setFontBold(QWidget* control, bool bold)
 
 void SetBold(QWidget* control) { setFontBold(control, true); }
 void ClearBold(QWidget* control) { setFontBold(control, false); }
+
+}  // namespace shell

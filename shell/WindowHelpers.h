@@ -4,6 +4,8 @@
 class QWidget;
 class QMdiArea;
 
+namespace shell {
+
 // Shared window helpers (and ChangeResolution for the scaling).
 
 // The common look of a window and its controls; runs the server flush first.
@@ -28,3 +30,5 @@ bool FormStyleColour(unsigned& colour);
 // goes back to the real screen).
 QSize ScreenPixels();
 void SetScreenPixelsOverride(const QSize& size);
+
+}  // namespace shell

@@ -5,22 +5,26 @@
 #include "shell/Database.h"
 #include "shell/Globals.h"
 
+namespace startup {
+
 void CheckFormsDatabase()
 {
     // Each column upgrade follows its table's CREATE at once, so the restores
     // always find the flag column; categories come before their forms and the
     // circular index last.
-    CreateCategoryTable();
-    AddColumnIfMissing(QStringLiteral("FM_Category"), QStringLiteral("IsMasterRec"), QStringLiteral("Tinyint(1) NOT NULL"),
+    forms::CreateCategoryTable();
+    shell::AddColumnIfMissing(QStringLiteral("FM_Category"), QStringLiteral("IsMasterRec"), QStringLiteral("Tinyint(1) NOT NULL"),
                        QStringLiteral("0"), QStringLiteral("N"));
-    CreateFormsTable();
-    UpgradeFormsTable();
-    ObjConnection().execute(kCreateCircularTable);
-    AddColumnIfMissing(QStringLiteral("FM_circ"), QStringLiteral("DocType"), QStringLiteral("varchar(1) NOT NULL"),
+    forms::CreateFormsTable();
+    forms::UpgradeFormsTable();
+    shell::ObjConnection().execute(circulars::kCreateCircularTable);
+    shell::AddColumnIfMissing(QStringLiteral("FM_circ"), QStringLiteral("DocType"), QStringLiteral("varchar(1) NOT NULL"),
                        QStringLiteral("C"), QStringLiteral("C"));
-    MarkShippedCategories();
-    RestoreShippedCategories();
-    RenameNewItrCategory();
-    RestoreShippedForms();
-    LoadCircularIndexes();
+    forms::MarkShippedCategories();
+    forms::RestoreShippedCategories();
+    forms::RenameNewItrCategory();
+    forms::RestoreShippedForms();
+    circulars::LoadCircularIndexes();
 }
+
+}  // namespace startup

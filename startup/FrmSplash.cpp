@@ -23,6 +23,8 @@
 #include <QPainter>
 #include <QScreen>
 
+namespace startup {
+
 namespace {
 
 int px(int twips) { return platform::TwipsToPixelsX(twips); }
@@ -116,33 +118,33 @@ void Frm_Splash::progress(const QString& caption)
 
 void Frm_Splash::Form_Load()
 {
-    LoadBrandingPicture(QStringLiteral("SPLASH"), Image1);
+    shell::LoadBrandingPicture(QStringLiteral("SPLASH"), Image1);
     SetCaption(Lblprogress, QStringLiteral("FormManager"));
-    const QString caption = VendorLogoName + QStringLiteral(" Form Manager(Ver. ") + QString::number(kVersionMajor) +
-                            u'.' + QString::number(kVersionMinor) + u'.' + QString::number(kVersionRevision) + u')';
+    const QString caption = shell::VendorLogoName + QStringLiteral(" Form Manager(Ver. ") + QString::number(shell::kVersionMajor) +
+                            u'.' + QString::number(shell::kVersionMinor) + u'.' + QString::number(shell::kVersionRevision) + u')';
     SetCaption(lblpName, caption);
     SetCaption(lblName1, caption);
     show();
     raise();
     activateWindow();
     RegisterComponents();
-    ObjUtility().InitializeComponents(true);
+    shell::ObjUtility().InitializeComponents(true);
     progress(QStringLiteral("Registering && Initializing Components..."));
-    ObjUtility().InitializeComponents(true);
+    shell::ObjUtility().InitializeComponents(true);
     platform::DoEvents();
     progress(QStringLiteral("Checking LAN setting..."));
-    ReadLanSetting(kProductKey);
+    shell::ReadLanSetting(shell::kProductKey);
     progress(QStringLiteral("Opening Database..."));
-    OpenConnection();
+    shell::OpenConnection();
     progress(QStringLiteral("Checking Previous version..."));
     CheckDatabaseVersion();
     EnsureReminderPadTable();
     progress(QStringLiteral("Creating Restore point [Please wait]..."));
-    CreateRestorePoint(false);
+    restore::CreateRestorePoint(false);
     progress(QStringLiteral("Creating && Checking Database..."));
     CheckFormsDatabase();
     progress(QStringLiteral("Checking Version..."));
-    CheckForUpdate(kProductKey);
+    CheckForUpdate(shell::kProductKey);
     LoadingDone = true;
     progress(QStringLiteral("Loading..."));
 }
@@ -150,7 +152,7 @@ void Frm_Splash::Form_Load()
 void Frm_Splash::Form_KeyDown(int, Qt::KeyboardModifiers shift)
 {
     const auto mods = shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    if (mods == Qt::ShiftModifier) RestorePointPrompt = true;
+    if (mods == Qt::ShiftModifier) shell::RestorePointPrompt = true;
 }
 
 void Frm_Splash::keyPressEvent(QKeyEvent* e)
@@ -177,7 +179,7 @@ void Frm_Splash::Form_Unload()
 {
     if (unloaded_) return;
     unloaded_ = true;
-    FlushDatabase();
+    shell::FlushDatabase();
 }
 
 void Frm_Splash::closeEvent(QCloseEvent* e)
@@ -185,3 +187,5 @@ void Frm_Splash::closeEvent(QCloseEvent* e)
     Form_Unload();
     e->accept();
 }
+
+}  // namespace startup

@@ -4,6 +4,8 @@
 class QLabel;
 class QListWidget;
 
+namespace startup {
+
 // The splash window of the standalone start-up: its load runs the long
 // start-up, one step after another, each announced by a progress text.
 class Frm_Splash : public QWidget {
@@ -37,3 +39,5 @@ private:
     void progress(const QString& caption);
     bool unloaded_ = false;
 };
+
+}  // namespace startup

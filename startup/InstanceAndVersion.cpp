@@ -15,12 +15,14 @@
 #include <QFile>
 #include <QFileInfo>
 
+namespace startup {
+
 bool ActivatePreviousInstance()
 {
     // This copy's own title is put aside so that the search cannot find itself.
     const QString kept = platform::AppTitle();
     platform::SetAppTitle(QStringLiteral("unwanted instance"));
-    const bool found = platform::SingleInstance::ActivateOther(kProductKey);
+    const bool found = platform::SingleInstance::ActivateOther(shell::kProductKey);
     platform::SetAppTitle(kept);
     return found;
 }
@@ -39,7 +41,7 @@ void WriteVersionIni(const QString& key)
             throw platform::Error(QStringLiteral("Permission denied: ") + path, 70);
     }
     const QByteArray text = (QStringLiteral("[Product]\r\n") + key + QStringLiteral("\r\n[Version]\r\n") +
-                             RunningVersion() + QStringLiteral("\r\n")).toLatin1();
+                             shell::RunningVersion() + QStringLiteral("\r\n")).toLatin1();
     // Replaced whole: the earlier file stays when the new one cannot be written.
     try {
         platform::WriteFileWhole(path, text);
@@ -56,7 +58,7 @@ QString versionText(long ma, long mi, long re, const QString& closing)
 {
     const QString br = QStringLiteral("\r\n");
     return QStringLiteral("Last Version used: %1.%2.%3").arg(ma).arg(mi).arg(re) + br +
-           QStringLiteral("Current Version : ") + RunningVersion() + br + br + QStringLiteral("WARNING : ") + br +
+           QStringLiteral("Current Version : ") + shell::RunningVersion() + br + br + QStringLiteral("WARNING : ") + br +
            QStringLiteral("You have already used higher version of  this Product.") + br +
            QStringLiteral("Kindly continue with same or higher version otherwise your database may be damaged.") + br +
            br + closing;
@@ -66,11 +68,11 @@ QString versionText(long ma, long mi, long re, const QString& closing)
 
 bool CheckDatabaseVersion()
 {
-    auto& c = ObjConnection();
-    const QString m = QString::number(kVersionMajor), n = QString::number(kVersionMinor),
-                  r = QString::number(kVersionRevision);
+    auto& c = shell::ObjConnection();
+    const QString m = QString::number(shell::kVersionMajor), n = QString::number(shell::kVersionMinor),
+                  r = QString::number(shell::kVersionRevision);
     bool asked = false;
-    if (!TableExists(QStringLiteral("DBVersion")))
+    if (!shell::TableExists(QStringLiteral("DBVersion")))
         c.execute(QStringLiteral("Create Table If Not Exists DBVersion (Prj_Name varchar(50) not null, Major Integer not "
                                  "null, Minor Integer not null, Revision Integer not null);"));
     auto rs = c.execute(QStringLiteral("select * from dbversion where Prj_Name=?"), {kProject});
@@ -81,17 +83,17 @@ bool CheckDatabaseVersion()
         const long ma = rs.field(QStringLiteral("Major")).toLongLong();
         const long mi = rs.field(QStringLiteral("Minor")).toLongLong();
         const long re = rs.field(QStringLiteral("Revision")).toLongLong();
-        if (ma > kVersionMajor || (ma == kVersionMajor && mi > kVersionMinor)) {
-            EndingMsgBox(versionText(ma, mi, re, QStringLiteral("Please update your product and try again!!!")),
+        if (ma > shell::kVersionMajor || (ma == shell::kVersionMajor && mi > shell::kVersionMinor)) {
+            shell::EndingMsgBox(versionText(ma, mi, re, QStringLiteral("Please update your product and try again!!!")),
                          platform::vbCritical | platform::vbOKOnly, QStringLiteral("Version Conflict"));
-            EndProgram();
+            shell::EndProgram();
         }
-        if (ma == kVersionMajor && mi == kVersionMinor && re > kVersionRevision) {
+        if (ma == shell::kVersionMajor && mi == shell::kVersionMinor && re > shell::kVersionRevision) {
             asked = true;
             if (platform::MsgBox(versionText(ma, mi, re, QStringLiteral("Do you want continue..?")),
                                  platform::vbQuestion | platform::vbYesNo,
                                  QStringLiteral("Version Conflict")) == platform::vbNo)
-                EndProgram();
+                shell::EndProgram();
         }
     }
     auto stored =
@@ -99,11 +101,13 @@ bool CheckDatabaseVersion()
     if (!stored.eof()) {
         const QStringList p = stored.field(0).text().split(u'.');
         const long sa = p.value(0).toLong(), si = p.value(1).toLong(), sr = p.value(2).toLong();
-        const bool older = sa != kVersionMajor ? sa < kVersionMajor
-                           : si != kVersionMinor ? si < kVersionMinor
-                                                 : sr < kVersionRevision;
-        if (older) CreateRestorePoint(true);
+        const bool older = sa != shell::kVersionMajor ? sa < shell::kVersionMajor
+                           : si != shell::kVersionMinor ? si < shell::kVersionMinor
+                                                 : sr < shell::kVersionRevision;
+        if (older) restore::CreateRestorePoint(true);
     }
     c.execute(QStringLiteral("update dbversion set Major=?,Minor=?,revision=? where Prj_name=?"), {m, n, r, kProject});
     return asked;
 }
+
+}  // namespace startup

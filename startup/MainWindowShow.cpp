@@ -6,20 +6,24 @@
 #include "restore/RestoreWindows.h"
 #include "shell/MDIMain.h"
 
+namespace startup {
+
 void RegisterAllWindows()
 {
-    RegisterFormsWindows();
-    RegisterClientWindows();
-    RegisterCircularsWindows();
-    RegisterRestoreWindows();
+    forms::RegisterFormsWindows();
+    forms::RegisterClientWindows();
+    circulars::RegisterCircularsWindows();
+    restore::RegisterRestoreWindows();
 }
 
 QWidget* ShowMainWindow()
 {
     RegisterAllWindows();
-    MDIMain& window = MainWindow();
+    shell::MDIMain& window = shell::MainWindow();
     window.ShowMaximized();
     window.raise();
     window.activateWindow();
     return &window;
 }
+
+}  // namespace startup

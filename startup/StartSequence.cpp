@@ -22,6 +22,8 @@
 #include <cmath>
 #include <memory>
 
+namespace startup {
+
 namespace {
 
 const QString kSubscriptOutOfRange = QStringLiteral("Subscript out of range");
@@ -76,42 +78,42 @@ void ReadCommandLine(const QString& text)
         if (i >= f.size()) throw platform::Error(kSubscriptOutOfRange, 9);
         return f[i];
     };
-    DatabaseName = field(1);
-    ServerName = field(2);
-    DatabaseUser = field(3);
-    SuiteMode = truthValue(field(4));
-    DataPath = field(5);
-    EditionCode = field(9);
+    shell::DatabaseName = field(1);
+    shell::ServerName = field(2);
+    shell::DatabaseUser = field(3);
+    shell::SuiteMode = truthValue(field(4));
+    shell::DataPath = field(5);
+    shell::EditionCode = field(9);
     field(10);
-    if (f.size() >= 12) DatabasePassword = f[11];
-    if (f.size() >= 13) ServerPort = f[12];
+    if (f.size() >= 12) shell::DatabasePassword = f[11];
+    if (f.size() >= 13) shell::ServerPort = f[12];
 }
 
 bool StartUp(const QString& argumentText)
 {
     try {
-        WriteVersionIni(kProductKey);
-        SettingsFolder = platform::Locations::SystemFolder().toLower() + QStringLiteral("\\qorsetting");
-        VendorLogoName = ReadSetting(QStringLiteral("VendorLogoName"));
-        if (VendorLogoName.isEmpty()) VendorLogoName = QStringLiteral("Yav");
-        ProductTitle = ReadSetting(QStringLiteral("ProductName"));
-        if (ProductTitle.isEmpty()) ProductTitle = platform::ProductName();
-        platform::SetAppTitle(ProductTitle);
+        WriteVersionIni(shell::kProductKey);
+        shell::SettingsFolder = platform::Locations::SystemFolder().toLower() + QStringLiteral("\\qorsetting");
+        shell::VendorLogoName = shell::ReadSetting(QStringLiteral("VendorLogoName"));
+        if (shell::VendorLogoName.isEmpty()) shell::VendorLogoName = QStringLiteral("Yav");
+        shell::ProductTitle = shell::ReadSetting(QStringLiteral("ProductName"));
+        if (shell::ProductTitle.isEmpty()) shell::ProductTitle = platform::ProductName();
+        platform::SetAppTitle(shell::ProductTitle);
 
-        if (platform::SingleInstance::OtherRunning(kProductKey) && ActivatePreviousInstance()) return false;
-        if (!instance()) instance() = std::make_unique<platform::SingleInstance>(kProductKey, RestoreMainWindow);
+        if (platform::SingleInstance::OtherRunning(shell::kProductKey) && ActivatePreviousInstance()) return false;
+        if (!instance()) instance() = std::make_unique<platform::SingleInstance>(shell::kProductKey, RestoreMainWindow);
         else instance()->listen();
 
         if (!argumentText.isEmpty()) ReadCommandLine(argumentText);
         std::unique_ptr<Frm_Splash> splash;
-        if (!SuiteMode) {
+        if (!shell::SuiteMode) {
             splash = std::make_unique<Frm_Splash>();
             splash->Form_Load();
         }
-        ObjUtility().SetEditionCode(EditionCode);
-        if (SuiteMode) {
-            CheckForUpdate(kProductKey);
-            OpenConnection();
+        shell::ObjUtility().SetEditionCode(shell::EditionCode);
+        if (shell::SuiteMode) {
+            CheckForUpdate(shell::kProductKey);
+            shell::OpenConnection();
             CheckFormsDatabase();
         }
         ShowMainWindow();
@@ -123,7 +125,7 @@ bool StartUp(const QString& argumentText)
             if (s->isVisible()) s->Form_Deactivate();
         }
         return true;
-    } catch (const ProgramEnd&) {
+    } catch (const shell::ProgramEnd&) {
         return false;
     } catch (const std::exception& e) {
         // This copy ends: as with EndingMsgBox, later starts no longer hand over to it.
@@ -143,3 +145,5 @@ int Main(int argc, char** argv)
     if (!StartUp(args.join(u' '))) return 0;
     return app.exec();
 }
+
+}  // namespace startup

@@ -3,6 +3,8 @@
 
 class QWidget;
 
+namespace startup {
+
 // The program's entry point: the start-up in both modes, then the event loop.
 int Main(int argc, char** argv);
 
@@ -24,3 +26,5 @@ bool RestoreMainWindow();
 void RegisterAllWindows();
 // Shows the main window maximised and gives it the focus.
 QWidget* ShowMainWindow();
+
+}  // namespace startup

@@ -11,6 +11,8 @@
 #include <QDir>
 #include <algorithm>
 
+namespace startup {
+
 QString FindDotNetFolder()
 {
     const QString windir = platform::Environ(QStringLiteral("windir"));
@@ -66,6 +68,8 @@ void RegisterComponents()
 
 void EnsureReminderPadTable()
 {
-    ObjConnection().execute(QStringLiteral("Create Table if not exists TblYavPAD(cCodeNo varchar(10)not null,vNote "
+    shell::ObjConnection().execute(QStringLiteral("Create Table if not exists TblYavPAD(cCodeNo varchar(10)not null,vNote "
                                            "longtext not null,cPrjName varchar(50) not null)"));
 }
+
+}  // namespace startup

@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+namespace startup {
+
 // Steps of the splash's loading that need neither the splash nor the command line.
 
 // Registers the shipped components found in the system folder; the first that
@@ -9,3 +11,5 @@ void RegisterComponents();
 // The first .NET framework folder of version 2 or later, or empty.
 QString FindDotNetFolder();
 void EnsureReminderPadTable();
+
+}  // namespace startup

@@ -16,6 +16,8 @@
 
 #include <QFile>
 
+namespace startup {
+
 namespace {
 
 // VB's Val of a text's first character: its digit, or 0.
@@ -58,9 +60,9 @@ bool isNewer(const QString& versionLine)
     if (versionLine.count(u'.') != 2) return false;
     const QStringList p = versionLine.split(u'.');
     const double ma = leadingNumber(p[0]), mi = leadingNumber(p[1]), re = leadingNumber(p[2]);
-    if (ma != kVersionMajor) return ma > kVersionMajor;
-    if (mi != kVersionMinor) return mi > kVersionMinor;
-    return re > kVersionRevision;
+    if (ma != shell::kVersionMajor) return ma > shell::kVersionMajor;
+    if (mi != shell::kVersionMinor) return mi > shell::kVersionMinor;
+    return re > shell::kVersionRevision;
 }
 
 }  // namespace
@@ -80,12 +82,12 @@ bool PendingUpdaterIsSigned(const QString& path)
 
 QString UpdaterDownloadAddress()
 {
-    return MDIMain::MakerAddress(QStringLiteral("UpdaterDownload"));
+    return shell::MDIMain::MakerAddress(QStringLiteral("UpdaterDownload"));
 }
 
 bool CheckForUpdate(const QString& key)
 {
-    const QString s = SupportFolder();
+    const QString s = shell::SupportFolder();
     const QString updateExe = s + QStringLiteral("\\update.exe");
     const QString updateTmp = s + QStringLiteral("\\update.TMP");
     const QString serverUpdater = s + QStringLiteral("\\TAVR.exe");
@@ -105,8 +107,8 @@ bool CheckForUpdate(const QString& key)
     }
 
     // 2. and 3. The server's newer version on a network installation.
-    const bool network = DataPath.startsWith(QStringLiteral("\\\\")) || DataPath.startsWith(QStringLiteral("//"));
-    const QString serverIni = DataPath + u'\\' + key + QStringLiteral(".ini");
+    const bool network = shell::DataPath.startsWith(QStringLiteral("\\\\")) || shell::DataPath.startsWith(QStringLiteral("//"));
+    const QString serverIni = shell::DataPath + u'\\' + key + QStringLiteral(".ini");
     if (network && platform::FileExists(serverUpdater) && platform::FileExists(serverIni) &&
         isNewer(serverVersionLine(serverIni, key))) {
         if (platform::FileExists(serverUpdater)) {
@@ -114,19 +116,19 @@ bool CheckForUpdate(const QString& key)
                                  platform::vbQuestion | platform::vbYesNo) == platform::vbYes) {
                 platform::Launcher::Current().Start(platform::NativePath(serverUpdater), {QStringLiteral("5")},
                                                     platform::WindowStyle::NormalFocus);
-                EndProgram();
+                shell::EndProgram();
             }
         }
         return true;
     }
 
     // 4. The maker's updater, standalone under the product's own title only.
-    if (!SuiteMode && platform::AppTitle() == platform::ProductName() && platform::FileExists(updateExe)) {
+    if (!shell::SuiteMode && platform::AppTitle() == platform::ProductName() && platform::FileExists(updateExe)) {
         if (firstDigit(platform::FileVersion(updateExe)) < 5) {
             const QString text =
                 QStringLiteral("Your Update utility is old please update with new utility. ") + QStringLiteral("\r\n\r\n") +
                 QStringLiteral("Do you want download new utility now?") + QStringLiteral("\r\n") +
-                QStringLiteral("(if click yes then please save this location '") + platform::ParentFolderOf(DataPath) +
+                QStringLiteral("(if click yes then please save this location '") + platform::ParentFolderOf(shell::DataPath) +
                 QStringLiteral("\\Qor Support") + QStringLiteral("')") + QStringLiteral("\r\n") +
                 QStringLiteral("Make sure you are connected to the Internet.");
             if (platform::MsgBox(text, platform::vbInformation | platform::vbYesNo) == platform::vbYes)
@@ -134,8 +136,10 @@ bool CheckForUpdate(const QString& key)
         }
         if (firstDigit(platform::FileVersion(updateExe)) > 3)
             platform::Launcher::Current().Start(
-                platform::NativePath(updateExe), {platform::Locations::ProgramFolder() + u'|' + key + u'|' + RunningVersion()},
+                platform::NativePath(updateExe), {platform::Locations::ProgramFolder() + u'|' + key + u'|' + shell::RunningVersion()},
                 platform::WindowStyle::NormalFocus);
     }
     return false;
 }
+
+}  // namespace startup

@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+namespace startup {
+
 bool CheckForUpdate(const QString& productKey);
 
 // The updater's download page.
@@ -9,3 +11,5 @@ QString UpdaterDownloadAddress();
 // signature beside it ("update.TMP.sig") from the key in the installation's settings.
 QString UpdaterPublicKey();
 bool PendingUpdaterIsSigned(const QString& path);
+
+}  // namespace startup

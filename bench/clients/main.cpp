@@ -32,14 +32,14 @@ const char* const kLast[] = {"Iyer", "Rao", "Shah", "Nine", "Menon", "Gupta", "N
 // Clients as the suite writes them: every name encoded, an empty one too.
 void AddClients(int n)
 {
-    auto& c = ObjConnection();
+    auto& c = shell::ObjConnection();
     platform::client::CreateClientTables(c);
     const char* const statuses[][2] = {{"01", "Individual"}, {"02", "Company"}, {"03", "Firm"}, {"04", "HUF"}};
     for (const auto& s : statuses)
         c.execute(QStringLiteral("insert into listfill (cType, cCode, cName) values ('Status', ?, ?)"),
                   {QString::fromLatin1(s[0]), QString::fromLatin1(s[1])});
     QString q = QStringLiteral("?");
-    const QString enc = EncodeFieldExpr(q, QStringLiteral("False"));
+    const QString enc = shell::EncodeFieldExpr(q, QStringLiteral("False"));
     QStringList cols{QStringLiteral("cCodeNo"), QStringLiteral("cStatus")};
     QStringList exprs{QStringLiteral("?"), QStringLiteral("?")};
     for (const char* col : {"cName", "cmidname", "clastname", "cPAN", "dDOB", "cFather", "cHouseNo", "cStreet", "cCity",
@@ -82,28 +82,28 @@ int main(int argc, char** argv)
     const int clients = bench::TakeInt(args, "--clients", 5000);
     QTemporaryDir work;
     bench::PrivateWorld(work.path());
-    DataPath = work.path() + QStringLiteral("/Yav Data");
+    shell::DataPath = work.path() + QStringLiteral("/Yav Data");
     bench::UseFreshDatabase(server);
     AddClients(clients);
-    RegisterClientWindows();
-    MDIMain& main = MainWindow();
+    forms::RegisterClientWindows();
+    shell::MDIMain& main = shell::MainWindow();
     main.resize(1280, 800);
     main.show();
     if (!QTest::qWaitForWindowExposed(&main)) std::fprintf(stderr, "the main window was not exposed\n");
     platform::menu::MenuTool* filled = main.SmartMenu()->FindTool(QStringLiteral("mnufilled"));
 
     std::printf("client list over %d encoded clients (%d rounds, medians)\n", clients, rounds);
-    frmList* list = nullptr;
+    forms::frmList* list = nullptr;
     const double open = bench::MedianMs(rounds, [&] {
         filled->Action()->trigger();
-        list = ClientList();
+        list = forms::ClientList();
     });
     if (!list) {
         std::fprintf(stderr, "the client list did not open\n");
         return 1;
     }
     const int all = list->vsfEmpList->Rows() - 1;
-    const double openBase = bench::MedianMs(rounds, [&] { bench::MariadbMs(server, AllClients().sql); });
+    const double openBase = bench::MedianMs(rounds, [&] { bench::MariadbMs(server, shell::AllClients().sql); });
 
     int typedRows = 0, emptyRows = 0;
     // One keystroke into the empty box, then the box emptied again.
@@ -121,9 +121,9 @@ int main(int argc, char** argv)
         typedRows = list->vsfEmpList->Rows() - 1;
     }
     const double typedBase =
-        bench::MedianMs(rounds, [&] { bench::MariadbMs(server, WithPattern(ClientsByName(QString()).sql, "M%")); });
+        bench::MedianMs(rounds, [&] { bench::MariadbMs(server, WithPattern(shell::ClientsByName(QString()).sql, "M%")); });
     const double emptyBase =
-        bench::MedianMs(rounds, [&] { bench::MariadbMs(server, WithPattern(ClientsByName(QString()).sql, "%")); });
+        bench::MedianMs(rounds, [&] { bench::MariadbMs(server, WithPattern(shell::ClientsByName(QString()).sql, "%")); });
 
     bench::Row(QStringLiteral("opening the list (%1 rows)").arg(all).toUtf8().constData(), open,
                "the default query by mariadb", openBase);
@@ -132,10 +132,10 @@ int main(int argc, char** argv)
     bench::Row(QStringLiteral("name box emptied (%1 rows)").arg(emptyRows).toUtf8().constData(), bench::Median(emptied),
                "the same query by mariadb", emptyBase);
     // Where the list's time goes: its statement through platform/db alone.
-    const double stmt = bench::MedianMs(rounds, [&] { ObjConnection().execute(AllClients().sql); });
+    const double stmt = bench::MedianMs(rounds, [&] { shell::ObjConnection().execute(shell::AllClients().sql); });
     bench::Row("  of which the default query through platform/db", stmt, "the default query by mariadb", openBase);
     std::printf("ratio: the list's time / the mariadb client's time for its statement\n");
-    ReleaseMainWindow();
+    shell::ReleaseMainWindow();
     bench::DropDatabase(server);
     return 0;
 }

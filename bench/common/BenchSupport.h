@@ -76,17 +76,17 @@ inline void UseFreshDatabase(Server& s)
     admin.open(QStringLiteral("DRIVER={MySQL ODBC 3.51 Driver}; SERVER=%1; DATABASE=mysql; UID=root; PWD=;Port=%2;OPTION=18475")
                    .arg(s.host, s.port));
     admin.execute(QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4").arg(s.database));
-    ServerName = s.host;
-    ServerPort = s.port;
-    DatabaseUser = QStringLiteral("root");
-    DatabasePassword.clear();
-    DatabaseName = s.database;
-    ObjConnection().open(BuildConnectionString(s.database));
+    shell::ServerName = s.host;
+    shell::ServerPort = s.port;
+    shell::DatabaseUser = QStringLiteral("root");
+    shell::DatabasePassword.clear();
+    shell::DatabaseName = s.database;
+    shell::ObjConnection().open(shell::BuildConnectionString(s.database));
 }
 
 inline void DropDatabase(const Server& s)
 {
-    ReleaseObjConnection();
+    shell::ReleaseObjConnection();
     try {
         platform::db::Connection admin;
         admin.open(QStringLiteral("DRIVER={MySQL ODBC 3.51 Driver}; SERVER=%1; DATABASE=mysql; UID=root; PWD=;Port=%2;OPTION=18475")

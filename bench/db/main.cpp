@@ -50,9 +50,9 @@ int main(int argc, char** argv)
     bench::PrivateWorld(work.path() + QStringLiteral("/world"));
     const QString data = bench::SampleData(args.value(0), work.path());
     if (data.isEmpty()) return 1;
-    DataPath = data;
+    shell::DataPath = data;
     bench::UseFreshDatabase(server);
-    auto& c = ObjConnection();
+    auto& c = shell::ObjConnection();
     std::printf("platform/db reads against the mariadb client (%d rounds, medians)\n", rounds);
 
     // 10,000 rows of the kinds of columns the program reads.
@@ -68,10 +68,10 @@ int main(int argc, char** argv)
     bench::Row(QStringLiteral("Connection::execute, %1 rows").arg(count).toUtf8().constData(), readMs,
                "the same select by mariadb", readBase);
 
-    c.execute(kCreateCircularTable);
-    LoadCircularIndexes();
-    RegisterCircularsWindows();
-    MDIMain& main = MainWindow();
+    c.execute(circulars::kCreateCircularTable);
+    circulars::LoadCircularIndexes();
+    circulars::RegisterCircularsWindows();
+    shell::MDIMain& main = shell::MainWindow();
     main.resize(1280, 800);
     main.show();
     if (!QTest::qWaitForWindowExposed(&main)) std::fprintf(stderr, "the main window was not exposed\n");
@@ -126,9 +126,9 @@ int main(int argc, char** argv)
     const double stmt = bench::MedianMs(rounds, [&] { c.execute(heading); });
     bench::Row("  of which the statement through platform/db", stmt, "the same select by mariadb", emptiedBase);
     std::printf("ratio: this row's time / the mariadb client's time for its statement\n");
-    ReleaseMainWindow();
-    ReleaseObjUtility();
-    ReleaseObjEditor();
+    shell::ReleaseMainWindow();
+    shell::ReleaseObjUtility();
+    shell::ReleaseObjEditor();
     bench::DropDatabase(server);
     return 0;
 }

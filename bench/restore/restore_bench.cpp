@@ -27,11 +27,11 @@ using platform::db::Connection;
 
 void useServer(const QString& port, const QString& database)
 {
-    ServerName = QStringLiteral("localhost");
-    ServerPort = port;
-    DatabaseUser = QStringLiteral("root");
-    DatabasePassword.clear();
-    DatabaseName = database;
+    shell::ServerName = QStringLiteral("localhost");
+    shell::ServerPort = port;
+    shell::DatabaseUser = QStringLiteral("root");
+    shell::DatabasePassword.clear();
+    shell::DatabaseName = database;
 }
 
 // Client rows with encoded columns, circular headings, documents of some
@@ -40,7 +40,7 @@ int setup(const QString& port, const QString& db, int megabytes)
 {
     useServer(port, QStringLiteral("mysql"));
     Connection c;
-    c.open(BuildConnectionString(QStringLiteral("mysql")));
+    c.open(shell::BuildConnectionString(QStringLiteral("mysql")));
     const QString q = platform::db::QuoteIdentifier(db);
     c.execute(QStringLiteral("DROP DATABASE IF EXISTS ") + q);
     c.execute(QStringLiteral("CREATE DATABASE ") + q + QStringLiteral(" CHARACTER SET utf8mb4"));
@@ -80,18 +80,18 @@ int take(const QString& port, const QString& db, const QString& windows)
 {
     useServer(port, db);
     platform::Locations::SetWindowsFolder(windows);
-    ObjConnection().open(BuildConnectionString(db));
-    CreateRestorePoint(true);
+    shell::ObjConnection().open(shell::BuildConnectionString(db));
+    restore::CreateRestorePoint(true);
     return QDir(windows).entryList({QStringLiteral("*.kbu")}).isEmpty() ? 1 : 0;
 }
 
-int restore(const QString& port, const QString& windows, const QString& db)
+int restoreNewest(const QString& port, const QString& windows, const QString& db)
 {
     const QStringList points = QDir(windows).entryList({QStringLiteral("*.kbu")}, QDir::Files, QDir::Name);
     if (points.isEmpty()) return 1;
     useServer(port, QStringLiteral("mysql"));
     Connection admin;
-    admin.open(BuildConnectionString(QStringLiteral("mysql")));
+    admin.open(shell::BuildConnectionString(QStringLiteral("mysql")));
     const QString q = platform::db::QuoteIdentifier(db);
     admin.execute(QStringLiteral("DROP DATABASE IF EXISTS ") + q);
     admin.execute(QStringLiteral("CREATE DATABASE ") + q);
@@ -101,7 +101,7 @@ int restore(const QString& port, const QString& windows, const QString& db)
     long result = 0;
     if (x.ExtractArchive(windows + u'/' + points.last(), folder, QString(), result) != 0) return 1;
     Connection c;
-    c.open(BuildConnectionString(db));
+    c.open(shell::BuildConnectionString(db));
     int failed = 0;
     for (const QString& file : QDir(folder).entryList({QStringLiteral("*.frm")}, QDir::Files, QDir::Name)) {
         auto rs = platform::db::RestoreTable(c, file.left(file.size() - 4), folder);
@@ -118,7 +118,7 @@ int same(const QString& port, const QString& a, const QString& b)
 {
     useServer(port, a);
     Connection c;
-    c.open(BuildConnectionString(a));
+    c.open(shell::BuildConnectionString(a));
     auto tables = c.execute(QStringLiteral("SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = ? "
                                            "ORDER BY TABLE_NAME"),
                             {a});
@@ -144,7 +144,7 @@ int main(int argc, char** argv)
     try {
         if (a.size() == 5 && a[1] == u"setup") return setup(a[2], a[3], a[4].toInt());
         if (a.size() == 5 && a[1] == u"take") return take(a[2], a[3], a[4]);
-        if (a.size() == 5 && a[1] == u"restore") return restore(a[2], a[3], a[4]);
+        if (a.size() == 5 && a[1] == u"restore") return restoreNewest(a[2], a[3], a[4]);
         if (a.size() == 5 && a[1] == u"same") return same(a[2], a[3], a[4]);
     } catch (const platform::Error& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.description()));

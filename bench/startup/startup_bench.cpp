@@ -49,7 +49,7 @@ int child(int argc, char** argv, const QString& world)
     platform::Locations::SetWindowsFolder(world + "/windows");
     platform::Locations::SetErrorLogPath(world + "/vx.log");
     platform::SingleInstance::SetScope(world + QString::number(QCoreApplication::applicationPid()));
-    const bool shown = StartUp(QString());
+    const bool shown = startup::StartUp(QString());
     QApplication::processEvents();
     std::printf(shown ? "shown\n" : "ended\n");
     std::fflush(stdout);

@@ -64,7 +64,7 @@ std::vector<Row> IndexRows(const QString& data)
             if (fields.size() == 5) rows.push_back({QString::fromLatin1(k.kind), QString::fromUtf8(fields[2])});
         }
     }
-    for (const FixedCircularRow& r : FixedCircularRows()) rows.push_back({QString(r.kind), r.frmPath});
+    for (const circulars::FixedCircularRow& r : circulars::FixedCircularRows()) rows.push_back({QString(r.kind), r.frmPath});
     return rows;
 }
 
@@ -173,7 +173,7 @@ struct WindowRun {
 
 WindowRun WindowRoad(const QSize& size, const QString& word)
 {
-    MDIMain& main = MainWindow();
+    shell::MDIMain& main = shell::MainWindow();
     main.resize(size);
     main.show();
     if (!QTest::qWaitForWindowExposed(&main)) std::fprintf(stderr, "the main window was not exposed\n");
@@ -212,7 +212,7 @@ int main(int argc, char** argv)
     bench::PrivateWorld(work.path() + QStringLiteral("/world"));
     const QString data = bench::SampleData(args.value(0), work.path());
     if (data.isEmpty()) return 1;
-    DataPath = data;
+    shell::DataPath = data;
     const std::vector<Row> rows = IndexRows(data);
     if (rows.empty()) {
         std::fprintf(stderr, "no index rows under %s\n", qPrintable(data));
@@ -262,9 +262,9 @@ int main(int argc, char** argv)
 
     if (window) {
         bench::UseFreshDatabase(server);
-        ObjConnection().execute(kCreateCircularTable);
-        LoadCircularIndexes();
-        RegisterCircularsWindows();
+        shell::ObjConnection().execute(circulars::kCreateCircularTable);
+        circulars::LoadCircularIndexes();
+        circulars::RegisterCircularsWindows();
         std::vector<Row> notifications;
         for (const Row& r : rows)
             if (r.kind == u"N") notifications.push_back(r);
@@ -284,7 +284,7 @@ int main(int argc, char** argv)
             for (int n = 0; n < rounds; ++n) {
                 last = WindowRoad(size, word);
                 ms.push_back(last.ms);
-                ReleaseMainWindow();
+                shell::ReleaseMainWindow();
                 QApplication::processEvents();
             }
             const QByteArray what = QStringLiteral("frmCirculars %1 x %2").arg(size.width()).arg(size.height()).toUtf8();
@@ -296,8 +296,8 @@ int main(int argc, char** argv)
                 ++failures;
             }
         }
-        ReleaseObjUtility();
-        ReleaseObjEditor();
+        shell::ReleaseObjUtility();
+        shell::ReleaseObjEditor();
         bench::DropDatabase(server);
     }
     std::printf("\nratio: this row's time / the baseline's time (smaller is faster)\n");

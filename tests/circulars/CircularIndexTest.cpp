@@ -13,10 +13,10 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        DataPath = env->path("data");
-        QDir().mkpath(DataPath + "/Reports/Circular");
-        QDir().mkpath(DataPath + "/Reports/Notification");
-        ObjConnection().execute(kCreateCircularTable);
+        shell::DataPath = env->path("data");
+        QDir().mkpath(shell::DataPath + "/Reports/Circular");
+        QDir().mkpath(shell::DataPath + "/Reports/Notification");
+        shell::ObjConnection().execute(circulars::kCreateCircularTable);
     }
     QString count(const char* kind)
     {
@@ -36,8 +36,8 @@ TEST_F(CircularIndex, TheSampleSetLoadsBothKindsToTheirTotals)
     gen.start(QStringLiteral(YAV_BUILD_DIR) + "/bin/yavsample", {data});
     ASSERT_TRUE(gen.waitForFinished(60000));
     ASSERT_EQ(gen.exitCode(), 0) << gen.readAllStandardError().toStdString();
-    DataPath = data;
-    LoadCircularIndexes();
+    shell::DataPath = data;
+    circulars::LoadCircularIndexes();
     EXPECT_EQ(count("C"), "1107");
     EXPECT_EQ(count("N"), "9309");
     // Fixed rows as published: a trailing space, a typographic apostrophe, a long heading cut to 200.
@@ -48,12 +48,12 @@ TEST_F(CircularIndex, TheSampleSetLoadsBothKindsToTheirTotals)
     EXPECT_EQ(Scalar("select concat_ws('|', FrmPath, CirDate) from FM_circ where id = 9252 and DocType = 'C'"),
               "C-8796|24/03/2017");
     // A later start finds both totals and changes nothing.
-    ObjConnection().execute("update FM_circ set Cirname = 'marked' where id = 9186 and DocType = 'C'");
-    LoadCircularIndexes();
+    shell::ObjConnection().execute("update FM_circ set Cirname = 'marked' where id = 9186 and DocType = 'C'");
+    circulars::LoadCircularIndexes();
     EXPECT_EQ(Scalar("select Cirname from FM_circ where id = 9186 and DocType = 'C'"), "marked");
     // A row deleted by hand makes the kind reload.
-    ObjConnection().execute("delete from FM_circ where id = 9335 and DocType = 'N'");
-    LoadCircularIndexes();
+    shell::ObjConnection().execute("delete from FM_circ where id = 9335 and DocType = 'N'");
+    circulars::LoadCircularIndexes();
     EXPECT_EQ(count("N"), "9309");
     EXPECT_EQ(Scalar("select Cirname from FM_circ where id = 9186 and DocType = 'C'"), "marked");
 }
@@ -61,8 +61,8 @@ TEST_F(CircularIndex, TheSampleSetLoadsBothKindsToTheirTotals)
 TEST_F(CircularIndex, AKindWithoutIndexFileIsLeftAlone)
 {
     index("C", "1|First circular|C-1|01/04/1961|C\n");
-    ObjConnection().execute("insert into FM_circ values (5, 'kept', 'N-5', '01/01/2000', 'N')");
-    LoadCircularIndexes();
+    shell::ObjConnection().execute("insert into FM_circ values (5, 'kept', 'N-5', '01/01/2000', 'N')");
+    circulars::LoadCircularIndexes();
     EXPECT_EQ(count("N"), "1");
     EXPECT_EQ(count("C"), QString::number(1 + 4 + 65));
 }
@@ -73,8 +73,8 @@ TEST_F(CircularIndex, AShortIndexReloadsAtEveryStart)
     index("C", "1|One|C-1|01/04/1961|C\n2|Two – dash|C-2|02/04/1961|C\n3|Other kind|N-3|03/04/1961|N\n");
     index("N", "4|Four|N-4|04/04/1961|N\n");
     for (int start = 0; start < 2; ++start) {
-        ObjConnection().execute("update FM_circ set Cirname = 'stale'");
-        LoadCircularIndexes();
+        shell::ObjConnection().execute("update FM_circ set Cirname = 'stale'");
+        circulars::LoadCircularIndexes();
         EXPECT_EQ(count("C"), QString::number(2 + 69));
         EXPECT_EQ(count("N"), QString::number(1 + 186));
         EXPECT_EQ(Scalar("select count(*) from FM_circ where Cirname = 'stale'"), "0");
@@ -84,37 +84,37 @@ TEST_F(CircularIndex, AShortIndexReloadsAtEveryStart)
 
 TEST_F(CircularIndex, SuiteModeLooksOneLevelDeeperAndPathsMayHoldQuotes)
 {
-    DataPath = env->path("it's data");
-    SuiteMode = true;
+    shell::DataPath = env->path("it's data");
+    shell::SuiteMode = true;
     env->write("it's data/Yav Form/Reports/Notification/IndexNotif.txt", "7|Seven|N-7|07/07/2007|N\n");
-    EXPECT_EQ(CircularIndexFile(u'N'), DataPath + "\\Yav Form\\Reports\\Notification\\IndexNotif.txt");
-    LoadCircularIndexes();
+    EXPECT_EQ(circulars::CircularIndexFile(u'N'), shell::DataPath + "\\Yav Form\\Reports\\Notification\\IndexNotif.txt");
+    circulars::LoadCircularIndexes();
     EXPECT_EQ(count("N"), QString::number(1 + 186));
     EXPECT_EQ(count("C"), "0");
 }
 
 TEST_F(CircularIndex, AddCircularNumbersAndRefusesARepeatedHeading)
 {
-    AddCircular("New heading", "C", "C-1", "01/01/2020");
+    circulars::AddCircular("New heading", "C", "C-1", "01/01/2020");
     EXPECT_EQ(Scalar("select concat_ws('|', id, Cirname, FrmPath, CirDate, DocType) from FM_circ"),
               "1|New heading|C-1|01/01/2020|C");
-    AddCircular("New heading", "C", "C-9", "02/02/2020");
+    circulars::AddCircular("New heading", "C", "C-9", "02/02/2020");
     EXPECT_EQ(Scalar("select count(*) from FM_circ"), "1");
-    AddCircular("New heading", "N", "N-2", "03/03/2020");
+    circulars::AddCircular("New heading", "N", "N-2", "03/03/2020");
     EXPECT_EQ(Scalar("select max(id) from FM_circ"), "2");
 }
 
 TEST_F(CircularIndex, AFailingBulkLoadIsThrown)
 {
-    ObjConnection().execute("drop table FM_circ");
+    shell::ObjConnection().execute("drop table FM_circ");
     index("C", "1|One|C-1|01/04/1961|C\n");
-    EXPECT_THROW(LoadCircularIndexes(), platform::db::DbError);
+    EXPECT_THROW(circulars::LoadCircularIndexes(), platform::db::DbError);
 }
 
 TEST_F(CircularIndex, TheRowsAreTheSameWhateverTheDatabasesDefaultCharacterSet)
 {
     // A shared server or database may default to latin1; the load must not read the file in it.
-    ObjConnection().execute("set session character_set_database = latin1");
+    shell::ObjConnection().execute("set session character_set_database = latin1");
     struct Case {
         const char* name;
         QByteArray line;
@@ -127,7 +127,7 @@ TEST_F(CircularIndex, TheRowsAreTheSameWhateverTheDatabasesDefaultCharacterSet)
     };
     for (const Case& c : cases) {
         index("C", c.line);
-        LoadCircularIndexes();
+        circulars::LoadCircularIndexes();
         EXPECT_EQ(Scalar("select Cirname from FM_circ where FrmPath = 'C-1'"), c.heading) << c.name;
         EXPECT_EQ(Scalar("select count(*) from FM_circ where DocType = 'C'"), QString::number(1 + 69)) << c.name;
     }
@@ -135,9 +135,9 @@ TEST_F(CircularIndex, TheRowsAreTheSameWhateverTheDatabasesDefaultCharacterSet)
 
 TEST(IndexFileCharacterSet, ValidUtf8IsUtf8mb4AndAnythingElseTheAnsiCodePage)
 {
-    EXPECT_EQ(IndexFileCharacterSet(""), "utf8mb4");
-    EXPECT_EQ(IndexFileCharacterSet("1|a|C-1|01/01/2000|C\n"), "utf8mb4");
-    EXPECT_EQ(IndexFileCharacterSet("1|\xE2\x80\x93|C-1|01/01/2000|C\n"), "utf8mb4");
-    EXPECT_EQ(IndexFileCharacterSet("1|\x96|C-1|01/01/2000|C\n"), "latin1");
-    EXPECT_EQ(IndexFileCharacterSet("1|\xE2\x80"), "latin1");  // cut inside a character
+    EXPECT_EQ(circulars::IndexFileCharacterSet(""), "utf8mb4");
+    EXPECT_EQ(circulars::IndexFileCharacterSet("1|a|C-1|01/01/2000|C\n"), "utf8mb4");
+    EXPECT_EQ(circulars::IndexFileCharacterSet("1|\xE2\x80\x93|C-1|01/01/2000|C\n"), "utf8mb4");
+    EXPECT_EQ(circulars::IndexFileCharacterSet("1|\x96|C-1|01/01/2000|C\n"), "latin1");
+    EXPECT_EQ(circulars::IndexFileCharacterSet("1|\xE2\x80"), "latin1");  // cut inside a character
 }

@@ -31,16 +31,16 @@ void CircularsTest::SetUp()
     DbTest::SetUp();
     dialogs = std::make_unique<FakeDialogs>();
     launcher = std::make_unique<FakeLauncher>();
-    DataPath = env->path(QStringLiteral("data/Yav Data"));
-    QDir().mkpath(DataPath + QStringLiteral("/Reports/Circular"));
-    QDir().mkpath(DataPath + QStringLiteral("/Reports/Notification"));
-    SettingsFolder = env->path(QStringLiteral("windows/system32/qorsetting"));
-    QDir().mkpath(SettingsFolder);
-    ProductTitle = QStringLiteral("Yav Form");
-    platform::SetAppTitle(ProductTitle);
-    ObjConnection().execute(kCreateCircularTable);
-    RegisterCircularsWindows();
-    main = &MainWindow();
+    shell::DataPath = env->path(QStringLiteral("data/Yav Data"));
+    QDir().mkpath(shell::DataPath + QStringLiteral("/Reports/Circular"));
+    QDir().mkpath(shell::DataPath + QStringLiteral("/Reports/Notification"));
+    shell::SettingsFolder = env->path(QStringLiteral("windows/system32/qorsetting"));
+    QDir().mkpath(shell::SettingsFolder);
+    shell::ProductTitle = QStringLiteral("Yav Form");
+    platform::SetAppTitle(shell::ProductTitle);
+    shell::ObjConnection().execute(circulars::kCreateCircularTable);
+    circulars::RegisterCircularsWindows();
+    main = &shell::MainWindow();
     main->resize(1100, 760);
     main->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
@@ -48,10 +48,10 @@ void CircularsTest::SetUp()
 
 void CircularsTest::TearDown()
 {
-    ReleaseMainWindow();
-    ReleaseObjUtility();
-    ReleaseObjEditor();
-    ClearWindowOpeners();
+    shell::ReleaseMainWindow();
+    shell::ReleaseObjUtility();
+    shell::ReleaseObjEditor();
+    shell::ClearWindowOpeners();
     platform::SetAppTitle(QString());
     while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
     launcher.reset();
@@ -61,8 +61,8 @@ void CircularsTest::TearDown()
 
 void CircularsTest::UseSampleSet()
 {
-    DataPath = SampleDataPath();
-    LoadCircularIndexes();
+    shell::DataPath = SampleDataPath();
+    circulars::LoadCircularIndexes();
 }
 
 circulars::frmCirculars* CircularsTest::RunCommand(const QString& key)

@@ -40,5 +40,5 @@ protected:
 
     std::unique_ptr<FakeDialogs> dialogs;
     std::unique_ptr<FakeLauncher> launcher;
-    MDIMain* main = nullptr;
+    shell::MDIMain* main = nullptr;
 };

@@ -203,14 +203,14 @@ TEST_F(CircularsTest, DisplayAllShowsEveryRowOfTheKindAndKeepsTheYear)
     SetDate(w->fromdt(), "01/01/2017");
     w->txtContain()->setText("Notification");
     QTest::mouseClick(w->cmdDisplayAll(), Qt::LeftButton);
-    EXPECT_EQ(w->ListView1()->Count(), kNotificationTotal);
-    EXPECT_EQ(Label5Text(), QString::number(kNotificationTotal) + " file(s) found");
+    EXPECT_EQ(w->ListView1()->Count(), circulars::kNotificationTotal);
+    EXPECT_EQ(Label5Text(), QString::number(circulars::kNotificationTotal) + " file(s) found");
     EXPECT_EQ(w->CmbYear()->currentText(), "2017");
 }
 
 TEST_F(CircularsTest, AKindWithoutRowsLeavesAllAloneAndAnEmptyList)
 {
-    ObjConnection().execute("insert into FM_circ values (1, 'Only circular', 'C-1', '05/05/2005', 'C')");
+    shell::ObjConnection().execute("insert into FM_circ values (1, 'Only circular', 'C-1', '05/05/2005', 'C')");
     frmCirculars* w = RunCommand(QStringLiteral("mnunotif"));
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->CmbYear()->count(), 1);
@@ -225,7 +225,7 @@ TEST_F(CircularsTest, AKindWithoutRowsLeavesAllAloneAndAnEmptyList)
 
 TEST_F(CircularsTest, ViewComboSwitchesViewsUntilTheNextFill)
 {
-    ObjConnection().execute("insert into FM_circ values (1, 'First', 'C-1', '05/05/2005', 'C'),"
+    shell::ObjConnection().execute("insert into FM_circ values (1, 'First', 'C-1', '05/05/2005', 'C'),"
                             " (2, 'Second', 'C-2', '06/05/2005', 'C')");
     frmCirculars* w = RunCommand(QStringLiteral("mnucirc"));
     ASSERT_NE(w, nullptr);
@@ -324,19 +324,19 @@ TEST_F(CircularsTest, ExitClosesTheWindowAndEnterInTheWordBoxMovesToGo)
 
 TEST_F(CircularsTest, AFailingListQueryIsShownAndTheWindowGoesOn)
 {
-    ObjConnection().execute("insert into FM_circ values (1, 'First', 'C-1', '05/05/2005', 'C')");
+    shell::ObjConnection().execute("insert into FM_circ values (1, 'First', 'C-1', '05/05/2005', 'C')");
     frmCirculars* w = RunCommand(QStringLiteral("mnucirc"));
     ASSERT_NE(w, nullptr);
     ASSERT_EQ(ListedPaths(), QStringList{"C-1"});
-    ObjConnection().execute("drop table FM_circ");
+    shell::ObjConnection().execute("drop table FM_circ");
     w->txtContain()->setText("Fir");
     ASSERT_EQ(dialogs->boxes.size(), 1u);
     EXPECT_EQ(dialogs->boxes[0].icon(), platform::vbCritical);
     EXPECT_TRUE(dialogs->boxes[0].prompt.contains("FM_circ", Qt::CaseInsensitive)) << dialogs->boxes[0].prompt.toStdString();
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     // The table is back: the next change fills the list again.
-    ObjConnection().execute(kCreateCircularTable);
-    ObjConnection().execute("insert into FM_circ values (2, 'Firm', 'C-2', '06/05/2005', 'C')");
+    shell::ObjConnection().execute(circulars::kCreateCircularTable);
+    shell::ObjConnection().execute("insert into FM_circ values (2, 'Firm', 'C-2', '06/05/2005', 'C')");
     w->txtContain()->setText("Firm");
     EXPECT_EQ(ListedPaths(), QStringList{"C-2"});
 }

@@ -6,9 +6,9 @@
 
 namespace {
 QString ymd(const QString& dmy) { return dmy.mid(6, 4) + dmy.mid(3, 2) + dmy.left(2); }
-const FixedCircularRow* find(QChar kind, int id)
+const circulars::FixedCircularRow* find(QChar kind, int id)
 {
-    for (const auto& r : FixedCircularRows())
+    for (const auto& r : circulars::FixedCircularRows())
         if (r.kind == kind && r.id == id) return &r;
     return nullptr;
 }
@@ -19,7 +19,7 @@ TEST(FixedCircularRows, RangesCountsAndFileNumbers)
     struct Range { QChar kind; bool loader; int first; int last; } ranges[] = {
         {u'C', true, 9186, 9189}, {u'C', false, 9190, 9254}, {u'N', true, 9150, 9159}, {u'N', false, 9160, 9335}};
     std::map<std::pair<char16_t, bool>, int> seen;
-    for (const auto& r : FixedCircularRows()) {
+    for (const auto& r : circulars::FixedCircularRows()) {
         seen[{r.kind.unicode(), r.byLoader}]++;
         const int offset = r.kind == u'C' ? 456 : 37;
         EXPECT_EQ(r.frmPath, QString("%1-%2").arg(r.kind).arg(r.id - offset)) << r.id;
@@ -27,7 +27,7 @@ TEST(FixedCircularRows, RangesCountsAndFileNumbers)
         EXPECT_TRUE(QDate::fromString(r.date, "dd/MM/yyyy").isValid()) << r.date.toStdString();
         EXPECT_FALSE(r.heading.contains('\'')) << r.id;
     }
-    EXPECT_EQ(FixedCircularRows().size(), 255u);
+    EXPECT_EQ(circulars::FixedCircularRows().size(), 255u);
     for (const auto& g : ranges) {
         const int count = seen[std::make_pair(g.kind.unicode(), g.loader)];
         EXPECT_EQ(count, g.last - g.first + 1);
@@ -71,7 +71,7 @@ TEST(FixedCircularRows, DatesHeadingsAndTheNewestOfEachKind)
 {
     QString lastC, maxN;
     int longOnes = 0, trailing = 0, dashes = 0;
-    for (const auto& r : FixedCircularRows()) {
+    for (const auto& r : circulars::FixedCircularRows()) {
         if (r.kind == u'C') {
             EXPECT_GE(ymd(r.date), lastC) << r.id;  // circulars in date order
             lastC = ymd(r.date);

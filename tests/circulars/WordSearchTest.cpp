@@ -55,7 +55,7 @@ protected:
     void SetUp() override
     {
         CircularsTest::SetUp();
-        ObjConnection().execute(
+        shell::ObjConnection().execute(
             "insert into FM_circ values"
             " (1, 'Holds the word', 'C-1', '03/02/2001', 'C'),"
             " (2, 'Damaged container', 'C-2', '01/02/2001', 'C'),"
@@ -120,7 +120,7 @@ TEST_F(WordSearchTest, ListsTheReadableContainersThatHoldTheWordOldestFirst)
     ASSERT_EQ(ListedPaths(), QStringList{"C-2"});
     // The shared editor keeps what it shows.
     env->write("mine.qor", Rtf("My own letter"));
-    ObjEditor().OpenDocument(env->path("mine.qor"));
+    shell::ObjEditor().OpenDocument(env->path("mine.qor"));
 
     Search(w, "  Assessee ");
     EXPECT_EQ(ListedPaths(), (QStringList{"C-6", "C-1"}));
@@ -136,8 +136,8 @@ TEST_F(WordSearchTest, ListsTheReadableContainersThatHoldTheWordOldestFirst)
     EXPECT_TRUE(w->cmdExit()->isEnabled());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(dialogs->boxes.empty());
-    EXPECT_EQ(ObjEditor().DocumentPath(), QFileInfo(env->path("mine.qor")).absoluteFilePath());
-    EXPECT_EQ(ObjEditor().EditorText().Text(), "My own letter");
+    EXPECT_EQ(shell::ObjEditor().DocumentPath(), QFileInfo(env->path("mine.qor")).absoluteFilePath());
+    EXPECT_EQ(shell::ObjEditor().EditorText().Text(), "My own letter");
 
     // A word that no document holds.
     Search(w, "nowhere to be found");
@@ -168,21 +168,21 @@ TEST_F(WordSearchTest, OpeningAContainerMarksEveryMatchOfTheSearchText)
     w->CmbYear()->setCurrentText("2001");
     w->txtSearch()->setText(" aa ");
     Open(w, "C-1");
-    EXPECT_EQ(ObjEditor().DocumentPath().toLower(), QFileInfo(TempDocument()).absoluteFilePath().toLower());
-    EXPECT_TRUE(ObjEditor().Window()->isVisible());
+    EXPECT_EQ(shell::ObjEditor().DocumentPath().toLower(), QFileInfo(TempDocument()).absoluteFilePath().toLower());
+    EXPECT_TRUE(shell::ObjEditor().Window()->isVisible());
     // The caption names the circular, not the temporary copy it was unpacked into.
-    EXPECT_TRUE(ObjEditor().Window()->windowTitle().contains(" - C-1")) << ObjEditor().Window()->windowTitle().toStdString();
-    EXPECT_FALSE(ObjEditor().Window()->windowTitle().contains("tmp")) << ObjEditor().Window()->windowTitle().toStdString();
+    EXPECT_TRUE(shell::ObjEditor().Window()->windowTitle().contains(" - C-1")) << shell::ObjEditor().Window()->windowTitle().toStdString();
+    EXPECT_FALSE(shell::ObjEditor().Window()->windowTitle().contains("tmp")) << shell::ObjEditor().Window()->windowTitle().toStdString();
     // Overlapping matches too: each search starts one after the last match's start.
-    EXPECT_EQ(Marks(ObjEditor().Document()), "YYYY...YYY");
-    EXPECT_EQ(ObjEditor().EditorText().SelStart(), 0);
-    EXPECT_EQ(ObjEditor().EditorText().SelLength(), 0);
-    EXPECT_FALSE(ObjEditor().Document().isModified());
+    EXPECT_EQ(Marks(shell::ObjEditor().Document()), "YYYY...YYY");
+    EXPECT_EQ(shell::ObjEditor().EditorText().SelStart(), 0);
+    EXPECT_EQ(shell::ObjEditor().EditorText().SelLength(), 0);
+    EXPECT_FALSE(shell::ObjEditor().Document().isModified());
 
     // An empty search box: the document shows unmarked.
     w->txtSearch()->setText("  ");
     Open(w, "C-1");
-    EXPECT_EQ(Marks(ObjEditor().Document()), "..........");
+    EXPECT_EQ(Marks(shell::ObjEditor().Document()), "..........");
     EXPECT_TRUE(dialogs->boxes.empty());
 }
 
@@ -193,8 +193,8 @@ TEST_F(WordSearchTest, OpeningTakesTheEditorOrWordDocumentWhenThereIsNoContainer
     w->CmbYear()->setCurrentText("2001");
     w->txtSearch()->setText("assessee");
     Open(w, "C-4");
-    EXPECT_EQ(ObjEditor().DocumentPath(), QFileInfo(DataPath + "/Reports/Circular/C-4.qor").absoluteFilePath());
-    EXPECT_EQ(Marks(ObjEditor().Document()).count(u'Y'), 0);  // nothing marked
+    EXPECT_EQ(shell::ObjEditor().DocumentPath(), QFileInfo(shell::DataPath + "/Reports/Circular/C-4.qor").absoluteFilePath());
+    EXPECT_EQ(Marks(shell::ObjEditor().Document()).count(u'Y'), 0);  // nothing marked
     Open(w, "C-5");
     ASSERT_EQ(launcher->opened.size(), 1);
     EXPECT_TRUE(launcher->opened[0].endsWith("/Reports/Circular/C-5.doc")) << launcher->opened[0].toStdString();
@@ -215,7 +215,7 @@ TEST_F(WordSearchTest, AnIndexPathOutOfTheKindsFolderIsNotFound)
     // Beside the data folder: what a row naming "../../../secret" would reach.
     for (const char* ext : {".qor", ".doc"}) env->write(QString("data/secret") + ext, Rtf("assessee secret"));
     env->write("data/secret.hex", platform::container::Pack(Rtf("assessee secret"), platform::ContainerPassword()));
-    ObjConnection().execute("insert into FM_circ values (10, 'Outside', '../../../secret', '10/02/2001', 'C'),"
+    shell::ObjConnection().execute("insert into FM_circ values (10, 'Outside', '../../../secret', '10/02/2001', 'C'),"
                             " (11, 'Absolute', '/etc/hostname', '11/02/2001', 'C')");
     frmCirculars* w = RunCommand("mnucirc");
     ASSERT_NE(w, nullptr);
@@ -226,7 +226,7 @@ TEST_F(WordSearchTest, AnIndexPathOutOfTheKindsFolderIsNotFound)
         ASSERT_EQ(dialogs->boxes.size(), 1u) << path;
         EXPECT_EQ(dialogs->boxes[0].prompt, "File Not Found");
         EXPECT_TRUE(launcher->opened.isEmpty());
-        EXPECT_FALSE(ObjEditorExists() && ObjEditor().EditorText().Text().contains("secret")) << path;
+        EXPECT_FALSE(shell::ObjEditorExists() && shell::ObjEditor().EditorText().Text().contains("secret")) << path;
     }
     // nor does the word search read it
     Search(w, "assessee");
@@ -240,7 +240,7 @@ TEST_F(WordSearchTest, ADamagedContainerSaysWhyAndTheEditorKeepsItsDocument)
     ASSERT_NE(w, nullptr);
     w->CmbYear()->setCurrentText("2001");
     Open(w, "C-1");
-    ASSERT_TRUE(ObjEditor().EditorText().Text().startsWith("Circular one"));
+    ASSERT_TRUE(shell::ObjEditor().EditorText().Text().startsWith("Circular one"));
     auto temp = [&] {
         QFile f(TempDocument());
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -255,7 +255,7 @@ TEST_F(WordSearchTest, ADamagedContainerSaysWhyAndTheEditorKeepsItsDocument)
         EXPECT_FALSE(dialogs->boxes[0].prompt.isEmpty());
         // the temporary document is not replaced, and the editor shows what it showed
         EXPECT_EQ(temp(), unpacked) << damaged;
-        EXPECT_TRUE(ObjEditor().EditorText().Text().startsWith("Circular one")) << damaged;
+        EXPECT_TRUE(shell::ObjEditor().EditorText().Text().startsWith("Circular one")) << damaged;
     }
 }
 
@@ -269,24 +269,24 @@ TEST_F(WordSearchTest, TheWordOnlyNotificationsGoToTheShellUnchecked)
     EXPECT_TRUE(launcher->opened.value(0).endsWith("/Reports/Notification/N-8705.doc"));
     EXPECT_TRUE(dialogs->boxes.empty());
     Open(w, "N-8");
-    EXPECT_EQ(ObjEditor().EditorText().Text(), "assessee in a notification");
-    EXPECT_TRUE(ObjEditor().Window()->windowTitle().contains(" - N-8")) << ObjEditor().Window()->windowTitle().toStdString();
-    EXPECT_FALSE(ObjEditor().Window()->windowTitle().contains("tmp")) << ObjEditor().Window()->windowTitle().toStdString();
+    EXPECT_EQ(shell::ObjEditor().EditorText().Text(), "assessee in a notification");
+    EXPECT_TRUE(shell::ObjEditor().Window()->windowTitle().contains(" - N-8")) << shell::ObjEditor().Window()->windowTitle().toStdString();
+    EXPECT_FALSE(shell::ObjEditor().Window()->windowTitle().contains("tmp")) << shell::ObjEditor().Window()->windowTitle().toStdString();
 }
 
 TEST_F(WordSearchTest, SuiteModeReadsUnderTheSuiteFolder)
 {
-    const QString suiteRoot = DataPath;
-    DataPath = env->path("suite");
-    QDir().mkpath(DataPath);
+    const QString suiteRoot = shell::DataPath;
+    shell::DataPath = env->path("suite");
+    QDir().mkpath(shell::DataPath);
     ASSERT_TRUE(QDir().rename(suiteRoot, env->path("suite/Yav Form")));
-    SuiteMode = true;
+    shell::SuiteMode = true;
     frmCirculars* w = RunCommand("mnucirc");
     ASSERT_NE(w, nullptr);
     Search(w, "assessee");
     EXPECT_EQ(ListedPaths(), (QStringList{"C-6", "C-1"}));
     Open(w, "C-1");
-    EXPECT_TRUE(ObjEditor().EditorText().Text().contains("Form 10"));
+    EXPECT_TRUE(shell::ObjEditor().EditorText().Text().contains("Form 10"));
 }
 
 TEST_F(WordSearchTest, TheWindowStaysUsableAndMayCloseDuringASearch)
@@ -307,7 +307,7 @@ TEST_F(WordSearchTest, TheWindowStaysUsableAndMayCloseDuringASearch)
     EXPECT_TRUE(w->cmdExit()->isEnabled());
 
     // A main-window command closes the window in the middle of a search.
-    QTimer::singleShot(0, main, [this] { UnloadAllChildForms(main->MdiArea()); });
+    QTimer::singleShot(0, main, [this] { shell::UnloadAllChildForms(main->MdiArea()); });
     Search(w, "assessee");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(Window(), nullptr);
@@ -319,9 +319,9 @@ TEST_F(WordSearchTest, TheWindowStaysUsableAndMayCloseDuringASearch)
 TEST_F(CircularsTest, InMemoryRoadFindsWhatTheTemporaryDocumentRoadFinds)
 {
     UseSampleSet();
-    platform::db::Recordset rs = ObjConnection().execute("select FrmPath, DocType from FM_circ order by DocType, id");
-    WordSearcher fast(ObjUtility(), WordSearcher::Road::InMemory);
-    WordSearcher slow(ObjUtility(), WordSearcher::Road::TemporaryDocument);
+    platform::db::Recordset rs = shell::ObjConnection().execute("select FrmPath, DocType from FM_circ order by DocType, id");
+    WordSearcher fast(shell::ObjUtility(), WordSearcher::Road::InMemory);
+    WordSearcher slow(shell::ObjUtility(), WordSearcher::Road::TemporaryDocument);
     int rows = 0, found = 0, step = 0;
     for (; !rs.eof(); rs.moveNext()) {
         // Every seventh row keeps the run short and still crosses both kinds.
@@ -348,15 +348,15 @@ TEST_F(CircularsTest, WordSearchOverTheSampleCirculars)
     QTest::mouseClick(w->cmdSearch(), Qt::LeftButton);
     const QStringList paths = ListedPaths();
     EXPECT_GT(paths.size(), 50);
-    EXPECT_LT(paths.size(), kCircularTotal);
+    EXPECT_LT(paths.size(), circulars::kCircularTotal);
     EXPECT_FALSE(paths.contains("C-7700"));  // an editor document only
     EXPECT_FALSE(paths.contains("C-7701"));  // a Word document only
     EXPECT_EQ(Label5Text(), QString::number(paths.size()) + " file(s) found");
-    EXPECT_EQ(w->PB()->maximum(), kCircularTotal);
+    EXPECT_EQ(w->PB()->maximum(), circulars::kCircularTotal);
     // Opening a found one shows the name marked.
     w->ListView1()->SelectRow(0);
     w->ListView1_DblClick();
-    const QString marks = Marks(ObjEditor().Document());
+    const QString marks = Marks(shell::ObjEditor().Document());
     EXPECT_EQ(marks.count(u'Y') % 10, 0);
     EXPECT_GE(marks.count(u'Y'), 10);
 }
@@ -369,7 +369,7 @@ TEST_F(CircularsTest, WindowListsWhatTheEditorFindsOverTheSampleSet)
     UseSampleSet();
     frmCirculars* w = RunCommand("mnucirc");
     ASSERT_NE(w, nullptr);
-    WordSearcher editor(ObjUtility(), WordSearcher::Road::InMemory);
+    WordSearcher editor(shell::ObjUtility(), WordSearcher::Road::InMemory);
     const struct {
         const char* kind;
         const char* word;
@@ -380,7 +380,7 @@ TEST_F(CircularsTest, WindowListsWhatTheEditorFindsOverTheSampleSet)
         const QString kind = QString::fromLatin1(c.kind);
         const QString word = QString::fromLatin1(c.word);
         QStringList expected;
-        platform::db::Recordset rs = ObjConnection().execute(
+        platform::db::Recordset rs = shell::ObjConnection().execute(
             QStringLiteral("select FrmPath from FM_circ where doctype=?") + circulars::kCircularOrder, {kind});
         for (; !rs.eof(); rs.moveNext())
             if (editor.ContainerHolds(circulars::CircularsDocumentFolder(kind), rs.field(0).text(), word))

@@ -153,10 +153,10 @@ protected:
     void storeVersion(const char* version)
     {
         const QStringList v = QString(version).split('.');
-        ObjConnection().execute("Create Table If Not Exists DBVersion (Prj_Name varchar(50) not null, Major Integer "
+        shell::ObjConnection().execute("Create Table If Not Exists DBVersion (Prj_Name varchar(50) not null, Major Integer "
                                 "not null, Minor Integer not null, Revision Integer not null)");
-        ObjConnection().execute("delete from dbversion");
-        ObjConnection().execute("insert into dbversion values ('Yav Form', ?, ?, ?)", {v[0], v[1], v[2]});
+        shell::ObjConnection().execute("delete from dbversion");
+        shell::ObjConnection().execute("insert into dbversion values ('Yav Form', ?, ?, ?)", {v[0], v[1], v[2]});
     }
 };
 

@@ -9,14 +9,14 @@ namespace {
 int countIf(auto pred)
 {
     int n = 0;
-    for (const ShippedForm& f : ShippedForms())
+    for (const forms::ShippedForm& f : forms::ShippedForms())
         if (pred(f)) ++n;
     return n;
 }
 
-const ShippedForm* byPath(int catId, const QString& path)
+const forms::ShippedForm* byPath(int catId, const QString& path)
 {
-    for (const ShippedForm& f : ShippedForms())
+    for (const forms::ShippedForm& f : forms::ShippedForms())
         if (f.catId == catId && f.frmpath == path) return &f;
     return nullptr;
 }
@@ -25,10 +25,10 @@ const ShippedForm* byPath(int catId, const QString& path)
 
 TEST(CatalogueData, CategoriesAreTheThirtyThreeInIdOrderWithTheirCounts)
 {
-    const auto& cats = ShippedCategories();
+    const auto& cats = forms::ShippedCategories();
     ASSERT_EQ(cats.size(), 33u);
     std::map<int, int> perCategory;
-    for (const ShippedForm& f : ShippedForms()) ++perCategory[f.catId];
+    for (const forms::ShippedForm& f : forms::ShippedForms()) ++perCategory[f.catId];
     int total = 0;
     for (size_t i = 0; i < cats.size(); ++i) {
         EXPECT_EQ(cats[i].catId, int(i) + 1);
@@ -36,7 +36,7 @@ TEST(CatalogueData, CategoriesAreTheThirtyThreeInIdOrderWithTheirCounts)
         total += cats[i].formCount;
     }
     EXPECT_EQ(total, 995);
-    EXPECT_EQ(ShippedForms().size(), 995u);
+    EXPECT_EQ(forms::ShippedForms().size(), 995u);
 
     struct Expected { int id; const char* name; int count; };
     const Expected samples[] = {
@@ -53,7 +53,7 @@ TEST(CatalogueData, CategoriesAreTheThirtyThreeInIdOrderWithTheirCounts)
 
 TEST(CatalogueData, FormsRunByCategoryAndAscendingFrmid)
 {
-    const auto& forms = ShippedForms();
+    const auto& forms = forms::ShippedForms();
     for (size_t i = 1; i < forms.size(); ++i) {
         ASSERT_LE(forms[i - 1].catId, forms[i].catId) << i;
         if (forms[i - 1].catId == forms[i].catId) {
@@ -73,7 +73,7 @@ TEST(CatalogueData, FrmidDuplicatesAndMaximum)
     std::map<int, std::set<int>> cats;
     std::map<int, int> seen;
     int maxId = 0;
-    for (const ShippedForm& f : ShippedForms()) {
+    for (const forms::ShippedForm& f : forms::ShippedForms()) {
         ++seen[f.frmid];
         cats[f.frmid].insert(f.catId);
         maxId = std::max(maxId, f.frmid);
@@ -108,10 +108,10 @@ TEST(CatalogueData, FrmpathRulesAndExceptions)
     EXPECT_EQ(byPath(22, QStringLiteral("FRM24"))->frmname, QStringLiteral("LLP AGREEMENT"));
     EXPECT_EQ(byPath(8, QStringLiteral("frm2"))->frmid, 826);
 
-    EXPECT_EQ(countIf([](const ShippedForm& f) { return f.catId == 17 && f.frmpath == QStringLiteral("Form5"); }), 2);
+    EXPECT_EQ(countIf([](const forms::ShippedForm& f) { return f.catId == 17 && f.frmpath == QStringLiteral("Form5"); }), 2);
     EXPECT_NE(byPath(17, QStringLiteral("FormA#")), nullptr);
     EXPECT_NE(byPath(17, QStringLiteral("FormA##")), nullptr);
-    EXPECT_EQ(countIf([](const ShippedForm& f) { return f.catId == 31 && f.frmpath.endsWith(QStringLiteral("_1112")); }), 8);
+    EXPECT_EQ(countIf([](const forms::ShippedForm& f) { return f.catId == 31 && f.frmpath.endsWith(QStringLiteral("_1112")); }), 8);
     EXPECT_EQ(byPath(31, QStringLiteral("ITR-1 SAHAJ_1112"))->frmname, QStringLiteral("ITR-1 SAHAJ 2011-2012"));
     EXPECT_NE(byPath(28, QStringLiteral("frm2_0809")), nullptr);
     EXPECT_EQ(byPath(32, QStringLiteral("Form 1"))->frmid, 812);
@@ -119,15 +119,15 @@ TEST(CatalogueData, FrmpathRulesAndExceptions)
 
 TEST(CatalogueData, NamesKeepBlanksPunctuationAndNonAsciiLetters)
 {
-    EXPECT_EQ(countIf([](const ShippedForm& f) { return f.frmname.endsWith(u' '); }), 21);
-    EXPECT_EQ(countIf([](const ShippedForm& f) { return f.frmname.contains(QStringLiteral("  ")); }), 63);
-    EXPECT_EQ(countIf([](const ShippedForm& f) {
+    EXPECT_EQ(countIf([](const forms::ShippedForm& f) { return f.frmname.endsWith(u' '); }), 21);
+    EXPECT_EQ(countIf([](const forms::ShippedForm& f) { return f.frmname.contains(QStringLiteral("  ")); }), 63);
+    EXPECT_EQ(countIf([](const forms::ShippedForm& f) {
                   for (QChar c : f.frmname)
                       if (c.unicode() > 127) return true;
                   return false;
               }),
               9);
-    const ShippedForm* dir9 = byPath(9, QStringLiteral("Form DIR-9"));
+    const forms::ShippedForm* dir9 = byPath(9, QStringLiteral("Form DIR-9"));
     ASSERT_NE(dir9, nullptr);
     EXPECT_TRUE(dir9->frmname.startsWith(QStringLiteral("A\u00a0Report by a company")));
     EXPECT_EQ(byPath(12, QStringLiteral("frm16"))->frmname, QStringLiteral("JOINT VENTURE AGREEMENT \u00fbSPECIMEN CLAUSES"));
@@ -144,7 +144,7 @@ TEST(CatalogueData, NamesKeepBlanksPunctuationAndNonAsciiLetters)
 
     // Unique, also without regard to case and trailing blanks, as the server compares them.
     std::set<QString> keys;
-    for (const ShippedForm& f : ShippedForms()) {
+    for (const forms::ShippedForm& f : forms::ShippedForms()) {
         QString k = f.frmname;
         while (k.endsWith(u' ')) k.chop(1);
         keys.insert(k.toCaseFolded());

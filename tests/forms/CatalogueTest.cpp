@@ -30,13 +30,13 @@ class Catalogue : public DbTest {
 protected:
     FakeDialogs dialogs;
 
-    long long Count(const QString& sql) { return ObjConnection().execute(sql).field(0).toLongLong(); }
-    void Exec(const QString& sql, const QVariantList& params = {}) { ObjConnection().execute(sql, params); }
+    long long Count(const QString& sql) { return shell::ObjConnection().execute(sql).field(0).toLongLong(); }
+    void Exec(const QString& sql, const QVariantList& params = {}) { shell::ObjConnection().execute(sql, params); }
 
     std::vector<FormRow> ShippedRows()
     {
         std::vector<FormRow> rows;
-        auto rs = ObjConnection().execute(
+        auto rs = shell::ObjConnection().execute(
             "select frmname, hex(frmname), length(frmname), frmid, frmpath, cat_id from FM_Forms "
             "where IsMasterRec=1 order by cat_id, frmid");
         for (; !rs.eof(); rs.moveNext())
@@ -48,7 +48,7 @@ protected:
     static std::vector<FormRow> ExpectedRows()
     {
         std::vector<FormRow> rows;
-        for (const ShippedForm& f : ShippedForms()) {
+        for (const forms::ShippedForm& f : forms::ShippedForms()) {
             const QByteArray utf8 = f.frmname.toUtf8();
             rows.push_back({f.frmname, QString::fromLatin1(utf8.toHex().toUpper()), utf8.size(), f.frmid, f.frmpath,
                             f.catId});
@@ -73,9 +73,9 @@ protected:
 
     void ExpectShippedCategoriesExact()
     {
-        auto rs = ObjConnection().execute("select cat_id, catname from FM_Category where IsMasterRec=1 order by cat_id");
+        auto rs = shell::ObjConnection().execute("select cat_id, catname from FM_Category where IsMasterRec=1 order by cat_id");
         ASSERT_EQ(rs.recordCount(), 33);
-        for (const ShippedCategory& cat : ShippedCategories()) {
+        for (const forms::ShippedCategory& cat : forms::ShippedCategories()) {
             EXPECT_EQ(rs.field(0).toLongLong(), cat.catId);
             EXPECT_EQ(rs.field(1).text(), cat.catname);
             rs.moveNext();
@@ -94,11 +94,11 @@ protected:
     QString UsersRows()
     {
         QStringList out;
-        auto rs = ObjConnection().execute(
+        auto rs = shell::ObjConnection().execute(
             "select concat_ws('|', cat_id, catname, coalesce(IsMasterRec,'null')) from FM_Category "
             "where coalesce(IsMasterRec,0)<>1 order by cat_id");
         for (; !rs.eof(); rs.moveNext()) out << rs.field(0).text();
-        rs = ObjConnection().execute(
+        rs = shell::ObjConnection().execute(
             "select concat_ws('|', frmid, cat_id, hex(frmname), frmpath, coalesce(IsMasterRec,'null')) from FM_Forms "
             "where coalesce(IsMasterRec,0)<>1 order by frmid");
         for (; !rs.eof(); rs.moveNext()) out << rs.field(0).text();
@@ -120,10 +120,10 @@ TEST_F(Catalogue, EmptyDatabaseGetsExactlyTheShippedRows)
 
     // Per category, as the shipped table gives them.
     std::map<long long, long long> perCategory;
-    auto rs = ObjConnection().execute("select cat_id, count(*) from FM_Forms group by cat_id");
+    auto rs = shell::ObjConnection().execute("select cat_id, count(*) from FM_Forms group by cat_id");
     for (; !rs.eof(); rs.moveNext()) perCategory[rs.field(0).toLongLong()] = rs.field(1).toLongLong();
     ASSERT_EQ(perCategory.size(), 33u);
-    for (const ShippedCategory& cat : ShippedCategories()) EXPECT_EQ(perCategory[cat.catId], cat.formCount) << cat.catId;
+    for (const forms::ShippedCategory& cat : forms::ShippedCategories()) EXPECT_EQ(perCategory[cat.catId], cat.formCount) << cat.catId;
 
     // frmid is a number, not a key; a form the user adds gets the next one.
     EXPECT_EQ(Count("select count(*) from (select frmid from FM_Forms group by frmid having count(*)=2) t"), 23);
@@ -133,7 +133,7 @@ TEST_F(Catalogue, EmptyDatabaseGetsExactlyTheShippedRows)
 
     // Looked up as later steps do: by the upper-case name, ignoring case and trailing blanks.
     EXPECT_EQ(Count("select count(*) from FM_Forms where frmname='BOARD RESOLUTION FOR OPENING A BANK ACCOUNT'"), 1);
-    rs = ObjConnection().execute("select cat_id, frmpath from FM_Forms where frmname=?",
+    rs = shell::ObjConnection().execute("select cat_id, frmpath from FM_Forms where frmname=?",
                                  {QString::fromUtf8("A\u00a0REPORT BY A COMPANY TO ROC FOR INTIMATING THE "
                                                     "DISQUALIFICATION OF THE DIRECTOR")});
     ASSERT_EQ(rs.recordCount(), 1);
@@ -143,7 +143,7 @@ TEST_F(Catalogue, EmptyDatabaseGetsExactlyTheShippedRows)
 TEST_F(Catalogue, TablesHaveTheirDeclaredColumns)
 {
     RunCatalogueSteps();
-    auto rs = ObjConnection().execute(
+    auto rs = shell::ObjConnection().execute(
         "select table_name, column_name, column_type, is_nullable from information_schema.columns "
         "where table_schema=database() order by table_name, ordinal_position");
     QStringList cols;
@@ -172,9 +172,9 @@ TEST_F(Catalogue, CompleteCatalogueIsLeftAloneWithTheUsersRows)
     EXPECT_EQ(Count("select count(*) from FM_Forms"), 998);
     EXPECT_EQ(Count("select count(*) from FM_Category"), 35);
     // The user's names with quote, comma and backslash read back as stored.
-    EXPECT_EQ(ObjConnection().execute("select catname from FM_Category where cat_id=35").field(0).text(),
+    EXPECT_EQ(shell::ObjConnection().execute("select catname from FM_Category where cat_id=35").field(0).text(),
               "Client's, \\ notes");
-    EXPECT_EQ(ObjConnection().execute("select frmname from FM_Forms where frmid=1365").field(0).text(),
+    EXPECT_EQ(shell::ObjConnection().execute("select frmname from FM_Forms where frmid=1365").field(0).text(),
               "O'Brien \\ letter");
 }
 
@@ -211,12 +211,12 @@ TEST_F(Catalogue, HalfSeededTablesAreRepaired)
 {
     // A start that stopped in the middle: a part of the categories, and of the
     // forms of those categories, beside a form of the user's.
-    CreateCategoryTable();
-    CreateFormsTable();
+    forms::CreateCategoryTable();
+    forms::CreateFormsTable();
     for (int id = 1; id <= 20; ++id)
-        Exec("insert into FM_Category values(?, ?, 1)", {id, ShippedCategories()[id - 1].catname});
+        Exec("insert into FM_Category values(?, ?, 1)", {id, forms::ShippedCategories()[id - 1].catname});
     Exec("insert into FM_Category values(34, 'MINE', NULL)");
-    const auto& forms = ShippedForms();
+    const auto& forms = forms::ShippedForms();
     for (size_t i = 0; i < 400; ++i)
         Exec("insert into FM_Forms values(?,?,?,?,1)", {forms[i].frmname, forms[i].frmid, forms[i].frmpath, forms[i].catId});
     Exec("insert into FM_Forms values('A user''s form',1400,'x.qor',34,NULL)");
@@ -232,13 +232,13 @@ TEST_F(Catalogue, CategoryTableFromBeforeTheFlag)
 {
     Exec("create table FM_Category (cat_id int(3) Primary Key, catname char(50))");
     for (int id = 1; id <= 32; ++id)
-        Exec("insert into FM_Category values(?, ?)", {id, id == 28 ? kFormerNewItrName : ShippedCategories()[id - 1].catname});
+        Exec("insert into FM_Category values(?, ?)", {id, id == 28 ? forms::kFormerNewItrName : forms::ShippedCategories()[id - 1].catname});
     Exec("insert into FM_Category values(40, 'OLD USER CATEGORY')");
 
     RunCatalogueSteps();
     EXPECT_TRUE(dialogs.boxes.empty());
     ExpectShippedCategoriesExact();
-    auto rs = ObjConnection().execute("select IsMasterRec, catname from FM_Category where cat_id=40");
+    auto rs = shell::ObjConnection().execute("select IsMasterRec, catname from FM_Category where cat_id=40");
     ASSERT_EQ(rs.recordCount(), 1);
     EXPECT_FALSE(rs.field(0).isNull());
     EXPECT_EQ(rs.field(0).toLongLong(), 0);
@@ -248,13 +248,13 @@ TEST_F(Catalogue, CategoryTableFromBeforeTheFlag)
 
 TEST_F(Catalogue, MarkingCoversIdsOneToThirtyTwoWhateverTheRows)
 {
-    CreateCategoryTable();
-    MarkShippedCategories();  // no rows: nothing to do
+    forms::CreateCategoryTable();
+    forms::MarkShippedCategories();  // no rows: nothing to do
     EXPECT_EQ(Count("select count(*) from FM_Category"), 0);
 
     Exec("insert into FM_Category values (1, 'ANY NAME', 0), (32, 'LLP', NULL), (33, 'COMMODITIES', NULL), (34, 'MINE', 0)");
-    MarkShippedCategories();
-    auto rs = ObjConnection().execute(
+    forms::MarkShippedCategories();
+    auto rs = shell::ObjConnection().execute(
         "select cat_id, coalesce(IsMasterRec, 'null') from FM_Category order by cat_id");
     QStringList flags;
     for (; !rs.eof(); rs.moveNext()) flags << rs.field(0).text() + '=' + rs.field(1).text();
@@ -268,8 +268,8 @@ TEST_F(Catalogue, FormerNameOfCategory28IsRenamedWithoutRestore)
     Exec("update FM_Category set catname='CHANGED' where cat_id=2");  // shows that no restore ran
 
     RunCatalogueSteps();
-    EXPECT_EQ(ObjConnection().execute("select catname from FM_Category where cat_id=28").field(0).text(), "NEW ITR Form");
-    EXPECT_EQ(ObjConnection().execute("select catname from FM_Category where cat_id=2").field(0).text(), "CHANGED");
+    EXPECT_EQ(shell::ObjConnection().execute("select catname from FM_Category where cat_id=28").field(0).text(), "NEW ITR Form");
+    EXPECT_EQ(shell::ObjConnection().execute("select catname from FM_Category where cat_id=2").field(0).text(), "CHANGED");
 }
 
 TEST_F(Catalogue, UsersCategoryOnShippedIdMovesWithItsForms)
@@ -285,7 +285,7 @@ TEST_F(Catalogue, UsersCategoryOnShippedIdMovesWithItsForms)
     RunCatalogueSteps();
     ExpectShippedCategoriesExact();
     ExpectShippedFormsExact();
-    auto rs = ObjConnection().execute(
+    auto rs = shell::ObjConnection().execute(
         "select c.cat_id, coalesce(c.IsMasterRec,'null'), f.frmname from FM_Category c join FM_Forms f on f.cat_id=c.cat_id "
         "where c.catname='MY CATEGORY'");
     ASSERT_EQ(rs.recordCount(), 1);
@@ -303,12 +303,12 @@ TEST_F(Catalogue, UsersCategoryOnShippedIdMovesWithItsForms)
 
 TEST_F(Catalogue, FormsTableFromBeforeTheFlagKeepsNoDuplicates)
 {
-    CreateCategoryTable();
-    AddColumnIfMissing("FM_Category", "IsMasterRec", "Tinyint(1) NOT NULL", "0", "N");
+    forms::CreateCategoryTable();
+    shell::AddColumnIfMissing("FM_Category", "IsMasterRec", "Tinyint(1) NOT NULL", "0", "N");
     Exec("create table FM_Forms (frmname text, frmid int(5), frmpath varchar(255), cat_id int(3))");
     // An earlier release's shipped rows (one in other letter case, without its trailing blank),
     // and the user's own form with the name of a shipped form in another category.
-    const auto& forms = ShippedForms();
+    const auto& forms = forms::ShippedForms();
     for (size_t i = 0; i < 300; ++i)
         Exec("insert into FM_Forms values(?,?,?,?)", {forms[i].frmname, forms[i].frmid, forms[i].frmpath, forms[i].catId});
     Exec("insert into FM_Forms values('board resolution for opening a bank account',852,'FRM2',3)");
@@ -318,7 +318,7 @@ TEST_F(Catalogue, FormsTableFromBeforeTheFlagKeepsNoDuplicates)
     EXPECT_TRUE(dialogs.boxes.empty());
     ExpectShippedFormsExact();
     EXPECT_EQ(Count("select count(*) from FM_Forms"), 996);
-    auto rs = ObjConnection().execute("select frmpath, IsMasterRec from FM_Forms where coalesce(IsMasterRec,0)<>1");
+    auto rs = shell::ObjConnection().execute("select frmpath, IsMasterRec from FM_Forms where coalesce(IsMasterRec,0)<>1");
     ASSERT_EQ(rs.recordCount(), 1);
     EXPECT_EQ(rs.field(0).text(), "mine.qor");
     EXPECT_EQ(rs.field(1).toLongLong(), 0);
@@ -329,7 +329,7 @@ TEST_F(Catalogue, FlagColumnAddedLaterFillsZeroWithoutMarkingWhenPresent)
     // A table that already has the flag: the user's rows are never matched by name.
     RunCatalogueSteps();
     Exec("insert into FM_Forms values('SIMPLE AFFIDAVIT',1363,'mine.qor',30,NULL)");
-    UpgradeFormsTable();
+    forms::UpgradeFormsTable();
     EXPECT_EQ(Count("select count(*) from FM_Forms where IsMasterRec is null"), 1);
 }
 
@@ -339,7 +339,7 @@ TEST_F(Catalogue, SeedReplacesOnlyTheShippedRows)
     AddUsersRows();
     const QString users = UsersRows();
     Exec("update FM_Forms set frmname='damaged' where frmid=1 and IsMasterRec=1");
-    SeedFormsCatalogue();
+    forms::SeedFormsCatalogue();
     ExpectShippedFormsExact();
     EXPECT_EQ(UsersRows(), users);
 }
@@ -359,7 +359,7 @@ TEST_F(Catalogue, ForeignKeyCheckIsBackAfterTheRestore)
     Exec("delete from FM_Forms where cat_id=31");
     Exec("delete from FM_Category where cat_id=31");
     Exec("create trigger refuse before insert on FM_Category for each row signal sqlstate '45000'");
-    EXPECT_THROW(RestoreShippedCategories(), DbError);
+    EXPECT_THROW(forms::RestoreShippedCategories(), DbError);
     EXPECT_EQ(Count("select @@foreign_key_checks"), 1);
 }
 
@@ -368,15 +368,15 @@ TEST_F(Catalogue, FailingStatementThrows)
     // No tables: every step's statement fails and the error goes to the caller.
     using Step = void (*)();
     const std::pair<const char*, Step> steps[] = {
-        {"mark", MarkShippedCategories},      {"categories", RestoreShippedCategories},
-        {"rename", RenameNewItrCategory},     {"forms", RestoreShippedForms},
-        {"seed", SeedFormsCatalogue},         {"former", MarkFormerShippedForms},
+        {"mark", forms::MarkShippedCategories},      {"categories", forms::RestoreShippedCategories},
+        {"rename", forms::RenameNewItrCategory},     {"forms", forms::RestoreShippedForms},
+        {"seed", forms::SeedFormsCatalogue},         {"former", forms::MarkFormerShippedForms},
     };
     for (const auto& [name, step] : steps) EXPECT_THROW(step(), DbError) << name;
 
     // A table without the flag (its upgrade failed): the counts fail too.
     Exec("create table FM_Category (cat_id int(3) Primary Key, catname char(50))");
     Exec("create table FM_Forms (frmname text, frmid int(5), frmpath varchar(255), cat_id int(3))");
-    EXPECT_THROW(RestoreShippedCategories(), DbError);
-    EXPECT_THROW(RestoreShippedForms(), DbError);
+    EXPECT_THROW(forms::RestoreShippedCategories(), DbError);
+    EXPECT_THROW(forms::RestoreShippedForms(), DbError);
 }

@@ -57,8 +57,8 @@ protected:
     void AddSuiteClient(const QString& code, const QString& first, const QString& mid, const QString& last)
     {
         QString q = QStringLiteral("?");
-        const QString enc = EncodeFieldExpr(q, QStringLiteral("False"));
-        ObjConnection().execute(QStringLiteral("insert into listemp (cCodeNo, cName, cmidname, clastname) values (?,%1,%1,%1)")
+        const QString enc = shell::EncodeFieldExpr(q, QStringLiteral("False"));
+        shell::ObjConnection().execute(QStringLiteral("insert into listemp (cCodeNo, cName, cmidname, clastname) values (?,%1,%1,%1)")
                                     .arg(enc),
                                 {code, first, mid, last});
     }
@@ -68,7 +68,7 @@ TEST_F(ClientList, FilledFormsListsEveryClientByDecodedFirstName)
 {
     AddSample();
     Trigger(QStringLiteral("mnufilled"));
-    frmList* list = List();
+    forms::frmList* list = List();
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->windowTitle(), QStringLiteral("Filled Forms"));
     auto* grid = list->vsfEmpList;
@@ -89,20 +89,20 @@ TEST_F(ClientList, FilledFormsListsEveryClientByDecodedFirstName)
     EXPECT_EQ(grid->TextMatrix(3, 6), QStringLiteral("12    Pune        r.in"));
     EXPECT_EQ(grid->Row(), 1);
     EXPECT_EQ(grid->Col(), 1);
-    EXPECT_TRUE(SqlText.endsWith(QStringLiteral(" from ListEmp Order By Decode(left(cname,length(cname)-1),*)")))
-        << SqlText.right(80).toStdString();
+    EXPECT_TRUE(forms::SqlText.endsWith(QStringLiteral(" from ListEmp Order By Decode(left(cname,length(cname)-1),*)")))
+        << forms::SqlText.right(80).toStdString();
     // The record of the statement holds no field key.
-    QString seed = FieldKeySeed();
-    const QString key = BuildFieldKey(seed);
-    EXPECT_FALSE(SqlText.contains(key));
-    EXPECT_FALSE(SqlText.contains(QString::fromLatin1(platform::ToAnsi(key).toHex()), Qt::CaseInsensitive));
-    EXPECT_EQ(SqlText.count(QStringLiteral("-1),*)")), 30);
+    QString seed = shell::FieldKeySeed();
+    const QString key = shell::BuildFieldKey(seed);
+    EXPECT_FALSE(forms::SqlText.contains(key));
+    EXPECT_FALSE(forms::SqlText.contains(QString::fromLatin1(platform::ToAnsi(key).toHex()), Qt::CaseInsensitive));
+    EXPECT_EQ(forms::SqlText.count(QStringLiteral("-1),*)")), 30);
 }
 
 TEST_F(ClientList, EmptyTableShowsTheHeaderAloneAndPicksNothing)
 {
     Trigger(QStringLiteral("mnufilled"));
-    frmList* list = List();
+    forms::frmList* list = List();
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->vsfEmpList->Rows(), 1);
     EXPECT_NE(list->vsfEmpList->Row(), 1);
@@ -114,14 +114,14 @@ TEST_F(ClientList, EmptyTableShowsTheHeaderAloneAndPicksNothing)
     // A folder named like the header's text does not make the header a client.
     QDir().mkpath(SaveFolder(QStringLiteral("Code No")));
     Pick(0);
-    EXPECT_TRUE(CurrentClientCode.isEmpty());
+    EXPECT_TRUE(shell::CurrentClientCode.isEmpty());
     EXPECT_FALSE(IsOpen(QStringLiteral("frmsave")));
     EXPECT_TRUE(formsOpenings.empty());
 }
 
 TEST_F(ClientList, MissingTableLeavesTheHeaderRow)
 {
-    ObjConnection().execute(QStringLiteral("drop table listemp"));
+    shell::ObjConnection().execute(QStringLiteral("drop table listemp"));
     Trigger(QStringLiteral("mnufilled"));
     ASSERT_NE(List(), nullptr);
     EXPECT_EQ(List()->vsfEmpList->Rows(), 1);
@@ -135,7 +135,7 @@ TEST_F(ClientList, SearchesAsTheUserTypes)
     AddSuiteClient(QStringLiteral("K40"), QStringLiteral("Kay"), QString(), QStringLiteral("Nine"));
     AddSuiteClient(QStringLiteral("S50"), QString::fromUtf8("Se\xc3\xa1n"), QString(), QStringLiteral("Murphy"));
     Trigger(QStringLiteral("mnufilled"));
-    frmList* list = List();
+    forms::frmList* list = List();
     ASSERT_NE(list, nullptr);
     const struct {
         bool codeBox;
@@ -167,7 +167,7 @@ TEST_F(ClientList, SearchesAsTheUserTypes)
         QStringList codes = Column(0);
         codes.sort();
         EXPECT_EQ(codes, c.codes);
-        EXPECT_FALSE(SqlText.contains(QStringLiteral("Order By")));
+        EXPECT_FALSE(forms::SqlText.contains(QStringLiteral("Order By")));
     }
     // The decoded display columns follow a search too.
     list->txtEmpCode->setText(QStringLiteral("B"));
@@ -179,7 +179,7 @@ TEST_F(ClientList, TypedApostropheIsDroppedAndArrowsReachTheGrid)
 {
     AddSample();
     Trigger(QStringLiteral("mnufilled"));
-    frmList* list = List();
+    forms::frmList* list = List();
     ASSERT_NE(list, nullptr);
     w->activateWindow();
     list->txtEmpName->setFocus();
@@ -194,7 +194,7 @@ TEST_F(ClientList, TypedApostropheIsDroppedAndArrowsReachTheGrid)
     // Enter on the grid picks nothing.
     list->txtEmpName->clear();
     QTest::keyClick(list->vsfEmpList, Qt::Key_Return);
-    EXPECT_TRUE(CurrentClientCode.isEmpty());
+    EXPECT_TRUE(shell::CurrentClientCode.isEmpty());
     // F12 goes back one control.
     list->txtEmpCode->setFocus();
     QTest::keyClick(list->txtEmpCode, Qt::Key_F12);
@@ -206,7 +206,7 @@ TEST_F(ClientList, PickInClientModeOpensTheFormsWindowOverTheList)
     AddSample();
     w->SetPanelText(1, QStringLiteral("old"));
     Trigger(QStringLiteral("mnufilled"));
-    frmList* list = List();
+    forms::frmList* list = List();
     ASSERT_NE(list, nullptr);
     // A real double-click on the third client.
     auto* grid = list->vsfEmpList;
@@ -218,37 +218,37 @@ TEST_F(ClientList, PickInClientModeOpensTheFormsWindowOverTheList)
     EXPECT_EQ(formsOpenings[0].currentClient, QStringLiteral("B20"));
     EXPECT_TRUE(formsOpenings[0].clientMode);
     EXPECT_FALSE(formsOpenings[0].directMode);
-    EXPECT_EQ(CurrentClientCode, QStringLiteral("B20"));
+    EXPECT_EQ(shell::CurrentClientCode, QStringLiteral("B20"));
     EXPECT_EQ(w->PanelText(1), QStringLiteral("Ravi Kumar Rao"));
     EXPECT_NE(List(), nullptr);
-    EXPECT_EQ(CurrentClientRow().TrimmedCode(), QStringLiteral("B20"));
-    EXPECT_EQ(CurrentClientRow().status, QStringLiteral("Individual"));
+    EXPECT_EQ(forms::CurrentClientRow().TrimmedCode(), QStringLiteral("B20"));
+    EXPECT_EQ(forms::CurrentClientRow().status, QStringLiteral("Individual"));
 }
 
 TEST_F(ClientList, PickOpensTheRealFormsWindowWithTheClientsStatus)
 {
     AddSample();
-    RegisterFormsWindows();
+    forms::RegisterFormsWindows();
     Trigger(QStringLiteral("mnufilled"));
     Pick(3);
     Settle();
-    auto* forms = Open<frmform>(QStringLiteral("frmform"));
+    auto* forms = Open<forms::frmform>(QStringLiteral("frmform"));
     ASSERT_NE(forms, nullptr);
     EXPECT_EQ(forms->a, 3);
     EXPECT_EQ(forms->windowTitle(), QStringLiteral("Individual"));
     EXPECT_NE(List(), nullptr);
-    EXPECT_EQ(CurrentClientRow().code, QStringLiteral("B20"));
+    EXPECT_EQ(forms::CurrentClientRow().code, QStringLiteral("B20"));
 }
 
 TEST_F(ClientList, TheCurrentClientIsTheSelectedClientRowAndNeverTheHeader)
 {
     AddSample();
-    EXPECT_FALSE(CurrentClientRow().valid);  // no list open
+    EXPECT_FALSE(forms::CurrentClientRow().valid);  // no list open
     Trigger(QStringLiteral("mnufilled"));
-    frmList* list = List();
+    forms::frmList* list = List();
     ASSERT_NE(list, nullptr);
     list->vsfEmpList->SetRow(3);
-    const ClientListRow client = CurrentClientRow();
+    const forms::ClientListRow client = forms::CurrentClientRow();
     EXPECT_TRUE(client.valid);
     EXPECT_EQ(client.row, 3);
     EXPECT_EQ(client.code, QStringLiteral("B20"));
@@ -256,22 +256,22 @@ TEST_F(ClientList, TheCurrentClientIsTheSelectedClientRowAndNeverTheHeader)
     EXPECT_EQ(client.status, QStringLiteral("Individual"));
     list->vsfEmpList->SetRow(0);
     ASSERT_EQ(list->vsfEmpList->Row(), 0);
-    EXPECT_FALSE(CurrentClientRow().valid);
-    EXPECT_TRUE(CurrentClientRow().code.isEmpty());
+    EXPECT_FALSE(forms::CurrentClientRow().valid);
+    EXPECT_TRUE(forms::CurrentClientRow().code.isEmpty());
 }
 
 TEST_F(ClientList, PickOutsideClientModeSetsTheClientAndCloses)
 {
     AddSample();
     Trigger(QStringLiteral("mnublank"));
-    UnloadAllChildForms(w->MdiArea());
+    shell::UnloadAllChildForms(w->MdiArea());
     formsOpenings.clear();
     w->StBar_PanelDblClick(1);
     ASSERT_NE(List(), nullptr);
     EXPECT_EQ(List()->windowTitle(), QStringLiteral(" "));
     Pick(1);
     Settle();
-    EXPECT_EQ(CurrentClientCode, QStringLiteral("A10"));
+    EXPECT_EQ(shell::CurrentClientCode, QStringLiteral("A10"));
     EXPECT_EQ(w->PanelText(1), QStringLiteral("Acme Ltd"));
     EXPECT_EQ(List(), nullptr);
     EXPECT_TRUE(formsOpenings.empty());
@@ -283,12 +283,12 @@ TEST_F(ClientList, ClientWithSavedFormsOpensTheSavedFormsWindow)
     QDir().mkpath(SaveFolder(QStringLiteral("A10")));
     for (const bool clientMode : {false, true}) {
         SCOPED_TRACE(clientMode);
-        UnloadAllChildForms(w->MdiArea());
+        shell::UnloadAllChildForms(w->MdiArea());
         Settle();
-        ClientMode = clientMode;
-        DirectMode = false;
+        shell::ClientMode = clientMode;
+        shell::DirectMode = false;
         w->SetPanelText(1, QStringLiteral("old"));
-        CurrentClientCode.clear();
+        shell::CurrentClientCode.clear();
         w->StBar_PanelDblClick(1);
         Pick(1);
         Settle();
@@ -299,7 +299,7 @@ TEST_F(ClientList, ClientWithSavedFormsOpensTheSavedFormsWindow)
         EXPECT_FALSE(frame3->isVisible());
         EXPECT_NE(List(), nullptr);
         EXPECT_EQ(w->PanelText(1), QStringLiteral("old"));
-        EXPECT_TRUE(CurrentClientCode.isEmpty());
+        EXPECT_TRUE(shell::CurrentClientCode.isEmpty());
         EXPECT_TRUE(formsOpenings.empty());
     }
 }
@@ -307,13 +307,13 @@ TEST_F(ClientList, ClientWithSavedFormsOpensTheSavedFormsWindow)
 TEST_F(ClientList, CodeThatIsNoFolderNameNeverReachesTheDataTree)
 {
     AddClient(QStringLiteral(".."), QStringLiteral("Dots"), QString(), QString());
-    QDir().mkpath(DataPath + QStringLiteral("/SaveForm"));  // SaveForm\.. exists
+    QDir().mkpath(shell::DataPath + QStringLiteral("/SaveForm"));  // SaveForm\.. exists
     Trigger(QStringLiteral("mnufilled"));
     Pick(1);
     Settle();
     EXPECT_FALSE(IsOpen(QStringLiteral("frmsave")));
     ASSERT_EQ(formsOpenings.size(), 1u);
-    EXPECT_EQ(CurrentClientCode, QStringLiteral(".."));
+    EXPECT_EQ(shell::CurrentClientCode, QStringLiteral(".."));
 }
 
 TEST_F(ClientList, ExitBackAndEsc)
@@ -327,10 +327,10 @@ TEST_F(ClientList, ExitBackAndEsc)
                  {"esc", 0, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.how) + std::to_string(c.answer));
-        UnloadAllChildForms(w->MdiArea());
+        shell::UnloadAllChildForms(w->MdiArea());
         Settle();
         Trigger(QStringLiteral("mnufilled"));
-        frmList* list = List();
+        forms::frmList* list = List();
         ASSERT_NE(list, nullptr);
         dialogs.boxes.clear();
         if (c.answer) dialogs.answers.push_back(c.answer);
@@ -358,7 +358,7 @@ TEST_F(ClientList, StatusNamesMatchAsTheServerComparesCodes)
     AddStatus(QStringLiteral("x1"), QStringLiteral("Lower"));
     AddStatus(QString::fromUtf8("\xc3\x9c" "2"), QStringLiteral("Umlaut"));
     AddStatus(QStringLiteral("03"), QStringLiteral("Firm"));
-    ObjConnection().execute(QStringLiteral("insert into listfill (cType, cCode, cName) values ('Other', '04', 'Not a status')"));
+    shell::ObjConnection().execute(QStringLiteral("insert into listfill (cType, cCode, cName) values ('Other', '04', 'Not a status')"));
     const char* const statuses[] = {"X1", " x1  ", "u2", "\xc3\xbc" "2", "03", "04", "x1x", ""};
     int n = 0;
     for (const char* s : statuses) {
@@ -366,14 +366,14 @@ TEST_F(ClientList, StatusNamesMatchAsTheServerComparesCodes)
         ++n;
     }
     Trigger(QStringLiteral("mnufilled"));
-    frmList* list = List();
+    forms::frmList* list = List();
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->vsfEmpList->Rows(), 1 + n);
     int named = 0;
     for (int row = 1; row <= n; ++row) {
         const QString code = list->vsfEmpList->TextMatrix(row, 0);
         const QString status = Scalar(QStringLiteral("select cStatus from listemp where cCodeNo='%1'").arg(code));
-        auto one = ObjConnection().execute(QStringLiteral("select cName from listfill where cType='Status' and cCode=?"),
+        auto one = shell::ObjConnection().execute(QStringLiteral("select cName from listfill where cType='Status' and cCode=?"),
                                            {status.trimmed()});
         const QString expected = one.eof() ? QString() : one.field(0).text();
         EXPECT_EQ(list->vsfEmpList->TextMatrix(row, 2), expected) << "[" << status.toStdString() << "]";

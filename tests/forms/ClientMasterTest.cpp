@@ -20,10 +20,10 @@ void Settle()
 
 class ClientMasterWindow : public ClientWindowsTest {
 protected:
-    FrmClientApp* OpenMaster()
+    forms::FrmClientApp* OpenMaster()
     {
         Trigger(QStringLiteral("mnuclnt"));
-        return Open<FrmClientApp>(QStringLiteral("FrmClientApp"));
+        return Open<forms::FrmClientApp>(QStringLiteral("FrmClientApp"));
     }
     static void Type(ClientMaster* m, const char* column, const QString& text)
     {
@@ -35,14 +35,14 @@ protected:
 
 TEST_F(ClientMasterWindow, FillsTheWindowAndConnects)
 {
-    ObjConnection().execute(QStringLiteral("drop table listfill"));
-    FrmClientApp* app = OpenMaster();
+    shell::ObjConnection().execute(QStringLiteral("drop table listfill"));
+    forms::FrmClientApp* app = OpenMaster();
     ASSERT_NE(app, nullptr);
     EXPECT_EQ(app->windowTitle(), QStringLiteral("Client Master"));
     ClientMaster* m = app->ClientMaster1;
     EXPECT_EQ(m->objectName(), QStringLiteral("ClientMaster1"));
     EXPECT_TRUE(m->IsConnected());
-    EXPECT_EQ(m->DataPath(), DataPath);
+    EXPECT_EQ(m->DataPath(), shell::DataPath);
     EXPECT_EQ(m->geometry(), app->contentsRect());
     app->resize(app->width() - 50, app->height() - 40);
     EXPECT_EQ(m->geometry(), QRect(QPoint(0, 0), app->contentsRect().size()));
@@ -55,7 +55,7 @@ TEST_F(ClientMasterWindow, FillsTheWindowAndConnects)
 TEST_F(ClientMasterWindow, ClientSavedHereIsListedDecodedByTheClientList)
 {
     AddStatus(QStringLiteral("03"), QStringLiteral("Firm"));
-    FrmClientApp* app = OpenMaster();
+    forms::FrmClientApp* app = OpenMaster();
     ASSERT_NE(app, nullptr);
     ClientMaster* m = app->ClientMaster1;
     Type(m, "cCodeNo", QStringLiteral("F1"));
@@ -68,7 +68,7 @@ TEST_F(ClientMasterWindow, ClientSavedHereIsListedDecodedByTheClientList)
     QTest::mouseClick(m->findChild<QPushButton*>(QStringLiteral("cmdSave")), Qt::LeftButton);
     EXPECT_TRUE(dialogs.boxes.empty());
     // Stored encoded, plain columns plain, empty values empty.
-    auto rs = ObjConnection().execute(QStringLiteral("select cName, cPAN, cSex, cStatus, cmidname from listemp"));
+    auto rs = shell::ObjConnection().execute(QStringLiteral("select cName, cPAN, cSex, cStatus, cmidname from listemp"));
     ASSERT_FALSE(rs.eof());
     EXPECT_TRUE(rs.field(0).value().toByteArray().endsWith('a'));
     EXPECT_FALSE(rs.field(1).value().toByteArray().contains("AAAPL"));
@@ -82,7 +82,7 @@ TEST_F(ClientMasterWindow, ClientSavedHereIsListedDecodedByTheClientList)
     EXPECT_TRUE(m->SaveClient());
     EXPECT_EQ(Scalar(QStringLiteral("select count(*) from listemp")), QStringLiteral("1"));
 
-    UnloadAllChildForms(w->MdiArea());
+    shell::UnloadAllChildForms(w->MdiArea());
     Settle();
     Trigger(QStringLiteral("mnufilled"));
     ASSERT_NE(List(), nullptr);
@@ -98,7 +98,7 @@ TEST_F(ClientMasterWindow, LoadsAndDeletesAClient)
 {
     AddClient(QStringLiteral("L1"), QStringLiteral("Lata"), QString(), QStringLiteral("Iyer"), QStringLiteral("07"),
               {QStringLiteral("cEmail"), QStringLiteral("lata@example.in")});
-    FrmClientApp* app = OpenMaster();
+    forms::FrmClientApp* app = OpenMaster();
     ASSERT_NE(app, nullptr);
     ClientMaster* m = app->ClientMaster1;
     ASSERT_EQ(m->ClientGrid()->Rows(), 2);
@@ -119,7 +119,7 @@ TEST_F(ClientMasterWindow, LoadsAndDeletesAClient)
 
 TEST_F(ClientMasterWindow, RefusesCodesThatCannotNameAFolder)
 {
-    FrmClientApp* app = OpenMaster();
+    forms::FrmClientApp* app = OpenMaster();
     ASSERT_NE(app, nullptr);
     ClientMaster* m = app->ClientMaster1;
     // Only what cannot be one folder name inside the data folder is refused, and
@@ -147,7 +147,7 @@ TEST_F(ClientMasterWindow, RefusesCodesThatCannotNameAFolder)
         EXPECT_EQ(Scalar(QStringLiteral("select count(*) from listemp")), QString::number(++saved));
         m->NewClient();
     }
-    ObjConnection().execute(QStringLiteral("delete from listemp"));
+    shell::ObjConnection().execute(QStringLiteral("delete from listemp"));
     dialogs.boxes.clear();
     Type(m, "cCodeNo", QStringLiteral("N1"));
     Type(m, "cName", QString());
@@ -158,7 +158,7 @@ TEST_F(ClientMasterWindow, RefusesCodesThatCannotNameAFolder)
 
 TEST_F(ClientMasterWindow, CloseRequestClosesTheWindow)
 {
-    FrmClientApp* app = OpenMaster();
+    forms::FrmClientApp* app = OpenMaster();
     ASSERT_NE(app, nullptr);
     QTest::mouseClick(app->ClientMaster1->findChild<QPushButton*>(QStringLiteral("cmdClose")), Qt::LeftButton);
     Settle();
@@ -167,8 +167,8 @@ TEST_F(ClientMasterWindow, CloseRequestClosesTheWindow)
 
 TEST_F(ClientMasterWindow, AFailedConnectionIsShown)
 {
-    DatabaseName = QStringLiteral("no_such_database_here");
-    FrmClientApp* app = OpenMaster();
+    shell::DatabaseName = QStringLiteral("no_such_database_here");
+    forms::FrmClientApp* app = OpenMaster();
     ASSERT_NE(app, nullptr);
     EXPECT_FALSE(app->ClientMaster1->IsConnected());
     ASSERT_EQ(dialogs.boxes.size(), 1u);

@@ -32,25 +32,25 @@ protected:
     FakeDialogs dialogs;
     FakeLauncher launcher;
     std::vector<FormsOpening> formsOpenings;
-    MDIMain* w = nullptr;
+    shell::MDIMain* w = nullptr;
 
     void SetUp() override
     {
         DbTest::SetUp();
-        DataPath = env->path(QStringLiteral("data/Yav Data"));
-        QDir().mkpath(DataPath);
-        SettingsFolder = env->path(QStringLiteral("settings"));
-        QDir().mkpath(SettingsFolder);
-        RegisterClientWindows();
-        RegisterWindowOpener(QStringLiteral("frmform"), [this]() -> QWidget* {
-            formsOpenings.push_back({edform, ClientMode, DirectMode, CurrentClientCode});
+        shell::DataPath = env->path(QStringLiteral("data/Yav Data"));
+        QDir().mkpath(shell::DataPath);
+        shell::SettingsFolder = env->path(QStringLiteral("settings"));
+        QDir().mkpath(shell::SettingsFolder);
+        forms::RegisterClientWindows();
+        shell::RegisterWindowOpener(QStringLiteral("frmform"), [this]() -> QWidget* {
+            formsOpenings.push_back({shell::edform, shell::ClientMode, shell::DirectMode, shell::CurrentClientCode});
             auto* forms = new QWidget;
             forms->setObjectName(QStringLiteral("frmform"));
-            MainWindow().AddChildWindow(forms);
+            shell::MainWindow().AddChildWindow(forms);
             return forms;
         });
-        platform::client::CreateClientTables(ObjConnection());
-        w = &MainWindow();
+        platform::client::CreateClientTables(shell::ObjConnection());
+        w = &shell::MainWindow();
         w->resize(1000, 700);
         w->show();
         w->activateWindow();
@@ -58,9 +58,9 @@ protected:
     }
     void TearDown() override
     {
-        ReleaseMainWindow();
-        ClearWindowOpeners();
-        ReleaseObjEditor();
+        shell::ReleaseMainWindow();
+        shell::ClearWindowOpeners();
+        shell::ReleaseObjEditor();
         DbTest::TearDown();
     }
 
@@ -78,15 +78,15 @@ protected:
         QStringList exprs;
         for (int i = 0; i < cols.size(); ++i) {
             QString q = QStringLiteral("?");
-            const bool encode = IsEncodedClientColumn(cols[i]) && !vals[i].isNull() && !vals[i].toString().isEmpty();
-            exprs << (encode ? EncodeFieldExpr(q, QStringLiteral("False")) : q);
+            const bool encode = shell::IsEncodedClientColumn(cols[i]) && !vals[i].isNull() && !vals[i].toString().isEmpty();
+            exprs << (encode ? shell::EncodeFieldExpr(q, QStringLiteral("False")) : q);
         }
-        ObjConnection().execute(
+        shell::ObjConnection().execute(
             QStringLiteral("insert into listemp (%1) values (%2)").arg(cols.join(u','), exprs.join(u',')), vals);
     }
     void AddStatus(const QString& code, const QString& name)
     {
-        ObjConnection().execute(QStringLiteral("insert into listfill (cType, cCode, cName) values ('Status', ?, ?)"),
+        shell::ObjConnection().execute(QStringLiteral("insert into listfill (cType, cCode, cName) values ('Status', ?, ?)"),
                                 {code, name});
     }
     void Trigger(const QString& key)
@@ -103,21 +103,21 @@ protected:
         return nullptr;
     }
     bool IsOpen(const QString& name) const { return Open<QWidget>(name) != nullptr; }
-    frmList* List() const { return Open<frmList>(QStringLiteral("frmList")); }
+    forms::frmList* List() const { return Open<forms::frmList>(QStringLiteral("frmList")); }
     QStringList Column(int col) const
     {
         QStringList out;
-        frmList* list = List();
+        forms::frmList* list = List();
         for (int r = 1; list && r < list->vsfEmpList->Rows(); ++r) out << list->vsfEmpList->TextMatrix(r, col);
         return out;
     }
     void Pick(int row)
     {
-        frmList* list = List();
+        forms::frmList* list = List();
         ASSERT_NE(list, nullptr);
         list->vsfEmpList->SetRow(row);
         list->vsfEmpList_DblClick();
         QCoreApplication::processEvents();
     }
-    QString SaveFolder(const QString& code) const { return DataPath + QStringLiteral("/SaveForm/") + code; }
+    QString SaveFolder(const QString& code) const { return shell::DataPath + QStringLiteral("/SaveForm/") + code; }
 };

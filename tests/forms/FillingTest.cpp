@@ -29,13 +29,13 @@ TEST(CleanAddress, DropsEmptyAndOneBlankPiecesAndTheOuterDashes)
         {"A,,,,,D-", "A,D"},           {" - ", ""},        {"-022-", "022"},         {"--5", "-5"},
         {"A,  ,B", "A,  ,B"},          {"", ""},           {"Pune", "Pune"},
     };
-    for (const auto& [in, out] : cases) EXPECT_EQ(CleanAddress(in), Opt(out)) << in.toStdString();
-    EXPECT_EQ(CleanAddress(std::nullopt), std::nullopt);
+    for (const auto& [in, out] : cases) EXPECT_EQ(forms::CleanAddress(in), Opt(out)) << in.toStdString();
+    EXPECT_EQ(forms::CleanAddress(std::nullopt), std::nullopt);
 }
 
 TEST(FillerLabels, FortyNineEntriesWithThreeLabelsTwice)
 {
-    const QStringList& labels = FillerLabels();
+    const QStringList& labels = forms::FillerLabels();
     ASSERT_EQ(labels.size(), 49);
     EXPECT_EQ(labels.first(), "Status");
     EXPECT_EQ(labels[19], "Full Address(OA)");
@@ -106,7 +106,7 @@ protected:
             vals << (v ? "'" + QString(*v).replace("'", "''") + "'" : QStringLiteral("NULL"));
         }
         Exec("insert into " + table + " (" + cols.join(",") + ") values (" +
-             EncodeInsertValues(cols.join(","), vals.join("|")) + ")");
+             shell::EncodeInsertValues(cols.join(","), vals.join("|")) + ")");
     }
 
     // Fills a template of the user's category for client C001 and returns the document's lines.
@@ -117,10 +117,10 @@ protected:
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(Rtf(lines));
         f.close();
-        frmform* w = OpenClientMode("C001");
+        forms::frmform* w = OpenClientMode("C001");
         EXPECT_TRUE(SelectCategory(w, "MY FILLS"));
         w->Act1(name, catId);
-        return ObjEditor().Document().toPlainText().split(u'\n');
+        return shell::ObjEditor().Document().toPlainText().split(u'\n');
     }
 
     long long catId = 0;
@@ -186,12 +186,12 @@ TEST_F(Filling, EveryMarkerTakesItsValueFromTheClientsRow)
     EXPECT_EQ(out.value(int(expected.size())), "Other case: #pan# and # PAN #");
 
     // Then the editor is the client's: flags, save target and caret.
-    EXPECT_TRUE(ObjEditor().AllowEdit());
-    EXPECT_FALSE(ObjEditor().AllowFields());
-    EXPECT_FALSE(ObjEditor().AllowSaveAs());
-    EXPECT_EQ(ObjEditor().SavePath(), platform::JoinPath({DataPath, "SaveForm", "C001", "tpl.qor"}));
-    EXPECT_EQ(ObjEditor().EditorText().SelStart(), 0);
-    EXPECT_TRUE(ObjEditor().Window()->isVisible());
+    EXPECT_TRUE(shell::ObjEditor().AllowEdit());
+    EXPECT_FALSE(shell::ObjEditor().AllowFields());
+    EXPECT_FALSE(shell::ObjEditor().AllowSaveAs());
+    EXPECT_EQ(shell::ObjEditor().SavePath(), platform::JoinPath({shell::DataPath, "SaveForm", "C001", "tpl.qor"}));
+    EXPECT_EQ(shell::ObjEditor().EditorText().SelStart(), 0);
+    EXPECT_TRUE(shell::ObjEditor().Window()->isVisible());
 }
 
 TEST_F(Filling, AMarkerIsReplacedAtMostTenTimesUnlessItsLabelStandsTwice)
@@ -303,10 +303,10 @@ TEST_F(Filling, AClientCodeWithAnApostropheIsReadAsAnyOther)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(Rtf({"#PAN#"}));
     f.close();
-    frmform* w = OpenClientMode("O'K");
+    forms::frmform* w = OpenClientMode("O'K");
     ASSERT_TRUE(SelectCategory(w, "MY FILLS"));
     w->Act1("tpl", catId);
-    EXPECT_EQ(ObjEditor().Document().toPlainText().split('\n').value(0), "ABCDE1234F");
+    EXPECT_EQ(shell::ObjEditor().Document().toPlainText().split('\n').value(0), "ABCDE1234F");
 }
 
 TEST_F(Filling, TheModifiedCopyIsFilledBeforeTheShippedTemplate)
@@ -328,24 +328,24 @@ TEST_F(Filling, AFormWithoutTemplateShowsTheHelpThenOpensItsContainer)
 {
     InsertClient("listemp", FullClient());
     helpShown = 0;
-    SetFieldsHelpHook([](QWidget*) { ++helpShown; });
+    forms::SetFieldsHelpHook([](QWidget*) { ++helpShown; });
     QString form;
-    auto rs = ObjConnection().execute("select frmpath from FM_Forms where cat_id=1 order by frmid");
+    auto rs = shell::ObjConnection().execute("select frmpath from FM_Forms where cat_id=1 order by frmid");
     for (; !rs.eof() && form.isEmpty(); rs.moveNext())
         if (QFile::exists(File("Reports/AFFIDAVIT/" + rs.field(0).text() + ".hex")) &&
             !QFile::exists(File("Reports/AFFIDAVIT/" + rs.field(0).text() + ".qor")))
             form = rs.field(0).text();
     ASSERT_FALSE(form.isEmpty());
-    frmform* w = OpenClientMode("C001");
+    forms::frmform* w = OpenClientMode("C001");
     ASSERT_TRUE(SelectCategory(w, "AFFIDAVIT"));
     w->Act1(form, 1);
-    SetFieldsHelpHook(nullptr);
+    forms::SetFieldsHelpHook(nullptr);
     EXPECT_EQ(helpShown, 1);
-    EXPECT_EQ(ObjEditor().DocumentPath(), TempDocumentPath());
+    EXPECT_EQ(shell::ObjEditor().DocumentPath(), forms::TempDocumentPath());
     // The sample containers carry markers: they are filled too.
-    EXPECT_TRUE(ObjEditor().Document().toPlainText().contains("ABCDE1234F"));
+    EXPECT_TRUE(shell::ObjEditor().Document().toPlainText().contains("ABCDE1234F"));
     // The client's target is set; the editor asks for the form's name when it saves the temporary document.
-    EXPECT_TRUE(ObjEditor().HasSaveTarget());
+    EXPECT_TRUE(shell::ObjEditor().HasSaveTarget());
 }
 
 TEST_F(Filling, TheUsersOwnFilesAreFilledOnlyWhenTheyAreQorDocuments)
@@ -360,17 +360,17 @@ TEST_F(Filling, TheUsersOwnFilesAreFilledOnlyWhenTheyAreQorDocuments)
     write("Mine.QOR", Rtf({"Own #PAN#"}));
     write("notes.txt", "Notes #PAN#\n");
     write("book.xls", "workbook");
-    frmform* w = OpenClientMode("C001");
+    forms::frmform* w = OpenClientMode("C001");
     ASSERT_TRUE(SelectCategory(w, "MY FILLS"));
 
     w->Act1("Mine.QOR", catId);
-    EXPECT_EQ(ObjEditor().Document().toPlainText().split('\n').value(0), "Own ABCDE1234F");
-    EXPECT_FALSE(ObjEditor().AllowFields());
+    EXPECT_EQ(shell::ObjEditor().Document().toPlainText().split('\n').value(0), "Own ABCDE1234F");
+    EXPECT_FALSE(shell::ObjEditor().AllowFields());
 
     w->Act1("notes.txt", catId);
-    EXPECT_TRUE(ObjEditor().Document().toPlainText().contains("Notes #PAN#"));
-    EXPECT_TRUE(ObjEditor().AllowEdit() && ObjEditor().AllowFields() && ObjEditor().AllowSaveAs());
-    EXPECT_FALSE(ObjEditor().HasSaveTarget());
+    EXPECT_TRUE(shell::ObjEditor().Document().toPlainText().contains("Notes #PAN#"));
+    EXPECT_TRUE(shell::ObjEditor().AllowEdit() && shell::ObjEditor().AllowFields() && shell::ObjEditor().AllowSaveAs());
+    EXPECT_FALSE(shell::ObjEditor().HasSaveTarget());
 
     w->Act1("book.xls", catId);
     ASSERT_EQ(launcher->opened.size(), 1);
@@ -385,46 +385,46 @@ TEST_F(Filling, FilledFromTheFormsWindowThroughAction1)
     f.write(Rtf({"#Full Name#"}));
     f.close();
     AddFormRow(catId, "Filled deed", "tpl");
-    frmform* w = OpenClientMode("C001");
+    forms::frmform* w = OpenClientMode("C001");
     ASSERT_TRUE(SelectCategory(w, "MY FILLS"));
     ASSERT_TRUE(SelectForm(w, "FILLED DEED"));
     w->Grid_DblClick();
-    EXPECT_EQ(ObjEditor().Document().toPlainText().split('\n').value(0), "Mrs Asha K Rao");
-    EXPECT_EQ(CurrentCategory, "MY FILLS");
+    EXPECT_EQ(shell::ObjEditor().Document().toPlainText().split('\n').value(0), "Mrs Asha K Rao");
+    EXPECT_EQ(shell::CurrentCategory, "MY FILLS");
 }
 
 TEST_F(Filling, SavingTheFilledFormWritesItIntoTheClientsFolderWithItsIndexLine)
 {
     InsertClient("listemp", FullClient());
     Fill({"PAN: #PAN#"});
-    ASSERT_TRUE(ObjEditor().Save());
-    ASSERT_TRUE(QFile::exists(DataPath + "/SaveForm/C001/tpl.qor"));
-    QFile index(DataPath + "/SaveForm/C001/List.txt");
+    ASSERT_TRUE(shell::ObjEditor().Save());
+    ASSERT_TRUE(QFile::exists(shell::DataPath + "/SaveForm/C001/tpl.qor"));
+    QFile index(shell::DataPath + "/SaveForm/C001/List.txt");
     ASSERT_TRUE(index.open(QIODevice::ReadOnly));
     const QList<QByteArray> fields = index.readLine().trimmed().split(',');
     ASSERT_GE(fields.size(), 3);
     EXPECT_EQ(fields[0], "MY FILLS");
     EXPECT_EQ(fields[1], "tpl");
-    ObjEditor().OpenDocument(DataPath + "/SaveForm/C001/tpl.qor");
-    EXPECT_TRUE(ObjEditor().Document().toPlainText().contains("PAN: ABCDE1234F"));
+    shell::ObjEditor().OpenDocument(shell::DataPath + "/SaveForm/C001/tpl.qor");
+    EXPECT_TRUE(shell::ObjEditor().Document().toPlainText().contains("PAN: ABCDE1234F"));
 }
 
 TEST_F(Filling, TheHelpDialogIsShownModallyBeforeTheContainerOpens)
 {
     InsertClient("listemp", FullClient());
     QString form;
-    auto rs = ObjConnection().execute("select frmpath from FM_Forms where cat_id=1 order by frmid");
+    auto rs = shell::ObjConnection().execute("select frmpath from FM_Forms where cat_id=1 order by frmid");
     for (; !rs.eof() && form.isEmpty(); rs.moveNext())
         if (!QFile::exists(File("Reports/AFFIDAVIT/" + rs.field(0).text() + ".qor"))) form = rs.field(0).text();
     ASSERT_FALSE(form.isEmpty());
-    frmform* w = OpenClientMode("C001");
+    forms::frmform* w = OpenClientMode("C001");
     ASSERT_TRUE(SelectCategory(w, "AFFIDAVIT"));
     QString seen;
     bool editorOpenedFirst = true;
     QTimer::singleShot(0, [&] {
-        auto* help = qobject_cast<FrmHelp*>(QApplication::activeModalWidget());
+        auto* help = qobject_cast<forms::FrmHelp*>(QApplication::activeModalWidget());
         if (!help) return;
-        editorOpenedFirst = ObjEditorExists() && ObjEditor().DocumentPath() == TempDocumentPath();
+        editorOpenedFirst = shell::ObjEditorExists() && shell::ObjEditor().DocumentPath() == forms::TempDocumentPath();
         for (QLabel* l : help->findChildren<QLabel*>())
             if (l->text().startsWith("No Fields are inserted in selected form.")) seen = l->text();
         QTest::mouseClick(help->cmd1, Qt::LeftButton);
@@ -432,5 +432,5 @@ TEST_F(Filling, TheHelpDialogIsShownModallyBeforeTheContainerOpens)
     w->Act1(form, 1);
     EXPECT_EQ(seen, "No Fields are inserted in selected form. Please see help to know how to insert fields.");
     EXPECT_FALSE(editorOpenedFirst);
-    EXPECT_EQ(ObjEditor().DocumentPath(), TempDocumentPath());
+    EXPECT_EQ(shell::ObjEditor().DocumentPath(), forms::TempDocumentPath());
 }

@@ -25,8 +25,8 @@ void FormsTest::SetUp()
     launcher = std::make_unique<FakeLauncher>();
     UseSampleData(*env);
     RunCatalogueSteps();
-    RegisterFormsWindows();
-    MDIMain& main = MainWindow();
+    forms::RegisterFormsWindows();
+    shell::MDIMain& main = shell::MainWindow();
     main.resize(1100, 760);
     main.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
@@ -34,31 +34,31 @@ void FormsTest::SetUp()
 
 void FormsTest::TearDown()
 {
-    ReleaseMainWindow();
-    ReleaseObjUtility();
-    ReleaseObjEditor();
-    ClearWindowOpeners();
+    shell::ReleaseMainWindow();
+    shell::ReleaseObjUtility();
+    shell::ReleaseObjEditor();
+    shell::ClearWindowOpeners();
     platform::SetAppTitle(QString());
     launcher.reset();
     DbTest::TearDown();
 }
 
-QString FormsTest::Root() const { return SuiteMode ? DataPath + QStringLiteral("/Yav Form") : DataPath; }
+QString FormsTest::Root() const { return shell::SuiteMode ? shell::DataPath + QStringLiteral("/Yav Form") : shell::DataPath; }
 
 void FormsTest::RunCommand(const QString& key)
 {
-    platform::menu::MenuTool* tool = MainWindow().SmartMenu()->FindTool(key);
+    platform::menu::MenuTool* tool = shell::MainWindow().SmartMenu()->FindTool(key);
     ASSERT_NE(tool, nullptr) << key.toStdString();
     tool->Action()->trigger();
 }
 
-frmform* FormsTest::OpenBlank()
+forms::frmform* FormsTest::OpenBlank()
 {
     RunCommand(QStringLiteral("mnublank"));
     return Window();
 }
 
-frmform* FormsTest::OpenModify()
+forms::frmform* FormsTest::OpenModify()
 {
     RunCommand(QStringLiteral("mnuedit"));
     return Window();
@@ -67,10 +67,10 @@ frmform* FormsTest::OpenModify()
 namespace {
 
 // Stands in for the client list: its grid's selected row is the current client.
-class StandInClientList : public QWidget, public CurrentClientHolder {
+class StandInClientList : public QWidget, public forms::CurrentClientHolder {
 public:
     platform::grid::FlexGrid* grid = new platform::grid::FlexGrid(this);
-    ClientListRow SelectedClient() const override { return ClientOnRow(*grid); }
+    forms::ClientListRow SelectedClient() const override { return forms::ClientOnRow(*grid); }
 };
 
 }  // namespace
@@ -88,21 +88,21 @@ platform::grid::FlexGrid* FormsTest::OpenClientList(const QString& code, const Q
     grid->SetTextMatrix(1, 0, code);
     grid->SetTextMatrix(1, 1, name);
     grid->SetTextMatrix(1, 2, status);
-    MainWindow().AddChildWindow(list);
+    shell::MainWindow().AddChildWindow(list);
     grid->SetRow(1);
     return grid;
 }
 
-frmform* FormsTest::OpenClientMode(const QString& code)
+forms::frmform* FormsTest::OpenClientMode(const QString& code)
 {
-    edform = false;
-    ClientMode = true;
-    DirectMode = false;
+    shell::edform = false;
+    shell::ClientMode = true;
+    shell::DirectMode = false;
     OpenClientList(code, QStringLiteral("Asha Rao"), QStringLiteral("Individual"));
-    return qobject_cast<frmform*>(OpenRegisteredWindow(QStringLiteral("frmform")));
+    return qobject_cast<forms::frmform*>(shell::OpenRegisteredWindow(QStringLiteral("frmform")));
 }
 
-bool FormsTest::SelectCategory(frmform* w, const QString& name)
+bool FormsTest::SelectCategory(forms::frmform* w, const QString& name)
 {
     for (int r = 0; r < w->Category->Rows(); ++r)
         if (w->Category->TextMatrix(r, 0) == name) {
@@ -112,7 +112,7 @@ bool FormsTest::SelectCategory(frmform* w, const QString& name)
     return false;
 }
 
-bool FormsTest::SelectForm(frmform* w, const QString& name)
+bool FormsTest::SelectForm(forms::frmform* w, const QString& name)
 {
     for (int r = 0; r < w->Grid->Rows(); ++r)
         if (w->Grid->TextMatrix(r, 1) == name) {
@@ -122,14 +122,14 @@ bool FormsTest::SelectForm(frmform* w, const QString& name)
     return false;
 }
 
-QStringList FormsTest::ListedForms(frmform* w) const
+QStringList FormsTest::ListedForms(forms::frmform* w) const
 {
     QStringList out;
     for (int r = 0; r < w->Grid->Rows(); ++r) out << w->Grid->TextMatrix(r, 1);
     return out;
 }
 
-QStringList FormsTest::ListedCategories(frmform* w) const
+QStringList FormsTest::ListedCategories(forms::frmform* w) const
 {
     QStringList out;
     for (int r = 0; r < w->Category->Rows(); ++r) out << w->Category->TextMatrix(r, 0);
@@ -138,16 +138,16 @@ QStringList FormsTest::ListedCategories(frmform* w) const
 
 long long FormsTest::Count(const QString& sql, const QVariantList& params)
 {
-    return ObjConnection().execute(sql, params).field(0).toLongLong();
+    return shell::ObjConnection().execute(sql, params).field(0).toLongLong();
 }
 
 QString FormsTest::Text(const QString& sql, const QVariantList& params)
 {
-    auto rs = ObjConnection().execute(sql, params);
+    auto rs = shell::ObjConnection().execute(sql, params);
     return rs.eof() ? QString() : rs.field(0).text();
 }
 
-void FormsTest::Exec(const QString& sql, const QVariantList& params) { ObjConnection().execute(sql, params); }
+void FormsTest::Exec(const QString& sql, const QVariantList& params) { shell::ObjConnection().execute(sql, params); }
 
 long long FormsTest::AddFormRow(long long catId, const QString& name, const QString& frmpath)
 {

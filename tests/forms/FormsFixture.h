@@ -23,20 +23,20 @@ protected:
     // Runs a main-window menu command by its key.
     void RunCommand(const QString& key);
     // The open forms window, or nullptr.
-    frmform* Window() const { return FormsWindow(); }
+    forms::frmform* Window() const { return forms::FormsWindow(); }
     // Opens the forms window in blank, modify or client mode as the commands do.
-    frmform* OpenBlank();
-    frmform* OpenModify();
+    forms::frmform* OpenBlank();
+    forms::frmform* OpenModify();
     // A stand-in client list with one client row selected (code, name, status).
     platform::grid::FlexGrid* OpenClientList(const QString& code, const QString& name, const QString& status);
-    frmform* OpenClientMode(const QString& code = QStringLiteral("C001"));
+    forms::frmform* OpenClientMode(const QString& code = QStringLiteral("C001"));
 
     // Selects a category by name; false when it is not listed.
-    bool SelectCategory(frmform* w, const QString& name);
+    bool SelectCategory(forms::frmform* w, const QString& name);
     // Selects a form row of the forms grid by its (upper-case) name.
-    bool SelectForm(frmform* w, const QString& name);
-    QStringList ListedForms(frmform* w) const;
-    QStringList ListedCategories(frmform* w) const;
+    bool SelectForm(forms::frmform* w, const QString& name);
+    QStringList ListedForms(forms::frmform* w) const;
+    QStringList ListedCategories(forms::frmform* w) const;
 
     long long Count(const QString& sql, const QVariantList& params = {});
     QString Text(const QString& sql, const QVariantList& params = {});

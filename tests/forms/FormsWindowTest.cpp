@@ -29,14 +29,14 @@ QStringList Column(platform::db::Recordset rs)
 
 TEST_F(FormsTest, BlankFormsListsTheCategoriesByNameAndTheFirstCategorysForms)
 {
-    frmform* w = OpenBlank();
+    forms::frmform* w = OpenBlank();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->windowTitle(), "Blank Forms");
-    EXPECT_EQ(ListedCategories(w), Column(ObjConnection().execute("select catname from FM_Category order by catname")));
+    EXPECT_EQ(ListedCategories(w), Column(shell::ObjConnection().execute("select catname from FM_Category order by catname")));
     ASSERT_EQ(w->Category->Row(), 0);
     const QString first = w->Category->TextMatrix(0, 0);
-    EXPECT_EQ(CurrentCategory, first);
-    const QStringList expected = Column(ObjConnection().execute(
+    EXPECT_EQ(shell::CurrentCategory, first);
+    const QStringList expected = Column(shell::ObjConnection().execute(
         "select ucase(frmname) from FM_Forms f join FM_Category c on c.cat_id=f.cat_id where c.catname=? order by frmname",
         {first}));
     ASSERT_FALSE(expected.isEmpty());
@@ -62,19 +62,19 @@ TEST_F(FormsTest, BlankFormsListsTheCategoriesByNameAndTheFirstCategorysForms)
 
 TEST_F(FormsTest, ModifyModeEnablesModifyFormAndKeepsTheCommandsCaption)
 {
-    frmform* w = OpenModify();
+    forms::frmform* w = OpenModify();
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->mnumodf->Enabled());
     EXPECT_EQ(w->windowTitle(), "Edit Original Forms");
-    EXPECT_TRUE(edform);
+    EXPECT_TRUE(shell::edform);
 }
 
 TEST_F(FormsTest, NewCategoryIsEnabledOnlyForTheServerNamedLOCALHOST)
 {
     for (const auto& [name, enabled] : std::vector<std::pair<QString, bool>>{
              {"LOCALHOST", true}, {"localhost", false}, {"Localhost", false}, {"SERVER1", false}}) {
-        ServerName = name;
-        frmform* w = OpenBlank();
+        shell::ServerName = name;
+        forms::frmform* w = OpenBlank();
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->mnucat->Enabled(), enabled) << name.toStdString();
     }
@@ -83,22 +83,22 @@ TEST_F(FormsTest, NewCategoryIsEnabledOnlyForTheServerNamedLOCALHOST)
 TEST_F(FormsTest, ACategoryWithoutFormsListsNothingAndCountsZero)
 {
     AddCategoryRow("AAA EMPTY");
-    frmform* w = OpenBlank();
+    forms::frmform* w = OpenBlank();
     ASSERT_TRUE(SelectCategory(w, "AAA EMPTY"));
     EXPECT_EQ(w->Grid->Rows(), 0);
     EXPECT_EQ(w->b8SideTab4->Caption(), "Records :0");
-    EXPECT_EQ(CurrentCategory, "AAA EMPTY");
+    EXPECT_EQ(shell::CurrentCategory, "AAA EMPTY");
     ASSERT_TRUE(SelectCategory(w, "AUDIT"));
     EXPECT_EQ(w->Grid->Rows(), 4);
     EXPECT_EQ(w->b8SideTab4->Caption(), "Records :4");
-    EXPECT_EQ(CurrentCategory, "AUDIT");
+    EXPECT_EQ(shell::CurrentCategory, "AUDIT");
 }
 
 // A window opened by a command has the keyboard at once: F3 right after the
 // command reaches it, without a click into it first.
 TEST_F(FormsTest, TheOpenedWindowHasTheKeyboardAtOnce)
 {
-    MDIMain& main = MainWindow();
+    shell::MDIMain& main = shell::MainWindow();
     main.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
     for (const char* command : {"mnublank", "mnuedit"}) {
@@ -106,7 +106,7 @@ TEST_F(FormsTest, TheOpenedWindowHasTheKeyboardAtOnce)
         dialogs.inputPrompts.clear();
         dialogs.inputs = {QString()};
         RunCommand(QString::fromLatin1(command));
-        frmform* w = Window();
+        forms::frmform* w = Window();
         ASSERT_NE(w, nullptr);
         QWidget* focus = QApplication::focusWidget();
         ASSERT_NE(focus, nullptr);
@@ -119,10 +119,10 @@ TEST_F(FormsTest, TheOpenedWindowHasTheKeyboardAtOnce)
 
 TEST_F(FormsTest, F3SearchesTheSelectedCategoryOnceThenTheCategoryListsInFull)
 {
-    frmform* w = OpenBlank();
+    forms::frmform* w = OpenBlank();
     ASSERT_TRUE(SelectCategory(w, "AFFIDAVIT"));
     const int all = w->Grid->Rows();
-    const QStringList expected = Column(ObjConnection().execute(
+    const QStringList expected = Column(shell::ObjConnection().execute(
         "select ucase(frmname) from FM_Forms f join FM_Category c on c.cat_id=f.cat_id where c.catname='AFFIDAVIT' "
         "and frmname like '%duplicate%' order by frmname"));
     ASSERT_FALSE(expected.isEmpty());
@@ -134,7 +134,7 @@ TEST_F(FormsTest, F3SearchesTheSelectedCategoryOnceThenTheCategoryListsInFull)
     EXPECT_EQ(dialogs.inputPrompts[0], "Please Enter Keyword which you want to search in selected category");
     EXPECT_EQ(ListedForms(w), expected);
     EXPECT_EQ(w->b8SideTab4->Caption(), QStringLiteral("Records :%1").arg(expected.size()));
-    EXPECT_TRUE(SqlText.contains("like ?")) << SqlText.toStdString();
+    EXPECT_TRUE(forms::SqlText.contains("like ?")) << forms::SqlText.toStdString();
     EXPECT_TRUE(w->SearchKeyword.isEmpty());
 
     // Cancel, an empty answer and then a word no form holds.
@@ -154,38 +154,38 @@ TEST_F(FormsTest, F3SearchesTheSelectedCategoryOnceThenTheCategoryListsInFull)
 
 TEST_F(FormsTest, EscClosesTheWindowWhileAGridHasTheFocus)
 {
-    frmform* w = OpenBlank();
-    QPointer<frmform> guard(w);
+    forms::frmform* w = OpenBlank();
+    QPointer<forms::frmform> guard(w);
     w->Grid->setFocus();
     QTest::keyClick(w->Grid, Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(guard.isNull() || MainWindow().MdiArea()->subWindowList().isEmpty());
-    EXPECT_EQ(FormsWindow(), nullptr);
+    EXPECT_TRUE(guard.isNull() || shell::MainWindow().MdiArea()->subWindowList().isEmpty());
+    EXPECT_EQ(forms::FormsWindow(), nullptr);
 }
 
 TEST_F(FormsTest, BackClosesTheWindow)
 {
-    frmform* w = OpenBlank();
+    forms::frmform* w = OpenBlank();
     w->cmd1_Click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(FormsWindow(), nullptr);
+    EXPECT_EQ(forms::FormsWindow(), nullptr);
 }
 
 TEST_F(FormsTest, HelpOpensTheHelpFileBesideTheDataFolderExceptInTheWhiteLabelEdition)
 {
     QDir().mkpath(env->path("data/Help"));
-    frmform* w = OpenBlank();
+    forms::frmform* w = OpenBlank();
     w->mnuhlp_Click();
     ASSERT_EQ(launcher->opened.size(), 1);
     EXPECT_TRUE(launcher->opened[0].endsWith("/data/Help/Yav_Form_Manager.chm")) << launcher->opened[0].toStdString();
-    EditionCode = QStringLiteral("QORPRODUCT130");
+    shell::EditionCode = QStringLiteral("QORPRODUCT130");
     w->mnuhlp_Click();
     EXPECT_EQ(launcher->opened.size(), 1);
 }
 
 TEST_F(FormsTest, ClientModeShowsTheClientsStatusAndHidesTheBlankButton)
 {
-    frmform* w = OpenClientMode();
+    forms::frmform* w = OpenClientMode();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->windowTitle(), "Individual");
     EXPECT_TRUE(w->cmdblank->isHidden());
@@ -201,7 +201,7 @@ struct SavedWindowStandIn {
 TEST_F(FormsTest, ClosingInClientModeBringsBackTheSavedFormsOfAClientWhoHasThem)
 {
     SavedWindowStandIn saved;
-    RegisterWindowOpener("frmsave", [&saved]() -> QWidget* {
+    shell::RegisterWindowOpener("frmsave", [&saved]() -> QWidget* {
         ++saved.opened;
         auto* w = new QWidget;
         w->setObjectName("frmsave");
@@ -211,26 +211,26 @@ TEST_F(FormsTest, ClosingInClientModeBringsBackTheSavedFormsOfAClientWhoHasThem)
         auto* f = new QWidget(w);
         f->setObjectName("Frame3");
         saved.frame3 = f;
-        MainWindow().AddChildWindow(w);
+        shell::MainWindow().AddChildWindow(w);
         return w;
     });
     // Without a folder under SaveForm the client list stays alone.
-    frmform* w = OpenClientMode("C001 ");
+    forms::frmform* w = OpenClientMode("C001 ");
     w->cmd1_Click();
     EXPECT_EQ(saved.opened, 0);
 
-    QDir().mkpath(DataPath + "/SaveForm/C001");
-    w = qobject_cast<frmform*>(OpenRegisteredWindow("frmform"));
+    QDir().mkpath(shell::DataPath + "/SaveForm/C001");
+    w = qobject_cast<forms::frmform*>(shell::OpenRegisteredWindow("frmform"));
     ASSERT_NE(w, nullptr);
     w->cmd1_Click();
     EXPECT_EQ(saved.opened, 1);
     ASSERT_FALSE(saved.frame3.isNull());
     EXPECT_TRUE(saved.frame3->isHidden());
-    EXPECT_NE(ClientListWindow(), nullptr);
+    EXPECT_NE(forms::ClientListWindow(), nullptr);
 
     // Reached directly (blank mode), closing never goes to the saved forms.
-    DirectMode = true;
-    w = qobject_cast<frmform*>(OpenRegisteredWindow("frmform"));
+    shell::DirectMode = true;
+    w = qobject_cast<forms::frmform*>(shell::OpenRegisteredWindow("frmform"));
     w->cmd1_Click();
     EXPECT_EQ(saved.opened, 1);
 }
@@ -238,14 +238,14 @@ TEST_F(FormsTest, ClosingInClientModeBringsBackTheSavedFormsOfAClientWhoHasThem)
 TEST_F(FormsTest, ClosingInModifyModeClosesTheClientListToo)
 {
     OpenClientList("C001", "Asha Rao", "Individual");
-    edform = true;
-    DirectMode = true;
-    auto* w = qobject_cast<frmform*>(OpenRegisteredWindow("frmform"));
+    shell::edform = true;
+    shell::DirectMode = true;
+    auto* w = qobject_cast<forms::frmform*>(shell::OpenRegisteredWindow("frmform"));
     ASSERT_NE(w, nullptr);
-    ASSERT_NE(ClientListWindow(), nullptr);
+    ASSERT_NE(forms::ClientListWindow(), nullptr);
     w->cmd1_Click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(ClientListWindow(), nullptr);
+    EXPECT_EQ(forms::ClientListWindow(), nullptr);
 }
 
 TEST_F(FormsTest, AGridBoundToAResultShowsOneRowPerRecordAfterTheFixedCells)
@@ -257,7 +257,7 @@ TEST_F(FormsTest, AGridBoundToAResultShowsOneRowPerRecordAfterTheFixedCells)
     grid.SetTextMatrix(4, 1, "old");
     int changes = 0;
     QObject::connect(&grid, &platform::grid::FlexGrid::RowColChange, [&] { ++changes; });
-    grid.SetDataSource(ObjConnection().execute("select 'a' as x, 'b' as y union all select 'c', null"));
+    grid.SetDataSource(shell::ObjConnection().execute("select 'a' as x, 'b' as y union all select 'c', null"));
     ASSERT_EQ(grid.Rows(), 3);
     ASSERT_EQ(grid.Cols(), 3);
     EXPECT_EQ(grid.TextMatrix(0, 1), "x");
@@ -276,7 +276,7 @@ TEST_F(FormsTest, AGridBoundToAResultShowsOneRowPerRecordAfterTheFixedCells)
 
 TEST_F(FormsTest, ACategoryGoneFromTheCatalogueShowsTheErrorAndListsNoForms)
 {
-    frmform* w = OpenBlank();
+    forms::frmform* w = OpenBlank();
     ASSERT_TRUE(SelectCategory(w, "AUDIT"));
     ASSERT_EQ(w->Grid->Rows(), 4);
     Exec("delete from FM_Forms where cat_id=29");
@@ -291,7 +291,7 @@ TEST_F(FormsTest, ACategoryGoneFromTheCatalogueShowsTheErrorAndListsNoForms)
 
 TEST_F(FormsTest, TheButtonsTakeTheWindowsBackColourAndTheFrameStaysCentred)
 {
-    frmform* w = OpenBlank();
+    forms::frmform* w = OpenBlank();
     const uint32_t back = platform::ToOle(w->palette().color(QPalette::Window));
     for (controls::cmd* b : {w->mnumodf, w->mnucat, w->mnudelc, w->mnuforms, w->mnudelf, w->mnuhlp, w->cmd1})
         EXPECT_EQ(b->BackColor(), back) << b->objectName().toStdString();
@@ -302,13 +302,13 @@ TEST_F(FormsTest, TheButtonsTakeTheWindowsBackColourAndTheFrameStaysCentred)
 
 TEST_F(FormsTest, ScreenshotOfTheBlankFormsWindow)
 {
-    frmform* w = OpenBlank();
+    forms::frmform* w = OpenBlank();
     ASSERT_TRUE(SelectCategory(w, "AFFIDAVIT"));
     QCoreApplication::processEvents();
-    const QImage shot = MainWindow().grab().toImage();
+    const QImage shot = shell::MainWindow().grab().toImage();
     ASSERT_FALSE(shot.isNull());
     // The category grid's cells are white and the caption bars are drawn above the grids.
-    const QPoint cell = w->Category->viewport()->mapTo(&MainWindow(), QPoint(w->Category->viewport()->width() - 4,
+    const QPoint cell = w->Category->viewport()->mapTo(&shell::MainWindow(), QPoint(w->Category->viewport()->width() - 4,
                                                                                    w->Category->rowViewportPosition(1) + 4));
     EXPECT_EQ(shot.pixelColor(cell * shot.devicePixelRatio()).rgb() & 0xFFFFFF, 0xFFFFFFu);
     const QString dir = qEnvironmentVariable("YAV_TEST_ARTIFACTS");
@@ -317,16 +317,16 @@ TEST_F(FormsTest, ScreenshotOfTheBlankFormsWindow)
 
 TEST_F(FormsTest, TheToolbarsBlankFormsKeepsTheWindowsOwnCaption)
 {
-    MainWindow().Toolbar1_ButtonClick(2);
-    frmform* w = Window();
+    shell::MainWindow().Toolbar1_ButtonClick(2);
+    forms::frmform* w = Window();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->windowTitle(), "Modify Form");
-    EXPECT_FALSE(edform);
-    EXPECT_FALSE(ClientMode);
-    EXPECT_TRUE(DirectMode);
+    EXPECT_FALSE(shell::edform);
+    EXPECT_FALSE(shell::ClientMode);
+    EXPECT_TRUE(shell::DirectMode);
     // The next command closes it before it opens its own window.
     RunCommand("mnuedit");
     ASSERT_NE(Window(), nullptr);
-    EXPECT_EQ(MainWindow().MdiArea()->subWindowList().size(), 1);
+    EXPECT_EQ(shell::MainWindow().MdiArea()->subWindowList().size(), 1);
     EXPECT_TRUE(Window()->mnumodf->Enabled());
 }

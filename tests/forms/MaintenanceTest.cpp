@@ -35,20 +35,20 @@ class Maintenance : public FormsTest {
 protected:
     QString CategoryName(long long id) { return Text("select catname from FM_Category where cat_id=?", {id}); }
     // Adds a form through the dialog; returns the boxes' prompts.
-    QStringList AddForm(frmform* w, const QString& name, const QString& path)
+    QStringList AddForm(forms::frmform* w, const QString& name, const QString& path)
     {
         dialogs.boxes.clear();
-        Frm_Add_Form dialog(w);
+        forms::Frm_Add_Form dialog(w);
         dialogs.files = {path};
         dialog.txtform->setText(name);
         dialog.cmdbrow_Click();
         dialog.cmdad_Click();
         return dialogs.prompts();
     }
-    QStringList AddCategory(frmform* w, const QString& name)
+    QStringList AddCategory(forms::frmform* w, const QString& name)
     {
         dialogs.boxes.clear();
-        frmaddcat dialog(w);
+        forms::frmaddcat dialog(w);
         dialog.txtcat->setText(name);
         dialog.cmdadd_Click();
         return dialogs.prompts();
@@ -57,7 +57,7 @@ protected:
 
 TEST_F(Maintenance, DeletingAuditRemovesItsFormsRowAndFolderAndTheNextStartBringsTheRowsBack)
 {
-    frmform* w = OpenBlank();
+    forms::frmform* w = OpenBlank();
     ASSERT_TRUE(QDir(File("Reports/AUDIT")).exists());
     ASSERT_TRUE(SelectCategory(w, "AUDIT"));
     dialogs.answers = {platform::vbYes};
@@ -72,9 +72,9 @@ TEST_F(Maintenance, DeletingAuditRemovesItsFormsRowAndFolderAndTheNextStartBring
     EXPECT_FALSE(ListedCategories(w).contains("AUDIT"));
     EXPECT_EQ(w->Category->Row(), 1);
 
-    MarkShippedCategories();
-    RestoreShippedCategories();
-    RestoreShippedForms();
+    forms::MarkShippedCategories();
+    forms::RestoreShippedCategories();
+    forms::RestoreShippedForms();
     EXPECT_EQ(Text("select catname from FM_Category where cat_id=29"), "AUDIT");
     EXPECT_EQ(Count("select count(*) from FM_Forms where cat_id=29"), 4);
     EXPECT_FALSE(QDir(File("Reports/AUDIT")).exists());
@@ -82,7 +82,7 @@ TEST_F(Maintenance, DeletingAuditRemovesItsFormsRowAndFolderAndTheNextStartBring
 
 TEST_F(Maintenance, TheShippedCategoriesAndTheirFormsCannotBeRemoved)
 {
-    frmform* w = OpenBlank();
+    forms::frmform* w = OpenBlank();
     const long long forms = Count("select count(*) from FM_Forms");
     for (long long id : {1, 17, 28}) {
         const QString name = CategoryName(id);
@@ -110,19 +110,19 @@ TEST_F(Maintenance, TheShippedCategoriesAndTheirFormsCannotBeRemoved)
 
 TEST_F(Maintenance, AnsweringNoStillReloadsTheCategoriesAndSelectsTheSecond)
 {
-    frmform* w = OpenBlank();
+    forms::frmform* w = OpenBlank();
     ASSERT_TRUE(SelectCategory(w, "AUDIT"));
     dialogs.answers = {platform::vbNo};
     w->mnudelc_Click();
     EXPECT_EQ(Count("select count(*) from FM_Category where cat_id=29"), 1);
     EXPECT_EQ(w->Category->Row(), 1);
-    EXPECT_EQ(CurrentCategory, w->Category->TextMatrix(1, 0));
+    EXPECT_EQ(shell::CurrentCategory, w->Category->TextMatrix(1, 0));
     EXPECT_EQ(w->Category->TextMatrix(0, 0), Text("select catname from FM_Category order by catname limit 1"));
 }
 
 TEST_F(Maintenance, AddingACategoryCreatesItsFolderAndRowAndRelistsTheCategories)
 {
-    frmform* w = OpenBlank();
+    forms::frmform* w = OpenBlank();
     const long long next = Count("select max(cat_id)+1 from FM_Category");
     EXPECT_EQ(AddCategory(w, "MY DEEDS"), (QStringList{"Category Added Successfully"}));
     EXPECT_EQ(dialogs.boxes[0].icon(), platform::vbInformation);
@@ -145,14 +145,14 @@ TEST_F(Maintenance, AddingACategoryCreatesItsFolderAndRowAndRelistsTheCategories
         EXPECT_EQ(AddCategory(w, c.name), QStringList{c.message}) << c.name.toStdString();
         EXPECT_EQ(Count("select count(*) from FM_Category"), before);
     }
-    EXPECT_FALSE(QDir(DataPath + "/Reports/A").exists());
+    EXPECT_FALSE(QDir(shell::DataPath + "/Reports/A").exists());
 }
 
 // The names that would break a List.txt line or take a folder of the data
 // tree's own are refused where they are typed, with why; nothing is created.
 TEST_F(Maintenance, CategoryNamesThatBreakTheListOrTakeATreeFolderAreRefused)
 {
-    frmform* w = OpenBlank();
+    forms::frmform* w = OpenBlank();
     ASSERT_TRUE(QDir(File("Reports/Others")).exists());
     const QString listRule = "The category name cannot be used: " + platform::kListLineRule;
     struct Case {
@@ -196,7 +196,7 @@ TEST_F(Maintenance, DeletingACategoryKeepsFoldersThatTheTreeOrAShippedCategoryUs
     Exec("delete from FM_Forms where cat_id=30");
     Exec("delete from FM_Category where cat_id=30");
     WriteFile(File("Reports/MY DEEDS/deed.qor"), "{\\rtf1 mine}");
-    frmform* w = OpenBlank();
+    forms::frmform* w = OpenBlank();
     for (const char* name : {"Others", "excel", "fcra", "MY DEEDS"}) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(SelectCategory(w, name));
@@ -226,7 +226,7 @@ TEST_F(Maintenance, AUsersCategoryNamedLikeAShippedOneInOtherLettersIsNeverTaken
     AddFormRow(mine, "My Audit Note", "note.txt");
     const QString added = File("added.txt");
     WriteFile(added, "mine");
-    frmform* w = OpenBlank();
+    forms::frmform* w = OpenBlank();
     ASSERT_TRUE(SelectCategory(w, "audit"));
     EXPECT_EQ(ListedForms(w), QStringList{"MY AUDIT NOTE"});
     EXPECT_EQ(AddForm(w, "Added", added), QStringList{"FM_Forms Added Successfully"});
@@ -248,7 +248,7 @@ TEST_F(Maintenance, AUsersCategoryNamedLikeAShippedOneInOtherLettersIsNeverTaken
 
 TEST_F(Maintenance, NewCategoryAndAddNewFormsOpenTheirDialogsModally)
 {
-    frmform* w = OpenBlank();
+    forms::frmform* w = OpenBlank();
     for (auto [button, name] : {std::pair{w->mnucat, "frmaddcat"}, std::pair{w->mnuforms, "Frm_Add_Form"}}) {
         QString seen;
         QTimer::singleShot(0, [&] {
@@ -266,7 +266,7 @@ TEST_F(Maintenance, FormsAreAddedFrom28OnButDeletedOnlyAbove28)
 {
     const QString source = env->path("mine/lease note.txt");
     WriteFile(source, "Lease note #PAN#\n");
-    frmform* w = OpenBlank();
+    forms::frmform* w = OpenBlank();
     ASSERT_TRUE(SelectCategory(w, CategoryName(27)));
     EXPECT_EQ(AddForm(w, "Note", source),
               (QStringList{"Can't Add FM_Forms in this Category, Which is Provided by Company."}));
@@ -295,7 +295,7 @@ TEST_F(Maintenance, AFileWithAnApostropheIsCopiedListedOpenedAndDeleted)
     const QString source = env->path("mine/o'neil.txt");
     WriteFile(source, "O'Neil #PAN#\n");
     const long long id = AddCategoryRow("MY OWN");
-    frmform* w = OpenBlank();
+    forms::frmform* w = OpenBlank();
     ASSERT_TRUE(SelectCategory(w, "MY OWN"));
     EXPECT_EQ(AddForm(w, "O'Neil's note", source), (QStringList{"FM_Forms Added Successfully"}));
     const QString copy = File("Reports/MY OWN/o'neil.txt");
@@ -304,7 +304,7 @@ TEST_F(Maintenance, AFileWithAnApostropheIsCopiedListedOpenedAndDeleted)
 
     ASSERT_TRUE(SelectForm(w, "O'NEIL'S NOTE"));
     w->Grid_DblClick();
-    EXPECT_EQ(ObjEditor().DocumentPath(), copy);
+    EXPECT_EQ(shell::ObjEditor().DocumentPath(), copy);
 
     dialogs.boxes.clear();
     dialogs.answers = {platform::vbYes};
@@ -324,7 +324,7 @@ TEST_F(Maintenance, DeletingAUsersFormRemovesItsNameInEveryUserCategoryButOnlyTh
     AddFormRow(28, "Shared", "shared.txt");
     WriteFile(File("Reports/MINE A/shared.txt"), "a");
     WriteFile(File("Reports/MINE B/shared.txt"), "b");
-    frmform* w = OpenBlank();
+    forms::frmform* w = OpenBlank();
     ASSERT_TRUE(SelectCategory(w, "MINE B"));
     ASSERT_TRUE(SelectForm(w, "SHARED"));
     // The first row of that name is looked up: category A's (above 28), so the delete goes on.
@@ -341,7 +341,7 @@ TEST_F(Maintenance, DeletingAUsersCategoryRemovesItsFormsAndFolder)
     const long long id = AddCategoryRow("ZZ MINE");
     AddFormRow(id, "One", "one.txt");
     WriteFile(File("Reports/ZZ MINE/one.txt"), "1");
-    frmform* w = OpenBlank();
+    forms::frmform* w = OpenBlank();
     ASSERT_TRUE(SelectCategory(w, "ZZ MINE"));
     dialogs.answers = {platform::vbYes};
     w->mnudelc_Click();
@@ -354,7 +354,7 @@ TEST_F(Maintenance, DeletingAUsersCategoryRemovesItsFormsAndFolder)
 
 TEST_F(Maintenance, TheHelpDialogGrowsAndShrinksWithItsHelpButton)
 {
-    FrmHelp help;
+    forms::FrmHelp help;
     EXPECT_EQ(help.windowTitle(), "Form Manager");
     EXPECT_EQ(help.height(), platform::TwipsToPixelsY(1965));
     EXPECT_EQ(help.cmd2->Caption(), "&Help");
@@ -373,10 +373,10 @@ TEST_F(Maintenance, TheHelpDialogGrowsAndShrinksWithItsHelpButton)
 
 TEST_F(Maintenance, BrowsingKeepsThePreviousChoiceWhenCancelled)
 {
-    frmform* w = OpenBlank();
-    Frm_Add_Form dialog(w);
+    forms::frmform* w = OpenBlank();
+    forms::Frm_Add_Form dialog(w);
     EXPECT_TRUE(dialog.txtpath->isReadOnly());
-    EXPECT_EQ(Frm_Add_Form::DialogFilter(Frm_Add_Form::kFilter),
+    EXPECT_EQ(forms::Frm_Add_Form::DialogFilter(forms::Frm_Add_Form::kFilter),
               "QOR WORD File (*.qor);;Text Filex (*.txt);;Document Files (*.doc);;Rich Text Format (*.rtf);;Excel File "
               "Format (*.xls);;Acrobate Reader (*.pdf)");
     dialogs.files = {QString()};
@@ -394,10 +394,10 @@ TEST_F(Maintenance, BrowsingKeepsThePreviousChoiceWhenCancelled)
 
 TEST_F(Maintenance, TheMaintenanceDialogsHaveNoMaximiseButton)
 {
-    frmform* w = OpenBlank();
-    frmaddcat category(w);
-    Frm_Add_Form form(w);
-    FrmHelp help(w);
+    forms::frmform* w = OpenBlank();
+    forms::frmaddcat category(w);
+    forms::Frm_Add_Form form(w);
+    forms::FrmHelp help(w);
     const struct {
         QDialog* dialog;
         bool minimise;
@@ -423,7 +423,7 @@ TEST_F(Maintenance, TheMaintenanceDialogsHaveNoMaximiseButton)
 TEST_F(Maintenance, AFormWhoseFileCannotBeReadIsNotAdded)
 {
     const long long id = AddCategoryRow("MY OWN");
-    frmform* w = OpenBlank();
+    forms::frmform* w = OpenBlank();
     ASSERT_TRUE(SelectCategory(w, "MY OWN"));
     const QStringList prompts = AddForm(w, "Ghost", env->path("nowhere/ghost.txt"));
     ASSERT_EQ(prompts.size(), 1);
@@ -438,7 +438,7 @@ TEST_F(Maintenance, AFormWhoseCopyDoesNotFitIsNotAdded)
 {
     const long long id = AddCategoryRow("MY OWN");
     WriteFile(env->path("mine/deed.qor"), QByteArray(20000, 'd'));
-    frmform* w = OpenBlank();
+    forms::frmform* w = OpenBlank();
     ASSERT_TRUE(SelectCategory(w, "MY OWN"));
     QStringList prompts;
     {

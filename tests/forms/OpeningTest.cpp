@@ -22,7 +22,7 @@ struct Flags {
     bool edit, fields, saveAs;
     bool operator==(const Flags&) const = default;
 };
-Flags EditorFlags() { return {ObjEditor().AllowEdit(), ObjEditor().AllowFields(), ObjEditor().AllowSaveAs()}; }
+Flags EditorFlags() { return {shell::ObjEditor().AllowEdit(), shell::ObjEditor().AllowFields(), shell::ObjEditor().AllowSaveAs()}; }
 std::ostream& operator<<(std::ostream& o, const Flags& f) { return o << f.edit << f.fields << f.saveAs; }
 
 void WriteFile(const QString& path, const QByteArray& bytes)
@@ -41,7 +41,7 @@ class Opening : public FormsTest {
 protected:
     QString CategoryName(long long id) { return Text("select catname from FM_Category where cat_id=?", {id}); }
     // Selects the form of a category by its path and double-clicks it.
-    void OpenForm(frmform* w, const QString& category, const QString& frmpath)
+    void OpenForm(forms::frmform* w, const QString& category, const QString& frmpath)
     {
         ASSERT_TRUE(SelectCategory(w, category)) << category.toStdString();
         const QString name = Text("select ucase(frmname) from FM_Forms f join FM_Category c on c.cat_id=f.cat_id "
@@ -54,7 +54,7 @@ protected:
     // A shipped form of a category whose template files are as asked.
     QString ShippedForm(const QString& category, bool hex, bool qor)
     {
-        auto rs = ObjConnection().execute(
+        auto rs = shell::ObjConnection().execute(
             "select frmpath from FM_Forms f join FM_Category c on c.cat_id=f.cat_id where c.catname=? order by frmid",
             {category});
         for (; !rs.eof(); rs.moveNext()) {
@@ -69,7 +69,7 @@ protected:
         ADD_FAILURE() << "no form in " << category.toStdString();
         return {};
     }
-    frmform* OpenIn(int mode)
+    forms::frmform* OpenIn(int mode)
     {
         if (mode == 0) return OpenBlank();
         if (mode == 1) return OpenModify();
@@ -95,23 +95,23 @@ TEST_F(Opening, ReturnAndCompanyFormsOpenAsPdfInEveryMode)
     for (int mode = 0; mode < 3; ++mode)
         for (const Case& c : cases) {
             launcher->opened.clear();
-            frmform* w = OpenIn(mode);
+            forms::frmform* w = OpenIn(mode);
             ASSERT_NE(w, nullptr);
             OpenForm(w, c.category, c.frmpath);
             ASSERT_EQ(launcher->opened.size(), 1) << mode << " " << c.frmpath.toStdString();
             EXPECT_EQ(launcher->opened[0], File(c.file)) << mode;
             EXPECT_TRUE(QFile::exists(launcher->opened[0]));
-            EXPECT_FALSE(ObjEditorExists() && ObjEditor().Window()->isVisible()) << mode;
+            EXPECT_FALSE(shell::ObjEditorExists() && shell::ObjEditor().Window()->isVisible()) << mode;
         }
 }
 
 TEST_F(Opening, AReturnFormWithoutAListedYearOpensAsATemplate)
 {
-    frmform* w = OpenBlank();
+    forms::frmform* w = OpenBlank();
     OpenForm(w, CategoryName(28), "frm1");
     EXPECT_TRUE(launcher->opened.isEmpty());
-    ASSERT_TRUE(ObjEditorExists());
-    EXPECT_TRUE(ObjEditor().Window()->isVisible());
+    ASSERT_TRUE(shell::ObjEditorExists());
+    EXPECT_TRUE(shell::ObjEditor().Window()->isVisible());
 }
 
 TEST_F(Opening, BlankFromTheContainerUnpacksIntoTheTemporaryDocumentEvenWithAModifiedCopy)
@@ -119,7 +119,7 @@ TEST_F(Opening, BlankFromTheContainerUnpacksIntoTheTemporaryDocumentEvenWithAMod
     const QString cat = "AFFIDAVIT";
     const QString form = ShippedForm(cat, true, false);
     WriteFile(File("NewReport/" + cat + "/" + form + ".qor"), kRtf);
-    frmform* w = OpenBlank();
+    forms::frmform* w = OpenBlank();
     // A real double-click on the form's row.
     ASSERT_TRUE(SelectCategory(w, cat));
     const QString name = Text("select ucase(frmname) from FM_Forms where cat_id=1 and frmpath=?", {form});
@@ -127,18 +127,18 @@ TEST_F(Opening, BlankFromTheContainerUnpacksIntoTheTemporaryDocumentEvenWithAMod
     const QRect cell = w->Grid->visualRect(w->Grid->model()->index(w->Grid->Row(), 1));
     QTest::mouseDClick(w->Grid->viewport(), Qt::LeftButton, {}, cell.center());
 
-    EXPECT_EQ(ObjEditor().DocumentPath(), TempDocumentPath());
+    EXPECT_EQ(shell::ObjEditor().DocumentPath(), forms::TempDocumentPath());
     // The caption names the form, not the temporary copy it was unpacked into.
-    const QString caption = ObjEditor().Window()->windowTitle();
+    const QString caption = shell::ObjEditor().Window()->windowTitle();
     EXPECT_TRUE(caption.endsWith(" - " + form) || caption.contains(" - " + form + " - ")) << caption.toStdString();
     EXPECT_FALSE(caption.contains("tmp")) << caption.toStdString();
-    EXPECT_TRUE(TempDocumentPath().startsWith(env->windowsFolder())) << TempDocumentPath().toStdString();
-    QFile tmp(TempDocumentPath());
+    EXPECT_TRUE(forms::TempDocumentPath().startsWith(env->windowsFolder())) << forms::TempDocumentPath().toStdString();
+    QFile tmp(forms::TempDocumentPath());
     ASSERT_TRUE(tmp.open(QIODevice::ReadOnly));
-    EXPECT_EQ(tmp.readAll(), ObjUtility().UnpackDocument(File("Reports/" + cat + "/" + form + ".hex"),
+    EXPECT_EQ(tmp.readAll(), shell::ObjUtility().UnpackDocument(File("Reports/" + cat + "/" + form + ".hex"),
                                                           platform::ContainerPassword()));
     EXPECT_EQ(EditorFlags(), (Flags{true, true, true}));
-    EXPECT_FALSE(ObjEditor().Document().toPlainText().contains("Modified copy"));
+    EXPECT_FALSE(shell::ObjEditor().Document().toPlainText().contains("Modified copy"));
 }
 
 TEST_F(Opening, ModifyAndFillingPreferTheModifiedCopy)
@@ -147,49 +147,49 @@ TEST_F(Opening, ModifyAndFillingPreferTheModifiedCopy)
     const QString form = ShippedForm(cat, true, true);
     const QString copy = File("NewReport/" + cat + "/" + form + ".qor");
     WriteFile(copy, kRtf);
-    frmform* w = OpenModify();
+    forms::frmform* w = OpenModify();
     OpenForm(w, cat, form);
-    EXPECT_EQ(ObjEditor().DocumentPath(), copy);
+    EXPECT_EQ(shell::ObjEditor().DocumentPath(), copy);
     EXPECT_EQ(EditorFlags(), (Flags{true, true, false}));
-    EXPECT_EQ(ObjEditor().SavePath(), copy);
+    EXPECT_EQ(shell::ObjEditor().SavePath(), copy);
 
     w = OpenClientMode();
     OpenForm(w, cat, form);
-    EXPECT_EQ(ObjEditor().DocumentPath(), copy);
+    EXPECT_EQ(shell::ObjEditor().DocumentPath(), copy);
 }
 
 TEST_F(Opening, AShippedTemplateWithoutContainerOpensWithoutTouchingTheFlags)
 {
     const QString cat = "AGREEMENT";
     const QString form = ShippedForm(cat, false, true);
-    ObjEditor().SetEditModes(false, false, false);
-    frmform* w = OpenBlank();
+    shell::ObjEditor().SetEditModes(false, false, false);
+    forms::frmform* w = OpenBlank();
     OpenForm(w, cat, form);
-    EXPECT_EQ(ObjEditor().DocumentPath(), File("Reports/" + cat + "/" + form + ".qor"));
+    EXPECT_EQ(shell::ObjEditor().DocumentPath(), File("Reports/" + cat + "/" + form + ".qor"));
     EXPECT_EQ(EditorFlags(), (Flags{false, false, false}));
-    EXPECT_TRUE(ObjEditor().Window()->isVisible());
+    EXPECT_TRUE(shell::ObjEditor().Window()->isVisible());
 
     // For modification it gets the template save target, still without flags.
     w = OpenModify();
     OpenForm(w, cat, form);
     EXPECT_EQ(EditorFlags(), (Flags{false, false, false}));
-    EXPECT_EQ(ObjEditor().SavePath(), File("NewReport/" + cat + "/" + form + ".qor"));
+    EXPECT_EQ(shell::ObjEditor().SavePath(), File("NewReport/" + cat + "/" + form + ".qor"));
 }
 
 TEST_F(Opening, ModifyFromTheContainerTakesItsFlagsFromTheMode)
 {
     for (bool suite : {false, true}) {
-        SuiteMode = suite;
-        if (suite) GenerateSample(DataPath + "/Yav Form");
+        shell::SuiteMode = suite;
+        if (suite) GenerateSample(shell::DataPath + "/Yav Form");
         const QString cat = "AFFIDAVIT";
         const QString form = ShippedForm(cat, true, false);
-        frmform* w = OpenModify();
+        forms::frmform* w = OpenModify();
         OpenForm(w, cat, form);
-        EXPECT_EQ(ObjEditor().DocumentPath(), TempDocumentPath()) << suite;
+        EXPECT_EQ(shell::ObjEditor().DocumentPath(), forms::TempDocumentPath()) << suite;
         EXPECT_EQ(EditorFlags(), (Flags{true, true, !suite})) << suite;
-        EXPECT_EQ(ObjEditor().SavePath(), File("NewReport/" + cat + "/" + form + ".qor")) << suite;
+        EXPECT_EQ(shell::ObjEditor().SavePath(), File("NewReport/" + cat + "/" + form + ".qor")) << suite;
         if (suite) {
-            EXPECT_TRUE(ObjEditor().SavePath().contains("/Yav Form/NewReport/"));
+            EXPECT_TRUE(shell::ObjEditor().SavePath().contains("/Yav Form/NewReport/"));
         }
     }
 }
@@ -200,21 +200,21 @@ TEST_F(Opening, IncomeTaxFormsOpenTheirWordDocument)
     const QString form = "Form61A";
     const QString doc = File("Reports/IT/FORM NO._61A.doc");
     ASSERT_TRUE(QFile::exists(doc));
-    ObjEditor().SetEditModes(false, false, false);
-    frmform* w = OpenBlank();
+    shell::ObjEditor().SetEditModes(false, false, false);
+    forms::frmform* w = OpenBlank();
     OpenForm(w, cat, form);
-    EXPECT_EQ(ObjEditor().DocumentPath(), doc);
+    EXPECT_EQ(shell::ObjEditor().DocumentPath(), doc);
     EXPECT_EQ(EditorFlags(), (Flags{false, false, false}));
     // LibreOffice's road, which keeps the document's own A4 page
-    EXPECT_TRUE(ObjEditor().Document().toPlainText().contains("Permanent Account Number: __________"));
-    EXPECT_EQ(platform::richtext::GetPageSetup(ObjEditor().Document()).paperWidth, 11906);
+    EXPECT_TRUE(shell::ObjEditor().Document().toPlainText().contains("Permanent Account Number: __________"));
+    EXPECT_EQ(platform::richtext::GetPageSetup(shell::ObjEditor().Document()).paperWidth, 11906);
     EXPECT_TRUE(dialogs.boxes.empty()) << dialogs.prompts().join(" | ").toStdString();
 
     w = OpenModify();
     OpenForm(w, cat, form);
-    EXPECT_EQ(ObjEditor().DocumentPath(), doc);
+    EXPECT_EQ(shell::ObjEditor().DocumentPath(), doc);
     EXPECT_EQ(EditorFlags(), (Flags{true, true, true}));
-    EXPECT_FALSE(ObjEditor().HasSaveTarget());
+    EXPECT_FALSE(shell::ObjEditor().HasSaveTarget());
 }
 
 TEST_F(Opening, TheUsersOwnFilesOpenByTheirKindAndMode)
@@ -248,8 +248,8 @@ TEST_F(Opening, TheUsersOwnFilesOpenByTheirKindAndMode)
     };
     for (const Case& c : cases) {
         launcher->opened.clear();
-        ObjEditor().SetEditModes(false, false, false);
-        frmform* w = OpenIn(c.mode);
+        shell::ObjEditor().SetEditModes(false, false, false);
+        forms::frmform* w = OpenIn(c.mode);
         OpenForm(w, cat, c.frmpath);
         const QString file = File(folder + c.frmpath);
         const std::string what = c.frmpath.toStdString() + " mode " + std::to_string(c.mode);
@@ -261,10 +261,10 @@ TEST_F(Opening, TheUsersOwnFilesOpenByTheirKindAndMode)
             EXPECT_TRUE(launcher->opened.isEmpty()) << what;
             EXPECT_EQ(EditorFlags(), c.flags) << what;
             if (!c.frmpath.endsWith("pdf")) {
-                EXPECT_EQ(ObjEditor().DocumentPath(), file) << what;
+                EXPECT_EQ(shell::ObjEditor().DocumentPath(), file) << what;
             }
             if (c.saveTarget) {
-                EXPECT_EQ(ObjEditor().SavePath(), File("NewReport/" + cat + "/mine.qor")) << what;
+                EXPECT_EQ(shell::ObjEditor().SavePath(), File("NewReport/" + cat + "/mine.qor")) << what;
             }
         }
     }
@@ -275,9 +275,9 @@ TEST_F(Opening, AFormNameWithAnApostropheIsFound)
     const QString cat = CategoryName(33);
     WriteFile(File("Reports/" + cat + "/deed.txt"), "O'Brien's deed\n");
     AddFormRow(33, "O'Brien's deed", "deed.txt");
-    frmform* w = OpenBlank();
+    forms::frmform* w = OpenBlank();
     OpenForm(w, cat, "deed.txt");
-    EXPECT_EQ(ObjEditor().DocumentPath(), File("Reports/" + cat + "/deed.txt"));
+    EXPECT_EQ(shell::ObjEditor().DocumentPath(), File("Reports/" + cat + "/deed.txt"));
     EXPECT_TRUE(dialogs.boxes.empty());
 }
 
@@ -285,21 +285,21 @@ TEST_F(Opening, EnterAndModifyFormOpenLikeADoubleClick)
 {
     const QString cat = "AFFIDAVIT";
     const QString form = ShippedForm(cat, false, true);
-    frmform* w = OpenModify();
+    forms::frmform* w = OpenModify();
     ASSERT_TRUE(SelectCategory(w, cat));
     ASSERT_TRUE(SelectForm(w, Text("select ucase(frmname) from FM_Forms where cat_id=1 and frmpath=?", {form})));
     w->Grid->setFocus();
     QTest::keyClick(w->Grid, Qt::Key_Return);
-    EXPECT_EQ(ObjEditor().SavePath(), File("NewReport/" + cat + "/" + form + ".qor"));
-    ReleaseObjEditor();
+    EXPECT_EQ(shell::ObjEditor().SavePath(), File("NewReport/" + cat + "/" + form + ".qor"));
+    shell::ReleaseObjEditor();
     QTest::mouseClick(w->mnumodf, Qt::LeftButton);
-    ASSERT_TRUE(ObjEditorExists());
-    EXPECT_EQ(ObjEditor().DocumentPath(), File("Reports/" + cat + "/" + form + ".qor"));
+    ASSERT_TRUE(shell::ObjEditorExists());
+    EXPECT_EQ(shell::ObjEditor().DocumentPath(), File("Reports/" + cat + "/" + form + ".qor"));
 }
 
 TEST_F(Opening, AFormThatIsNoLongerInTheCatalogueShowsTheErrorAndOpensNothing)
 {
-    frmform* w = OpenBlank();
+    forms::frmform* w = OpenBlank();
     w->Grid->SetRows(1);
     w->Grid->SetTextMatrix(0, 1, "NO SUCH FORM");
     w->Grid->SetRow(0);
@@ -308,31 +308,31 @@ TEST_F(Opening, AFormThatIsNoLongerInTheCatalogueShowsTheErrorAndOpensNothing)
     EXPECT_EQ(dialogs.boxes[0].icon(), 0);
     EXPECT_FALSE(dialogs.boxes[0].prompt.isEmpty());
     EXPECT_TRUE(launcher->opened.isEmpty());
-    EXPECT_FALSE(ObjEditorExists() && ObjEditor().Window()->isVisible());
+    EXPECT_FALSE(shell::ObjEditorExists() && shell::ObjEditor().Window()->isVisible());
 }
 
 TEST_F(Opening, ATemplateSavedForModificationIsOpenedFromNewReportThereafter)
 {
     const QString cat = "AFFIDAVIT";
     const QString form = ShippedForm(cat, true, false);
-    frmform* w = OpenModify();
+    forms::frmform* w = OpenModify();
     OpenForm(w, cat, form);
-    ASSERT_EQ(ObjEditor().DocumentPath(), TempDocumentPath());
-    ObjEditor().EditorText().SetSelStart(0);
-    ObjEditor().EditorText().SetSelText("Changed by the practice. ");
-    ASSERT_TRUE(ObjEditor().Save());
+    ASSERT_EQ(shell::ObjEditor().DocumentPath(), forms::TempDocumentPath());
+    shell::ObjEditor().EditorText().SetSelStart(0);
+    shell::ObjEditor().EditorText().SetSelText("Changed by the practice. ");
+    ASSERT_TRUE(shell::ObjEditor().Save());
     const QString copy = File("NewReport/" + cat + "/" + form + ".qor");
     ASSERT_TRUE(QFile::exists(copy));
 
     w = OpenModify();
     OpenForm(w, cat, form);
-    EXPECT_EQ(ObjEditor().DocumentPath(), copy);
-    EXPECT_TRUE(ObjEditor().Document().toPlainText().startsWith("Changed by the practice. "));
+    EXPECT_EQ(shell::ObjEditor().DocumentPath(), copy);
+    EXPECT_TRUE(shell::ObjEditor().Document().toPlainText().startsWith("Changed by the practice. "));
 
     w = OpenBlank();
     OpenForm(w, cat, form);
-    EXPECT_EQ(ObjEditor().DocumentPath(), TempDocumentPath());
-    EXPECT_FALSE(ObjEditor().Document().toPlainText().contains("Changed by the practice."));
+    EXPECT_EQ(shell::ObjEditor().DocumentPath(), forms::TempDocumentPath());
+    EXPECT_FALSE(shell::ObjEditor().Document().toPlainText().contains("Changed by the practice."));
 }
 
 TEST_F(Opening, ADocumentThatCannotBeReadSaysWhyAndTheEditorNeverShowsAnotherInItsPlace)
@@ -342,12 +342,12 @@ TEST_F(Opening, ADocumentThatCannotBeReadSaysWhyAndTheEditorNeverShowsAnotherInI
     const QString packed = ShippedForm("AFFIDAVIT", true, false);
     const QString goodFile = File("Reports/AGREEMENT/" + good + ".qor");
     const QString goodTarget = File("NewReport/AGREEMENT/" + good + ".qor");
-    ObjEditor().SetEditModes(false, false, false);  // a shipped template keeps them
-    frmform* w = OpenModify();
+    shell::ObjEditor().SetEditModes(false, false, false);  // a shipped template keeps them
+    forms::frmform* w = OpenModify();
     OpenForm(w, "AGREEMENT", good);
-    ASSERT_EQ(ObjEditor().DocumentPath(), goodFile);
-    ASSERT_EQ(ObjEditor().SavePath(), goodTarget);
-    const QString goodText = ObjEditor().EditorText().Text();
+    ASSERT_EQ(shell::ObjEditor().DocumentPath(), goodFile);
+    ASSERT_EQ(shell::ObjEditor().SavePath(), goodTarget);
+    const QString goodText = shell::ObjEditor().EditorText().Text();
     const Flags goodFlags = EditorFlags();
 
     QByteArray noise;
@@ -370,7 +370,7 @@ TEST_F(Opening, ADocumentThatCannotBeReadSaysWhyAndTheEditorNeverShowsAnotherInI
         {"damaged container, blank", packed, 0}, {"damaged container, filled", packed, 2},
         {"no file at all, modify", plain, 1, true},
     };
-    SetFieldsHelpHook([](QWidget*) {});  // the filler shows its help before unpacking
+    forms::SetFieldsHelpHook([](QWidget*) {});  // the filler shows its help before unpacking
     for (const Case& c : cases) {
         if (c.remove) QFile::remove(File("Reports/AFFIDAVIT/" + plain + ".qor"));
         dialogs.boxes.clear();
@@ -380,18 +380,18 @@ TEST_F(Opening, ADocumentThatCannotBeReadSaysWhyAndTheEditorNeverShowsAnotherInI
                                                                                       << dialogs.prompts().join(" | ").toStdString();
         EXPECT_EQ(dialogs.boxes.back().icon(), platform::vbExclamation) << c.what;
         // the document on show keeps its own path, text and save target
-        EXPECT_EQ(ObjEditor().DocumentPath(), goodFile) << c.what;
-        EXPECT_EQ(ObjEditor().EditorText().Text(), goodText) << c.what;
-        EXPECT_EQ(ObjEditor().SavePath(), goodTarget) << c.what;
+        EXPECT_EQ(shell::ObjEditor().DocumentPath(), goodFile) << c.what;
+        EXPECT_EQ(shell::ObjEditor().EditorText().Text(), goodText) << c.what;
+        EXPECT_EQ(shell::ObjEditor().SavePath(), goodTarget) << c.what;
         EXPECT_EQ(EditorFlags(), goodFlags) << c.what;
     }
 
     // Without a document before, the editor does not show at all.
-    ReleaseObjEditor();
+    shell::ReleaseObjEditor();
     dialogs.boxes.clear();
     w = OpenBlank();
     OpenForm(w, "AFFIDAVIT", packed);
     EXPECT_EQ(dialogs.boxes.size(), 1u);
-    EXPECT_FALSE(ObjEditorExists() && ObjEditor().Window()->isVisible());
-    SetFieldsHelpHook(nullptr);
+    EXPECT_FALSE(shell::ObjEditorExists() && shell::ObjEditor().Window()->isVisible());
+    forms::SetFieldsHelpHook(nullptr);
 }

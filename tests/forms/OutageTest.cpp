@@ -24,13 +24,13 @@ protected:
         platform::db::Connection admin;
         admin.open(server.connectionString("mysql"));
         admin.execute(QString("CREATE DATABASE `%1` CHARACTER SET utf8mb4").arg(database));
-        ServerPort = server.port();
-        ObjConnection().open(BuildConnectionString(database));
+        shell::ServerPort = server.port();
+        shell::ObjConnection().open(shell::BuildConnectionString(database));
         RunCatalogueSteps();
     }
     void closeForms()
     {
-        if (frmform* w = Window()) {
+        if (forms::frmform* w = Window()) {
             if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) sub->close();
             else w->close();
         }
@@ -60,7 +60,7 @@ TEST_F(FormsOutageTest, WhileTheServerIsAwayOneMessageSaysSoAndTheFormsComeBackW
 
     // Back again: the same run of the program lists the catalogue.
     ASSERT_TRUE(server.start());
-    frmform* w = OpenBlank();
+    forms::frmform* w = OpenBlank();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(ListedCategories(w), categories);
     EXPECT_FALSE(ListedForms(w).isEmpty());

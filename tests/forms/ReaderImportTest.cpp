@@ -70,11 +70,11 @@ protected:
 
     void SetUp() override
     {
-        DataPath = env.path(QStringLiteral("suite/Yav Data"));
-        QDir().mkpath(DataPath);
-        SetReaderAttemptPause(1);
+        shell::DataPath = env.path(QStringLiteral("suite/Yav Data"));
+        QDir().mkpath(shell::DataPath);
+        forms::SetReaderAttemptPause(1);
     }
-    void TearDown() override { SetReaderAttemptPause(500); }
+    void TearDown() override { forms::SetReaderAttemptPause(500); }
     QString Reader(const QString& relative, const QByteArray& version)
     {
         return env.write(relative, QByteArray("MZ program\n") + version);
@@ -104,7 +104,7 @@ TEST_F(ReaderImport, TheReaderPathIsTheTextBeforeTheSwitch)
         {"", ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ReaderPathOfCommand(QString::fromLatin1(c.command)), QString::fromLatin1(c.path)) << c.command;
+        EXPECT_EQ(forms::ReaderPathOfCommand(QString::fromLatin1(c.command)), QString::fromLatin1(c.path)) << c.command;
 }
 
 TEST_F(ReaderImport, VersionsSevenAndEightAreDrivenOthersLeadToTheOffer)
@@ -114,9 +114,9 @@ TEST_F(ReaderImport, VersionsSevenAndEightAreDrivenOthersLeadToTheOffer)
         int drivenAs;
     } cases[] = {{"7.0.8.0", 7}, {"6.1.8.3", 7}, {"7.1.0.0", 7}, {"8.1.2.0", 8}, {"8.0.0.1", 8},
                  {"9.0.0.0", 0}, {"6.0.0.0", 0}, {"10.1.8.0", 7}, {"7.0", 7},     {"", 7}};
-    for (const auto& c : cases) EXPECT_EQ(ReaderVersionOf(QString::fromLatin1(c.version)), c.drivenAs) << c.version;
-    EXPECT_EQ(ReaderWindowTitle(8, QStringLiteral("Form 16")), QStringLiteral("Form 16 - Adobe Reader"));
-    EXPECT_EQ(ReaderWindowTitle(7, QStringLiteral("Form 16")), QStringLiteral("Adobe Reader - [Form 16]"));
+    for (const auto& c : cases) EXPECT_EQ(forms::ReaderVersionOf(QString::fromLatin1(c.version)), c.drivenAs) << c.version;
+    EXPECT_EQ(forms::ReaderWindowTitle(8, QStringLiteral("Form 16")), QStringLiteral("Form 16 - Adobe Reader"));
+    EXPECT_EQ(forms::ReaderWindowTitle(7, QStringLiteral("Form 16")), QStringLiteral("Adobe Reader - [Form 16]"));
 }
 
 TEST_F(ReaderImport, NoSuitableReaderOffersTheInstaller)
@@ -137,7 +137,7 @@ TEST_F(ReaderImport, NoSuitableReaderOffersTheInstaller)
         SetOpenCommand(c.command);
         dialogs.boxes.clear();
         dialogs.answers = {platform::vbNo};
-        EXPECT_FALSE(ImportXmlIntoPdf("form.pdf", "form", "data.xml")) << c.why;
+        EXPECT_FALSE(forms::ImportXmlIntoPdf("form.pdf", "form", "data.xml")) << c.why;
         ASSERT_EQ(dialogs.boxes.size(), 1u) << c.why;
         EXPECT_EQ(dialogs.boxes[0].prompt, kOffer);
         EXPECT_EQ(dialogs.boxes[0].style, platform::vbQuestion | platform::vbYesNo);
@@ -147,7 +147,7 @@ TEST_F(ReaderImport, NoSuitableReaderOffersTheInstaller)
     dialogs.boxes.clear();
     dialogs.answers = {platform::vbNo};
     reg::SetRegistryFile(env.path("settings/empty-registry.json"));
-    EXPECT_FALSE(ImportXmlIntoPdf("form.pdf", "form", "data.xml"));
+    EXPECT_FALSE(forms::ImportXmlIntoPdf("form.pdf", "form", "data.xml"));
     EXPECT_EQ(dialogs.prompts(), QStringList{kOffer});
 }
 
@@ -156,7 +156,7 @@ TEST_F(ReaderImport, YesRunsTheInstallerFromTheSupportFolderOrSaysItIsMissing)
     SetOpenCommand(QStringLiteral("C:\\none\\AcroRd32.exe /u \"%1\""));
     const QString support = env.path("suite/Qor Support");
     dialogs.answers = {platform::vbYes};
-    EXPECT_FALSE(ImportXmlIntoPdf("form.pdf", "form", "data.xml"));
+    EXPECT_FALSE(forms::ImportXmlIntoPdf("form.pdf", "form", "data.xml"));
     ASSERT_EQ(dialogs.boxes.size(), 2u);
     EXPECT_EQ(dialogs.boxes[1].prompt, env.path("suite") + "\\Qor Support\\AdbeRdr708_en_us.exe File Not Found");
     EXPECT_EQ(dialogs.boxes[1].style, platform::vbOKOnly);
@@ -165,7 +165,7 @@ TEST_F(ReaderImport, YesRunsTheInstallerFromTheSupportFolderOrSaysItIsMissing)
     env.write("suite/Qor Support/AdbeRdr708_en_US.exe", "installer");
     dialogs.boxes.clear();
     dialogs.answers = {platform::vbYes};
-    EXPECT_FALSE(ImportXmlIntoPdf("form.pdf", "form", "data.xml"));
+    EXPECT_FALSE(forms::ImportXmlIntoPdf("form.pdf", "form", "data.xml"));
     EXPECT_EQ(dialogs.prompts(), QStringList{kOffer});
     ASSERT_EQ(launcher.starts.size(), 1u);
     EXPECT_EQ(platform::NativePath(launcher.starts[0].program), support + "/AdbeRdr708_en_US.exe");
@@ -177,7 +177,7 @@ TEST_F(ReaderImport, AnEmptyArgumentGivesTrueWithoutStartingAnything)
 {
     const QString reader = Reader(QStringLiteral("r7/AcroRd32.exe"), VersionResource(7, 0, 8, 0));
     SetOpenCommand(Backslashed(reader) + " /u \"%1\"");
-    EXPECT_TRUE(ImportXmlIntoPdf(QString(), "form", "data.xml"));
+    EXPECT_TRUE(forms::ImportXmlIntoPdf(QString(), "form", "data.xml"));
     EXPECT_TRUE(launcher.starts.empty());
     EXPECT_TRUE(dialogs.boxes.empty());
 }
@@ -188,7 +188,7 @@ TEST_F(ReaderImport, WithoutAnXDisplayTheAttemptsRunOutWithTheCriticalMessage)
     qunsetenv("DISPLAY");
     const QString reader = Reader(QStringLiteral("r8/AcroRd32.exe"), VersionResource(8, 1, 2, 0));
     SetOpenCommand(Backslashed(reader) + " /u \"%1\"");
-    EXPECT_TRUE(ImportXmlIntoPdf("\"/forms/Form 16.pdf\" /s", "Form 16", "/data/form16.xml"));
+    EXPECT_TRUE(forms::ImportXmlIntoPdf("\"/forms/Form 16.pdf\" /s", "Form 16", "/data/form16.xml"));
     ASSERT_EQ(launcher.starts.size(), 1u);
     EXPECT_EQ(platform::NativePath(launcher.starts[0].program), reader);
     EXPECT_EQ(launcher.starts[0].arguments, QStringList({"/forms/Form 16.pdf", "/s"}));
@@ -234,7 +234,7 @@ protected:
     void SetUp() override
     {
         ReaderImportBase::SetUp();
-        SetReaderAttemptPause(500);
+        forms::SetReaderAttemptPause(500);
         const QString xvfbExe = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
         ASSERT_FALSE(xvfbExe.isEmpty()) << "Xvfb is not installed";
         const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
@@ -342,7 +342,7 @@ TEST_F(ReaderOnDisplay, EachVersionGetsItsKeystrokes)
         const QString log = env.path(QStringLiteral("keys-%1.log").arg(n));
         qputenv("READER_STANDIN_LOG", log.toLocal8Bit());
         dialogs.boxes.clear();
-        EXPECT_TRUE(ImportXmlIntoPdf("\"" + pdf + "\"", "Form16", dataFile));
+        EXPECT_TRUE(forms::ImportXmlIntoPdf("\"" + pdf + "\"", "Form16", dataFile));
         const QStringList expected = QStringList{"start " + pdf} + c.keys;
         WaitFor([&] { return Log(log).size() >= expected.size(); }, 15000);
         EXPECT_EQ(Log(log), expected) << c.version[0] << "." << c.version[2];
@@ -357,7 +357,7 @@ TEST_F(ReaderOnDisplay, AnEmptyDataFileStartsTheReaderAndSendsNoKeys)
     SetOpenCommand(Backslashed(reader) + " /u \"%1\"");
     const QString log = env.path("keys.log");
     qputenv("READER_STANDIN_LOG", log.toLocal8Bit());
-    EXPECT_TRUE(ImportXmlIntoPdf(env.path("forms/Form16.pdf"), "Form16", QString()));
+    EXPECT_TRUE(forms::ImportXmlIntoPdf(env.path("forms/Form16.pdf"), "Form16", QString()));
     qunsetenv("READER_STANDIN_LOG");
     // The reader comes up on the PDF file and is left alone.
     EXPECT_TRUE(WaitFor([] { return platform::AppActivate("Form16 - Adobe Reader"); }, 15000));
@@ -373,7 +373,7 @@ TEST_F(ReaderOnDisplay, TenAttemptsRunOutWhenNoWindowHasTheTitle)
     const QString log = env.path("keys.log");
     qputenv("READER_STANDIN_LOG", log.toLocal8Bit());
     // The reader shows "Form16 - Adobe Reader"; the caller looks for another document.
-    EXPECT_TRUE(ImportXmlIntoPdf(env.path("forms/Form16.pdf"), "Form 17", env.path("data.xml")));
+    EXPECT_TRUE(forms::ImportXmlIntoPdf(env.path("forms/Form16.pdf"), "Form 17", env.path("data.xml")));
     qunsetenv("READER_STANDIN_LOG");
     EXPECT_EQ(dialogs.prompts(), QStringList{kGiveUp});
     EXPECT_EQ(dialogs.boxes.at(0).style, platform::vbCritical);

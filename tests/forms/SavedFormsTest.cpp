@@ -63,26 +63,26 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
     }
     // Filled Forms, then a pick of the client: the saved-forms window.
-    frmsave* OpenSaved()
+    forms::frmsave* OpenSaved()
     {
         Trigger(QStringLiteral("mnufilled"));
         Pick(1);
         Settle();
-        return Open<frmsave>(QStringLiteral("frmsave"));
+        return Open<forms::frmsave>(QStringLiteral("frmsave"));
     }
-    QStringList Row(frmsave* s, int row) const
+    QStringList Row(forms::frmsave* s, int row) const
     {
         return {s->Grid->TextMatrix(row, 0), s->Grid->TextMatrix(row, 1), s->Grid->TextMatrix(row, 2)};
     }
     // The form names listed below the header, in the grid's order.
-    static QStringList Listed(frmsave* s)
+    static QStringList Listed(forms::frmsave* s)
     {
         QStringList listed;
         for (int r = 1; r < s->Grid->Rows(); ++r) listed << s->Grid->TextMatrix(r, 1);
         return listed;
     }
     // Deletes a row, answering the question Yes.
-    void Delete(frmsave* s, int row)
+    void Delete(forms::frmsave* s, int row)
     {
         s->Grid->SetRow(row);
         dialogs.answers.push_back(platform::vbYes);
@@ -90,7 +90,7 @@ protected:
     }
     void CloseAll()
     {
-        UnloadAllChildForms(w->MdiArea());
+        shell::UnloadAllChildForms(w->MdiArea());
         Settle();
     }
     // Runs `step` in a child process that is killed at `at` of its file writes.
@@ -115,7 +115,7 @@ protected:
 TEST_F(SavedForms, ListsTheIndexLines)
 {
     WriteIndex("Affidavits,Form A,01/01/2026\r\n\r\nDeeds,Gift, deed,02/01/2026,x\r\nOnly\rCaf\xE9,Bill,3\n");
-    frmsave* s = OpenSaved();
+    forms::frmsave* s = OpenSaved();
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->windowTitle(), QString());
     EXPECT_EQ(s->Label1->text(), QStringLiteral("Individual"));
@@ -136,7 +136,7 @@ TEST_F(SavedForms, ListsTheIndexLines)
 TEST_F(SavedForms, NothingListedWithoutIndexOrInDirectMode)
 {
     {
-        frmsave* s = OpenSaved();
+        forms::frmsave* s = OpenSaved();
         ASSERT_NE(s, nullptr);
         EXPECT_EQ(s->Grid->Rows(), 1);
     }
@@ -146,11 +146,11 @@ TEST_F(SavedForms, NothingListedWithoutIndexOrInDirectMode)
     // Blank Forms, then the client list from the status bar.
     Trigger(QStringLiteral("mnublank"));
     CloseAll();
-    ASSERT_TRUE(DirectMode);
+    ASSERT_TRUE(shell::DirectMode);
     w->StBar_PanelDblClick(1);
     Pick(1);
     Settle();
-    frmsave* s = Open<frmsave>(QStringLiteral("frmsave"));
+    forms::frmsave* s = Open<forms::frmsave>(QStringLiteral("frmsave"));
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->Grid->Rows(), 1);
     for (controls::cmd* b : {s->Command2, s->Command3}) {
@@ -168,7 +168,7 @@ TEST_F(SavedForms, OpenHandsTheDocumentToTheEditor)
 {
     WriteIndex("Affidavits,Form A,01/01/2026\r\nAffidavits,,01/01/2026\r\n");
     WriteFile(QStringLiteral("Form A.qor"), "{\\rtf1 Hello}");
-    frmsave* s = OpenSaved();
+    forms::frmsave* s = OpenSaved();
     ASSERT_NE(s, nullptr);
     // The header row, and a row without a form name, are no selection.
     for (int row : {0, 2}) {
@@ -182,11 +182,11 @@ TEST_F(SavedForms, OpenHandsTheDocumentToTheEditor)
     dialogs.boxes.clear();
     QTest::keyClick(s->Grid, Qt::Key_Return);
     EXPECT_TRUE(dialogs.boxes.empty());
-    EXPECT_EQ(QFileInfo(ObjEditor().DocumentPath()).canonicalFilePath(),
+    EXPECT_EQ(QFileInfo(shell::ObjEditor().DocumentPath()).canonicalFilePath(),
               QFileInfo(folder + QStringLiteral("/Form A.qor")).canonicalFilePath());
-    EXPECT_TRUE(ObjEditor().Document().toPlainText().contains(QStringLiteral("Hello")));
-    EXPECT_TRUE(ObjEditor().Window()->isVisible());
-    ObjEditor().Window()->hide();
+    EXPECT_TRUE(shell::ObjEditor().Document().toPlainText().contains(QStringLiteral("Hello")));
+    EXPECT_TRUE(shell::ObjEditor().Window()->isVisible());
+    shell::ObjEditor().Window()->hide();
 }
 
 TEST_F(SavedForms, DeleteRewritesTheIndexLineByLine)
@@ -195,7 +195,7 @@ TEST_F(SavedForms, DeleteRewritesTheIndexLineByLine)
     WriteIndex("Affidavits,Form A,01/01/2026\r\n" + other + "\r\nAffidavits,Form A,03/01/2026\r\n");
     WriteFile(QStringLiteral("Form A.qor"), "{\\rtf1 A}");
     WriteFile(QStringLiteral("Gift.qor"), "{\\rtf1 G}");
-    frmsave* s = OpenSaved();
+    forms::frmsave* s = OpenSaved();
     ASSERT_NE(s, nullptr);
 
     // No: nothing goes, the list is read again.
@@ -243,7 +243,7 @@ TEST_F(SavedForms, FolderWithUnlistedDocumentsStays)
     WriteIndex("Affidavits,Form A,01/01/2026\r\n");
     WriteFile(QStringLiteral("Form A.qor"), "{\\rtf1 A}");
     WriteFile(QStringLiteral("Mine.qor"), "{\\rtf1 M}");
-    frmsave* s = OpenSaved();
+    forms::frmsave* s = OpenSaved();
     ASSERT_NE(s, nullptr);
     Delete(s, 1);
     // the document without a line is still listed, so its folder stays
@@ -271,7 +271,7 @@ TEST_F(SavedForms, DocumentsWithoutALineAreListedToo)
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
         ASSERT_TRUE(f.setFileTime(when, QFileDevice::FileModificationTime));
     }
-    frmsave* s = OpenSaved();
+    forms::frmsave* s = OpenSaved();
     ASSERT_NE(s, nullptr);
     ASSERT_EQ(s->Grid->Rows(), 6);
     EXPECT_EQ(Row(s, 1), QStringList({"Affidavits", "Form A", "01/01/2026"}));
@@ -282,8 +282,8 @@ TEST_F(SavedForms, DocumentsWithoutALineAreListedToo)
 
     s->Grid->SetRow(5);
     s->Command2_Click();
-    EXPECT_TRUE(ObjEditor().Document().toPlainText().contains(QStringLiteral("Zeta")));
-    ObjEditor().Window()->hide();
+    EXPECT_TRUE(shell::ObjEditor().Document().toPlainText().contains(QStringLiteral("Zeta")));
+    shell::ObjEditor().Window()->hide();
 
     // deleting one removes its document; the index keeps its lines
     Delete(s, 3);
@@ -310,7 +310,7 @@ TEST_F(SavedForms, DeleteOnAFullDiskKeepsTheFormAndSaysWhy)
     for (int i = 0; i < 200; ++i) index += "Affidavits,Form " + QByteArray::number(i) + ",01/01/2026\r\n";
     WriteIndex(index);
     WriteFile(QStringLiteral("Form 0.qor"), "{\\rtf1 A}");
-    frmsave* s = OpenSaved();
+    forms::frmsave* s = OpenSaved();
     ASSERT_NE(s, nullptr);
     s->Grid->SetRow(1);
     dialogs.answers.push_back(platform::vbYes);
@@ -347,7 +347,7 @@ TEST_F(SavedForms, AKillAtAnyPointOfASaveLosesNoForm)
             try {
                 platform::DocumentEditor editor;
                 editor.OpenDocument(blank);
-                editor.SetClientSaveTarget(DataPath, QStringLiteral("K1"), QStringLiteral("Deeds"));
+                editor.SetClientSaveTarget(shell::DataPath, QStringLiteral("K1"), QStringLiteral("Deeds"));
                 editor.Save();
             } catch (...) {
             }
@@ -358,7 +358,7 @@ TEST_F(SavedForms, AKillAtAnyPointOfASaveLosesNoForm)
         EXPECT_EQ(QFile::exists(folder + QStringLiteral("/Gift deed.qor")), documentInPlace);
         EXPECT_EQ(ReadIndex(), lineInPlace ? earlier + "Deeds,Gift deed," + Today().toLatin1() + "\r\n" : earlier);
 
-        frmsave* s = OpenSaved();
+        forms::frmsave* s = OpenSaved();
         ASSERT_NE(s, nullptr);
         EXPECT_EQ(Listed(s), documentInPlace ? QStringList({"Form A", "Gift deed"}) : QStringList({"Form A"}));
         CloseAll();
@@ -378,7 +378,7 @@ TEST_F(SavedForms, AKillWhileDeletingLeavesTheFormListed)
         WriteIndex("Affidavits,Form A,01/01/2026\r\nDeeds,Gift,02/01/2026\r\n");
         WriteFile(QStringLiteral("Form A.qor"), "{\\rtf1 A}");
         WriteFile(QStringLiteral("Gift.qor"), "{\\rtf1 G}");
-        frmsave* s = OpenSaved();
+        forms::frmsave* s = OpenSaved();
         ASSERT_NE(s, nullptr);
         s->Grid->SetRow(1);
         dialogs.answers.push_back(platform::vbYes);
@@ -399,14 +399,14 @@ TEST_F(SavedForms, AKillWhileDeletingLeavesTheFormListed)
 
 TEST_F(SavedForms, NamesFromTheIndexStayInTheClientsFolder)
 {
-    const QString victim = DataPath + QStringLiteral("/victim.qor");
+    const QString victim = shell::DataPath + QStringLiteral("/victim.qor");
     {
         QFile f(victim);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("keep");
     }
     WriteIndex("X,..\\..\\victim,1\r\nX,../../victim,1\r\n");
-    frmsave* s = OpenSaved();
+    forms::frmsave* s = OpenSaved();
     ASSERT_NE(s, nullptr);
     for (int i = 0; i < 2; ++i) {
         Delete(s, 1);
@@ -414,16 +414,16 @@ TEST_F(SavedForms, NamesFromTheIndexStayInTheClientsFolder)
     EXPECT_TRUE(QFile::exists(victim));
     s->Grid->SetRow(1);
     s->Command2_Click();
-    EXPECT_FALSE(ObjEditorExists() && ObjEditor().DocumentPath().contains(QStringLiteral("victim")));
+    EXPECT_FALSE(shell::ObjEditorExists() && shell::ObjEditor().DocumentPath().contains(QStringLiteral("victim")));
 }
 
 TEST_F(SavedForms, NewFormOpensTheFormsWindowForTheClientAndBackCloses)
 {
     WriteIndex("Affidavits,Form A,01/01/2026\r\n");
-    frmsave* s = OpenSaved();
+    forms::frmsave* s = OpenSaved();
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->Command1->Caption(), QStringLiteral("&New Form"));
-    DirectMode = true;
+    shell::DirectMode = true;
     QTest::mouseClick(s->Command1, Qt::LeftButton);
     Settle();
     ASSERT_EQ(formsOpenings.size(), 1u);
@@ -431,11 +431,11 @@ TEST_F(SavedForms, NewFormOpensTheFormsWindowForTheClientAndBackCloses)
     EXPECT_TRUE(formsOpenings[0].clientMode);
     EXPECT_FALSE(IsOpen(QStringLiteral("frmsave")));
     EXPECT_NE(List(), nullptr);
-    EXPECT_EQ(CurrentClientRow().TrimmedCode(), QStringLiteral("K1"));
+    EXPECT_EQ(forms::CurrentClientRow().TrimmedCode(), QStringLiteral("K1"));
 
     for (const bool esc : {false, true}) {
         CloseAll();
-        frmsave* again = OpenSaved();
+        forms::frmsave* again = OpenSaved();
         ASSERT_NE(again, nullptr);
         if (esc) QTest::keyClick(again->Grid, Qt::Key_Escape);
         else QTest::mouseClick(again->Command4, Qt::LeftButton);
@@ -447,12 +447,12 @@ TEST_F(SavedForms, NewFormOpensTheFormsWindowForTheClientAndBackCloses)
 
 TEST_F(SavedForms, LoadCreatesTheSaveFormFolder)
 {
-    QDir(DataPath + QStringLiteral("/SaveForm")).removeRecursively();
-    RegisterWindowOpener(QStringLiteral("frmList"), OpenClientList);
+    QDir(shell::DataPath + QStringLiteral("/SaveForm")).removeRecursively();
+    shell::RegisterWindowOpener(QStringLiteral("frmList"), forms::OpenClientList);
     Trigger(QStringLiteral("mnufilled"));
-    QWidget* s = OpenRegisteredWindow(QStringLiteral("frmsave"));
+    QWidget* s = shell::OpenRegisteredWindow(QStringLiteral("frmsave"));
     ASSERT_NE(s, nullptr);
-    EXPECT_TRUE(QDir(DataPath + QStringLiteral("/SaveForm")).exists());
+    EXPECT_TRUE(QDir(shell::DataPath + QStringLiteral("/SaveForm")).exists());
 }
 
 namespace {
@@ -473,7 +473,7 @@ std::pair<int, int> InkSpan(const QImage& img, const QRect& r)
 TEST_F(SavedForms, HeaderCellsAreCentredDataCellsAreNot)
 {
     WriteIndex("Affidavits,Form A,01/01/2026\r\n");
-    frmsave* s = OpenSaved();
+    forms::frmsave* s = OpenSaved();
     ASSERT_NE(s, nullptr);
     FlexGrid* grid = s->Grid;
     grid->SetRow(0);  // no selection colours in the data row
@@ -496,7 +496,7 @@ TEST_F(SavedForms, HeaderCellsAreCentredDataCellsAreNot)
 // header cell takes the grid look's bold.
 TEST_F(SavedForms, TitleStripAndBoldHeaders)
 {
-    frmsave* s = OpenSaved();
+    forms::frmsave* s = OpenSaved();
     ASSERT_NE(s, nullptr);
     Settle();
     QLabel* strip = s->Label1;

@@ -7,10 +7,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    const QList<SavedFormsLine> lines = ReadSavedFormsIndex(bytes);
+    const QList<forms::SavedFormsLine> lines = ReadSavedFormsIndex(bytes);
     QList<QByteArray> kept;
     qsizetype total = 0;
-    for (const SavedFormsLine& line : lines) {
+    for (const forms::SavedFormsLine& line : lines) {
         if (line.fields.size() != 3) std::abort();
         if (line.bytes.contains('\r') || line.bytes.contains('\n')) std::abort();
         for (const QString& field : line.fields)
@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (char ch : bytes) ends += ch == '\r' || ch == '\n';
     if (total != bytes.size() - ends) std::abort();
     // deleting a form rewrites the other lines: what is written reads back the same
-    const QList<SavedFormsLine> again = ReadSavedFormsIndex(WriteSavedFormsIndex(kept));
+    const QList<forms::SavedFormsLine> again = ReadSavedFormsIndex(WriteSavedFormsIndex(kept));
     if (again.size() != lines.size()) std::abort();
     for (qsizetype i = 0; i < lines.size(); ++i)
         if (again[i].bytes != lines[i].bytes || again[i].fields != lines[i].fields) std::abort();

@@ -37,18 +37,18 @@ int tw(int pixels) { return platform::PixelsToTwipsX(pixels); }
 class Pad : public DbTest {
 protected:
     FakeDialogs dialogs;
-    MDIMain* main = nullptr;
-    std::vector<QPointer<FrmYavPAD>> pads;
+    shell::MDIMain* main = nullptr;
+    std::vector<QPointer<reminders::FrmYavPAD>> pads;
 
     void SetUp() override
     {
         DbTest::SetUp();
-        EnsureReminderPadTable();
+        startup::EnsureReminderPadTable();
         platform::Locations::SetExeName(QStringLiteral("YavForm"));
-        DataPath = env->path(QStringLiteral("data/Yav Data"));
-        QDir().mkpath(DataPath);
-        SettingsFolder = env->path(QStringLiteral("settings"));
-        main = &MainWindow();
+        shell::DataPath = env->path(QStringLiteral("data/Yav Data"));
+        QDir().mkpath(shell::DataPath);
+        shell::SettingsFolder = env->path(QStringLiteral("settings"));
+        main = &shell::MainWindow();
         main->resize(1000, 700);
         main->move(0, 40);
         main->show();
@@ -56,31 +56,31 @@ protected:
     void TearDown() override
     {
         for (auto& p : pads) delete p.data();
-        ReleaseMainWindow();
+        shell::ReleaseMainWindow();
         DbTest::TearDown();
     }
-    FrmYavPAD* Open(const QString& client)
+    reminders::FrmYavPAD* Open(const QString& client)
     {
-        CurrentClientCode = client;
-        FrmYavPAD* pad = OpenReminderPad();
+        shell::CurrentClientCode = client;
+        reminders::FrmYavPAD* pad = reminders::OpenReminderPad();
         pads.emplace_back(pad);
         return pad;
     }
     // Closes a pad as its close switch does and lets it go.
-    void Close(FrmYavPAD* pad)
+    void Close(reminders::FrmYavPAD* pad)
     {
         pad->ImgClose_Click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     void AddNote(const QString& code, const QString& program, const QString& note)
     {
-        ObjConnection().execute(QStringLiteral("insert into TblYavPAD values(?,?,?)"), {code, note, program});
+        shell::ObjConnection().execute(QStringLiteral("insert into TblYavPAD values(?,?,?)"), {code, note, program});
     }
     QByteArray Note(const QString& text)
     {
         return QStringLiteral("{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 %1\\par}").arg(text).toLatin1();
     }
-    void Type(FrmYavPAD* pad, const QString& text)
+    void Type(reminders::FrmYavPAD* pad, const QString& text)
     {
         pad->rtfText()->selectAll();
         pad->rtfText()->SetSelText(text);
@@ -98,7 +98,7 @@ protected:
 
 TEST_F(Pad, FirstUseShowsTheWelcomeNoteThenOthersStartEmpty)
 {
-    FrmYavPAD* pad = Open(QStringLiteral("A1"));
+    reminders::FrmYavPAD* pad = Open(QStringLiteral("A1"));
     EXPECT_EQ(pad->objectName(), QStringLiteral("FrmYavPAD"));
     EXPECT_EQ(pad->windowTitle(), QStringLiteral("Yav PAD"));
     EXPECT_TRUE(pad->windowFlags() & Qt::FramelessWindowHint);
@@ -135,13 +135,13 @@ TEST_F(Pad, FirstUseShowsTheWelcomeNoteThenOthersStartEmpty)
 
     // Once any note exists, a client without one gets an empty pad.
     AddNote(QStringLiteral("B2"), QStringLiteral("OtherProgram"), QString::fromLatin1(Note("x")));
-    FrmYavPAD* other = Open(QStringLiteral("C3"));
+    reminders::FrmYavPAD* other = Open(QStringLiteral("C3"));
     EXPECT_TRUE(other->rtfText()->Text().isEmpty());
 }
 
 TEST_F(Pad, SavingEmptyDeletesSavingAgainAddsAndNotesReadBackAsSaved)
 {
-    FrmYavPAD* pad = Open(QStringLiteral("A1"));
+    reminders::FrmYavPAD* pad = Open(QStringLiteral("A1"));
     pad->tbToolBar_ButtonClick(QStringLiteral("Save"));
     EXPECT_EQ(Scalar("select count(*) from TblYavPAD where cCodeNo='A1' and cPrjName='YavForm'"), "1");
     Type(pad, QString());
@@ -161,7 +161,7 @@ TEST_F(Pad, SavingEmptyDeletesSavingAgainAddsAndNotesReadBackAsSaved)
     EXPECT_TRUE(TempFiles().isEmpty());
     Close(pad);
 
-    FrmYavPAD* again = Open(QStringLiteral("A1"));
+    reminders::FrmYavPAD* again = Open(QStringLiteral("A1"));
     EXPECT_EQ(again->rtfText()->Text(), QStringLiteral("Call about the audit"));
     again->rtfText()->selectAll();
     EXPECT_EQ(again->rtfText()->SelBold(), QVariant(true));
@@ -176,12 +176,12 @@ TEST_F(Pad, TwoProgramsKeepSeparateNotesForOneClient)
     // Names with quotes travel as bound values.
     const QString code = QStringLiteral("O'B1");
     platform::Locations::SetExeName(QStringLiteral("Yav'Form"));
-    FrmYavPAD* first = Open(code);
+    reminders::FrmYavPAD* first = Open(code);
     Type(first, QStringLiteral("first program"));
     first->tbToolBar_ButtonClick(QStringLiteral("Save"));
     Close(first);
     platform::Locations::SetExeName(QStringLiteral("YavTax"));
-    FrmYavPAD* second = Open(code);
+    reminders::FrmYavPAD* second = Open(code);
     EXPECT_TRUE(second->rtfText()->Text().isEmpty());
     Type(second, QStringLiteral("second program"));
     second->tbToolBar_ButtonClick(QStringLiteral("Save"));
@@ -198,11 +198,11 @@ TEST_F(Pad, TwoRowsOfOneClientReadAndUpdateTheFirst)
 {
     AddNote(QStringLiteral("A1"), QStringLiteral("YavForm"), QString::fromLatin1(Note("one")));
     AddNote(QStringLiteral("A1"), QStringLiteral("YavForm"), QString::fromLatin1(Note("two")));
-    FrmYavPAD* pad = Open(QStringLiteral("A1"));
+    reminders::FrmYavPAD* pad = Open(QStringLiteral("A1"));
     EXPECT_EQ(pad->rtfText()->Text(), QStringLiteral("one"));
     Type(pad, QStringLiteral("three"));
     pad->tbToolBar_ButtonClick(QStringLiteral("Save"));
-    auto rs = ObjConnection().execute(QStringLiteral("select vNote from TblYavPAD"));
+    auto rs = shell::ObjConnection().execute(QStringLiteral("select vNote from TblYavPAD"));
     ASSERT_EQ(rs.recordCount(), 2);
     EXPECT_TRUE(rs.field(0).text().contains("three"));
     rs.moveNext();
@@ -228,14 +228,14 @@ TEST_F(Pad, StoredPlaceIsUsedOnlyWhenItHasFourPartsAndTheSize)
     };
     for (const Case& c : cases) {
         Store(QStringLiteral("A1"), QString::fromLatin1(c.stored));
-        FrmYavPAD* pad = Open(QStringLiteral("A1"));
+        reminders::FrmYavPAD* pad = Open(QStringLiteral("A1"));
         EXPECT_EQ(pad->PlaceText(), QStringLiteral("%1|%2|%3|%4").arg(c.left).arg(c.top).arg(c.width).arg(c.height))
             << c.stored;
         delete pad;
     }
     // Without a stored place the pad stores its place when it closes.
     platform::DeleteSetting(QStringLiteral("YavForm"), QStringLiteral("YRP"), QStringLiteral("N1"));
-    FrmYavPAD* pad = Open(QStringLiteral("N1"));
+    reminders::FrmYavPAD* pad = Open(QStringLiteral("N1"));
     const QString place = pad->PlaceText();
     Close(pad);
     EXPECT_EQ(Stored(QStringLiteral("N1")), place);
@@ -244,11 +244,11 @@ TEST_F(Pad, StoredPlaceIsUsedOnlyWhenItHasFourPartsAndTheSize)
 TEST_F(Pad, RollingUpAndClosingKeepsTheUnrolledSize)
 {
     Store(QStringLiteral("A1"), QStringLiteral("1500|1200|7500|4500"));
-    FrmYavPAD* pad = Open(QStringLiteral("A1"));
+    reminders::FrmYavPAD* pad = Open(QStringLiteral("A1"));
     EXPECT_EQ(pad->SystemPicture(), QStringLiteral("imgDown"));
     pad->ImgSystem_Click();
     EXPECT_EQ(pad->SystemPicture(), QStringLiteral("imgUp"));
-    EXPECT_EQ(pad->HeightTwips(), FrmYavPAD::kHeaderHeight);
+    EXPECT_EQ(pad->HeightTwips(), reminders::FrmYavPAD::kHeaderHeight);
     QCoreApplication::processEvents();  // a late resize notice must not count as a resize
     EXPECT_EQ(pad->SystemPicture(), QStringLiteral("imgUp"));
     EXPECT_EQ(Stored(QStringLiteral("A1")), QStringLiteral("1500|1200|7500|4500"));
@@ -265,7 +265,7 @@ TEST_F(Pad, RollingUpAndClosingKeepsTheUnrolledSize)
     Close(pad);
     EXPECT_EQ(Stored(QStringLiteral("A1")), QStringLiteral("1950|1350|7500|4500"));
 
-    FrmYavPAD* again = Open(QStringLiteral("A1"));
+    reminders::FrmYavPAD* again = Open(QStringLiteral("A1"));
     EXPECT_EQ(again->SystemPicture(), QStringLiteral("imgDown"));
     EXPECT_EQ(again->PlaceText(), QStringLiteral("1950|1350|7500|4500"));
 
@@ -276,18 +276,18 @@ TEST_F(Pad, RollingUpAndClosingKeepsTheUnrolledSize)
     again->ImgSystem_Click();
     Store(QStringLiteral("A1"), QStringLiteral("1950|1350|7500|285"));
     again->ImgSystem_Click();
-    EXPECT_EQ(again->HeightTwips(), FrmYavPAD::kRolledDownHeight);
+    EXPECT_EQ(again->HeightTwips(), reminders::FrmYavPAD::kRolledDownHeight);
     again->ImgSystem_Click();
     Store(QStringLiteral("A1"), QStringLiteral("broken"));
     again->ImgSystem_Click();
-    EXPECT_EQ(again->HeightTwips(), FrmYavPAD::kRolledDownHeight);
+    EXPECT_EQ(again->HeightTwips(), reminders::FrmYavPAD::kRolledDownHeight);
     EXPECT_EQ(again->SystemPicture(), QStringLiteral("imgDown"));
 }
 
 TEST_F(Pad, EdgesSizeWithinTheirLimitsAndOnlyTheLeftButtonDrags)
 {
     Store(QStringLiteral("A1"), QStringLiteral("1500|1200|7500|4500"));
-    FrmYavPAD* pad = Open(QStringLiteral("A1"));
+    reminders::FrmYavPAD* pad = Open(QStringLiteral("A1"));
     auto drag = [&](const char* name, Qt::MouseButton button, QPoint by) {
         QWidget* w = pad->findChild<QLabel*>(QString::fromLatin1(name));
         QTest::mousePress(w, button, {}, QPoint(2, 2));
@@ -299,25 +299,25 @@ TEST_F(Pad, EdgesSizeWithinTheirLimitsAndOnlyTheLeftButtonDrags)
     drag("ImgRight", Qt::LeftButton, QPoint(20, 0));
     EXPECT_EQ(pad->WidthTwips(), 7500 + 300);
     drag("ImgRight", Qt::LeftButton, QPoint(-300, 0));
-    EXPECT_EQ(pad->WidthTwips(), FrmYavPAD::kMinWidth);
+    EXPECT_EQ(pad->WidthTwips(), reminders::FrmYavPAD::kMinWidth);
     drag("ImgBottom", Qt::RightButton, QPoint(0, -100));
     EXPECT_EQ(pad->HeightTwips(), 4500);
     drag("ImgBottom", Qt::LeftButton, QPoint(0, -250));
-    EXPECT_EQ(pad->HeightTwips(), FrmYavPAD::kMinHeight);
+    EXPECT_EQ(pad->HeightTwips(), reminders::FrmYavPAD::kMinHeight);
     EXPECT_EQ(pad->SystemPicture(), QStringLiteral("imgDown"));
     // The note box follows the window.
     EXPECT_EQ(pad->rtfText()->geometry().right(), pad->width() - px(30) - 1);
     Close(pad);
     // 2000 high is below what loading accepts: the default place comes back.
-    FrmYavPAD* again = Open(QStringLiteral("A1"));
+    reminders::FrmYavPAD* again = Open(QStringLiteral("A1"));
     EXPECT_EQ(again->WidthTwips(), 6000);
     EXPECT_EQ(again->HeightTwips(), 3000);
 }
 
 TEST_F(Pad, CloseSwitchShowsItsPicturesAndCloses)
 {
-    FrmYavPAD* pad = Open(QStringLiteral("A1"));
-    QPointer<FrmYavPAD> alive(pad);
+    reminders::FrmYavPAD* pad = Open(QStringLiteral("A1"));
+    QPointer<reminders::FrmYavPAD> alive(pad);
     QWidget* sw = pad->findChild<QLabel*>(QStringLiteral("ImgClose"));
     EXPECT_EQ(pad->ClosePicture(), QStringLiteral("imgCloseH"));
     QTest::mousePress(sw, Qt::LeftButton, {}, QPoint(3, 3));
@@ -334,7 +334,7 @@ TEST_F(Pad, CloseSwitchShowsItsPicturesAndCloses)
 TEST_F(Pad, ToolbarCommandsWorkOnTheSelection)
 {
     AddNote(QStringLiteral("X"), QStringLiteral("YavForm"), QString::fromLatin1(Note("x")));
-    FrmYavPAD* pad = Open(QStringLiteral("A1"));
+    reminders::FrmYavPAD* pad = Open(QStringLiteral("A1"));
     RichTextBox* box = pad->rtfText();
     Type(pad, QStringLiteral("alpha beta"));
     QTextCursor c = box->textCursor();
@@ -401,7 +401,7 @@ TEST_F(Pad, ToolbarCommandsWorkOnTheSelection)
 TEST_F(Pad, OpenAndExportGoThroughFiles)
 {
     AddNote(QStringLiteral("X"), QStringLiteral("YavForm"), QString::fromLatin1(Note("x")));
-    FrmYavPAD* pad = Open(QStringLiteral("A1"));
+    reminders::FrmYavPAD* pad = Open(QStringLiteral("A1"));
     const QString in = env->write(QStringLiteral("in.rtf"), Note("from a file"));
     dialogs.files.push_back(in);
     pad->tbToolBar_ButtonClick(QStringLiteral("Open"));
@@ -421,7 +421,7 @@ TEST_F(Pad, OpenAndExportGoThroughFiles)
     const QByteArray rtf = f.readAll();
     EXPECT_TRUE(rtf.startsWith("{\\rtf1"));
     EXPECT_TRUE(rtf.contains("plain \\'e9t\\'e9")) << rtf.toStdString();
-    EXPECT_EQ(FrmYavPAD::FileFilter(),
+    EXPECT_EQ(reminders::FrmYavPAD::FileFilter(),
               QStringLiteral("RTF Files (*.rtf);;Text files (*.txt);;Ini Files (*.ini);;Registry Files (*.log);;"
                              "Batch File (*.bat);;All files (*.*)"));
 }
@@ -431,14 +431,14 @@ TEST_F(Pad, LargeAndHostileNotesLoadAndLargeNotesAreStoredWhole)
     // A note of several megabytes goes in and out whole.
     QString big;
     for (int i = 0; i < 60000; ++i) big += QStringLiteral("Paragraph %1 of a long reminder note.\n").arg(i);
-    FrmYavPAD* pad = Open(QStringLiteral("BIG"));
+    reminders::FrmYavPAD* pad = Open(QStringLiteral("BIG"));
     pad->rtfText()->setPlainText(big);
     pad->tbToolBar_ButtonClick(QStringLiteral("Save"));
     const QString length = Scalar("select length(vNote) from TblYavPAD where cCodeNo='BIG'");
     EXPECT_GT(length.toLongLong(), 2'000'000);
     EXPECT_EQ(length.toLongLong(), pad->rtfText()->TextRTF().size());
     Close(pad);
-    FrmYavPAD* again = Open(QStringLiteral("BIG"));
+    reminders::FrmYavPAD* again = Open(QStringLiteral("BIG"));
     EXPECT_EQ(again->rtfText()->Text(), big);
     Close(again);
 
@@ -450,9 +450,9 @@ TEST_F(Pad, LargeAndHostileNotesLoadAndLargeNotesAreStoredWhole)
         "not rtf at all \x01\x02",
     };
     for (const QByteArray& note : hostile) {
-        ObjConnection().execute(QStringLiteral("delete from TblYavPAD"));
+        shell::ObjConnection().execute(QStringLiteral("delete from TblYavPAD"));
         AddNote(QStringLiteral("H"), QStringLiteral("YavForm"), QString::fromLatin1(note));
-        FrmYavPAD* h = Open(QStringLiteral("H"));
+        reminders::FrmYavPAD* h = Open(QStringLiteral("H"));
         EXPECT_TRUE(h->isVisible());
         Close(h);
     }

@@ -27,24 +27,24 @@ QT_END_NAMESPACE
 class Report : public DbTest {
 protected:
     FakeDialogs dialogs;
-    MDIMain* main = nullptr;
+    shell::MDIMain* main = nullptr;
 
     void SetUp() override
     {
         DbTest::SetUp();
-        EnsureReminderPadTable();
-        platform::client::CreateClientTables(ObjConnection());
+        startup::EnsureReminderPadTable();
+        platform::client::CreateClientTables(shell::ObjConnection());
         platform::Locations::SetExeName(QStringLiteral("YavForm"));
-        DataPath = env->path(QStringLiteral("data/Yav Data"));
-        QDir().mkpath(DataPath);
-        SettingsFolder = env->path(QStringLiteral("settings"));
-        main = &MainWindow();
+        shell::DataPath = env->path(QStringLiteral("data/Yav Data"));
+        QDir().mkpath(shell::DataPath);
+        shell::SettingsFolder = env->path(QStringLiteral("settings"));
+        main = &shell::MainWindow();
         main->resize(1000, 700);
         main->show();
     }
     void TearDown() override
     {
-        ReleaseMainWindow();
+        shell::ReleaseMainWindow();
         DbTest::TearDown();
     }
     // A client as the client master writes it: encoded names, empty ones empty.
@@ -54,19 +54,19 @@ protected:
         QVariantList vals{code};
         for (const QString& v : {first, mid, last}) {
             QString q = QStringLiteral("?");
-            exprs << (v.isEmpty() ? q : EncodeFieldExpr(q, QStringLiteral("False")));
+            exprs << (v.isEmpty() ? q : shell::EncodeFieldExpr(q, QStringLiteral("False")));
             vals << v;
         }
-        ObjConnection().execute(
+        shell::ObjConnection().execute(
             QStringLiteral("insert into listemp (cCodeNo,cName,cmidname,clastname) values (%1)").arg(exprs.join(u',')),
             vals);
     }
     void AddNote(const QString& code, const QString& program, const QByteArray& rtf)
     {
-        ObjConnection().execute(QStringLiteral("insert into TblYavPAD values(?,?,?)"),
+        shell::ObjConnection().execute(QStringLiteral("insert into TblYavPAD values(?,?,?)"),
                                 {code, QString::fromLatin1(rtf), program});
     }
-    QStringList Column(FrmYavReminderList* r, int col)
+    QStringList Column(reminders::FrmYavReminderList* r, int col)
     {
         QStringList out;
         for (int i = 1; i < r->vsGrid()->Rows(); ++i) out << r->vsGrid()->TextMatrix(i, col);
@@ -85,8 +85,8 @@ TEST_F(Report, ListsThisProgramsNotesWithNumbersNamesAndPlainText)
     AddNote("A1", "OtherProgram", "{\\rtf1 Not ours\\par}");
     AddNote("B2", "YavForm", "{\\rtf1\\ansi Caf\\'e9\\par}");
 
-    FrmYavReminderList* r = OpenReminderReport();
-    QPointer<FrmYavReminderList> alive(r);
+    reminders::FrmYavReminderList* r = reminders::OpenReminderReport();
+    QPointer<reminders::FrmYavReminderList> alive(r);
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(r->windowTitle(), QStringLiteral("Yav Reminder Report"));
     QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(r->parentWidget());
@@ -127,7 +127,7 @@ TEST_F(Report, ListsThisProgramsNotesWithNumbersNamesAndPlainText)
 
 TEST_F(Report, TheViewerAndTheCloseButtonFollowTheWindowsSize)
 {
-    FrmYavReminderList* r = OpenReminderReport();
+    reminders::FrmYavReminderList* r = reminders::OpenReminderReport();
     EXPECT_EQ(r->vsGrid()->Rows(), 1);
     EXPECT_TRUE(r->RText()->Text().isEmpty());
     EXPECT_EQ(r->cmdClose()->Caption(), QStringLiteral("&Close"));
@@ -152,8 +152,8 @@ TEST_F(Report, TheViewerAndTheCloseButtonFollowTheWindowsSize)
 
 TEST_F(Report, AFailingQueryIsReportedNotShownAsAnEmptyList)
 {
-    ObjConnection().execute(QStringLiteral("drop table TblYavPAD"));
-    FrmYavReminderList* r = OpenReminderReport();
+    shell::ObjConnection().execute(QStringLiteral("drop table TblYavPAD"));
+    reminders::FrmYavReminderList* r = reminders::OpenReminderReport();
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_TRUE(dialogs.boxes[0].prompt.contains("tblyavpad", Qt::CaseInsensitive)) << dialogs.boxes[0].prompt.toStdString();
     EXPECT_EQ(dialogs.boxes[0].icon(), platform::vbCritical);

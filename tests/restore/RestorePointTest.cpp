@@ -30,7 +30,7 @@ TEST_F(LocalDbTest, WithNoArchiveTheStartUpTakesARestorePointOfEveryTable)
 {
     makeTables();
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
-    CreateRestorePoint(false);
+    restore::CreateRestorePoint(false);
     const QDateTime after = QDateTime::currentDateTime().addSecs(1);
 
     // Only the archive is left: the backup folder and its .ZIP are gone.
@@ -80,7 +80,7 @@ TEST_F(LocalDbTest, RetentionAndTheAgeRule)
             placed << archiveName(when);
         }
         placed.sort();
-        CreateRestorePoint(k.force);
+        restore::CreateRestorePoint(k.force);
         const QStringList after = archives();
         EXPECT_EQ(after.size(), k.remaining) << after.join(' ').toStdString();
         const QStringList kept = placed.mid(std::max<qsizetype>(0, placed.size() - 7));
@@ -93,11 +93,11 @@ TEST_F(LocalDbTest, SwitchedOffNoRestorePointIsTakenEvenForced)
 {
     makeTables();
     setTurn("OFF");
-    CreateRestorePoint(true);
+    restore::CreateRestorePoint(true);
     EXPECT_TRUE(windowsEntries().isEmpty());
     // Any other value counts as on.
     setTurn("off");
-    CreateRestorePoint(true);
+    restore::CreateRestorePoint(true);
     EXPECT_EQ(archives().size(), 1);
 }
 
@@ -120,20 +120,20 @@ TEST_F(LocalDbTest, TheQuestionSwitchesTheSetting)
         {"on", platform::vbYes, "ON", "ON", true},
         {"xyz", platform::vbNo, "ON", "xyz", true},
     };
-    RestorePointPrompt = true;
+    shell::RestorePointPrompt = true;
     for (const Case& k : cases) {
         SCOPED_TRACE(std::string(k.stored ? k.stored : "(missing)") + " " + std::to_string(k.answer));
         for (const QString& f : archives()) QFile::remove(windows() + "/" + f);
         setTurn(k.stored);
         FakeDialogs dialogs;
         dialogs.answers = {k.answer};
-        CreateRestorePoint(false);
+        restore::CreateRestorePoint(false);
         ASSERT_EQ(dialogs.boxes.size(), 1u);
         EXPECT_EQ(dialogs.boxes[0].prompt,
                   QString("\r\nDo you want Turn %1 'Creation Restore Point' \r\n\r\n\r\n").arg(k.offered));
         EXPECT_EQ(dialogs.boxes[0].style, platform::vbQuestion | platform::vbYesNoCancel);
         EXPECT_EQ(dialogs.boxes[0].title, "Setting Creation Restore Point");
-        EXPECT_EQ(RestorePointSetting(), k.after);
+        EXPECT_EQ(restore::RestorePointSetting(), k.after);
         EXPECT_EQ(archives().size(), k.taken ? 1 : 0);
     }
 }
@@ -142,7 +142,7 @@ TEST_F(LocalDbTest, WithoutTheShiftKeyNothingIsAsked)
 {
     makeTables();
     FakeDialogs dialogs;
-    CreateRestorePoint(false);
+    restore::CreateRestorePoint(false);
     EXPECT_TRUE(dialogs.boxes.empty());
     EXPECT_EQ(archives().size(), 1);
 }
@@ -151,58 +151,58 @@ TEST_F(LocalDbTest, OnlyALocalServerIsBackedUp)
 {
     makeTables();
     // The same server reached by its address: local only when that is the computer's name.
-    ServerName = "127.0.0.1";
-    ObjConnection().close();
-    ObjConnection().open(BuildConnectionString(database));
+    shell::ServerName = "127.0.0.1";
+    shell::ObjConnection().close();
+    shell::ObjConnection().open(shell::BuildConnectionString(database));
     platform::Locations::SetComputerName("OFFICE-PC");
-    CreateRestorePoint(true);
+    restore::CreateRestorePoint(true);
     EXPECT_TRUE(windowsEntries().isEmpty());
     platform::Locations::SetComputerName("127.0.0.1");
-    CreateRestorePoint(true);
+    restore::CreateRestorePoint(true);
     EXPECT_EQ(archives().size(), 1);
 }
 
 TEST_F(LocalDbTest, TheComputersNameCountsAsWritten)
 {
     // No statement runs for another server, so no connection is needed.
-    ServerName = "office-pc";
+    shell::ServerName = "office-pc";
     platform::Locations::SetComputerName("office-pc");  // the name in the string is compared in capitals
-    ReleaseObjConnection();
-    EXPECT_NO_THROW(CreateRestorePoint(true));
+    shell::ReleaseObjConnection();
+    EXPECT_NO_THROW(restore::CreateRestorePoint(true));
     EXPECT_TRUE(windowsEntries().isEmpty());
 }
 
 TEST_F(LocalDbTest, AFailedBackupLeavesNoArchiveAndGoesToTheCaller)
 {
     makeTables();
-    ObjConnection().execute("CREATE TABLE `z:bad` (a int)");
-    EXPECT_THROW(CreateRestorePoint(true), platform::Error);
+    shell::ObjConnection().execute("CREATE TABLE `z:bad` (a int)");
+    EXPECT_THROW(restore::CreateRestorePoint(true), platform::Error);
     EXPECT_TRUE(windowsEntries().isEmpty()) << windowsEntries().join(' ').toStdString();
 }
 
 TEST_F(LocalDbTest, AClosedConnectionGoesToTheCaller)
 {
-    ReleaseObjConnection();
-    EXPECT_THROW(CreateRestorePoint(true), platform::Error);
+    shell::ReleaseObjConnection();
+    EXPECT_THROW(restore::CreateRestorePoint(true), platform::Error);
     EXPECT_TRUE(windowsEntries().isEmpty());
 }
 
 TEST_F(LocalDbTest, AnEmptyDatabaseGivesNoArchive)
 {
-    CreateRestorePoint(true);
+    restore::CreateRestorePoint(true);
     EXPECT_TRUE(windowsEntries().isEmpty());
 }
 
 TEST_F(LocalDbTest, TheVersionGuardTakesOneForAnOlderDatabase)
 {
     makeTables();
-    ObjConnection().execute("Create Table If Not Exists DBVersion (Prj_Name varchar(50) not null, Major Integer not "
+    shell::ObjConnection().execute("Create Table If Not Exists DBVersion (Prj_Name varchar(50) not null, Major Integer not "
                             "null, Minor Integer not null, Revision Integer not null)");
-    ObjConnection().execute("insert into dbversion values ('Yav Form', 9, 12, 4)");
+    shell::ObjConnection().execute("insert into dbversion values ('Yav Form', 9, 12, 4)");
     placeArchive(QDateTime::currentDateTime().addSecs(-3600));  // a fresh one: not due
-    CheckDatabaseVersion();
+    startup::CheckDatabaseVersion();
     EXPECT_EQ(archives().size(), 2);
-    CheckDatabaseVersion();  // now the same version: none more
+    startup::CheckDatabaseVersion();  // now the same version: none more
     EXPECT_EQ(archives().size(), 2);
 }
 
@@ -224,7 +224,7 @@ TEST_F(LocalDbTest, AnUndatedArchiveNeitherStopsNorStartsRestorePoints)
         placeArchive(QDateTime(now.date().addDays(-k.newestDaysAgo), QTime(12, 0, 0)));
         // Sorts after every dated archive.
         env->write("windows/tmpzzz.kbu", "stray");
-        CreateRestorePoint(false);
+        restore::CreateRestorePoint(false);
         EXPECT_EQ(archives().size(), k.taken ? 3 : 2) << archives().join(' ').toStdString();
         EXPECT_TRUE(archives().contains("tmpzzz.kbu"));
     }
@@ -238,18 +238,18 @@ TEST_F(LocalDbTest, TwoDigitYearsAreOfThisCentury)
         SCOPED_TRACE(name);
         for (const QString& f : archives()) QFile::remove(windows() + "/" + f);
         env->write(QString("windows/") + name, "x");
-        QPointer<FrmDataRestore> scan = new FrmDataRestore();
+        QPointer<restore::FrmDataRestore> scan = new restore::FrmDataRestore();
         EXPECT_FALSE(scan->ScanFile());
         delete scan.data();
-        CreateRestorePoint(false);
+        restore::CreateRestorePoint(false);
         EXPECT_EQ(archives(), QStringList{name});
     }
     env->write("windows/tmp300101120000.kbu", "x");
-    QPointer<FrmDataRestore> w = new FrmDataRestore();
+    QPointer<restore::FrmDataRestore> w = new restore::FrmDataRestore();
     w->RestoreWindowShown = true;
     w->ScanFile();
     ASSERT_EQ(w->List1->count(), 2);
-    EXPECT_EQ(w->List1->item(0)->text(), FrmDataRestore::RowText(QDateTime(QDate(2030, 1, 1), QTime(12, 0, 0))));
+    EXPECT_EQ(w->List1->item(0)->text(), restore::FrmDataRestore::RowText(QDateTime(QDate(2030, 1, 1), QTime(12, 0, 0))));
     delete w.data();
 }
 
@@ -263,12 +263,12 @@ TEST(RestorePointChild, KilledAtAStep)
     TestEnv env;
     platform::Locations::SetWindowsFolder(qEnvironmentVariable("YAV_KILL_WINDOWS"));
     TestServer::UseDatabase(qEnvironmentVariable("YAV_KILL_DATABASE"));
-    ServerName = "localhost";
-    ObjConnection().open(BuildConnectionString(DatabaseName));
-    SetRestorePointStepHook([at](const QString& step) {
+    shell::ServerName = "localhost";
+    shell::ObjConnection().open(shell::BuildConnectionString(shell::DatabaseName));
+    restore::SetRestorePointStepHook([at](const QString& step) {
         if (step == at) ::kill(::getpid(), SIGKILL);
     });
-    CreateRestorePoint(true);
+    restore::CreateRestorePoint(true);
     ADD_FAILURE() << "the step " << at.toStdString() << " was not reached";
 }
 
@@ -298,7 +298,7 @@ TEST_F(LocalDbTest, KilledRestorePointsLeaveNothingForTheNextStart)
         EXPECT_TRUE(archives().isEmpty());
 
         // The next start clears them away and takes its own.
-        CreateRestorePoint(false);
+        restore::CreateRestorePoint(false);
         left = windowsEntries();
         ASSERT_EQ(left.size(), 1) << left.join(' ').toStdString();
         EXPECT_TRUE(left[0].endsWith(".kbu"));

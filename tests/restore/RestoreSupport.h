@@ -14,9 +14,9 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        ServerName = QStringLiteral("localhost");
-        ObjConnection().close();
-        ObjConnection().open(BuildConnectionString(database));
+        shell::ServerName = QStringLiteral("localhost");
+        shell::ObjConnection().close();
+        shell::ObjConnection().open(shell::BuildConnectionString(database));
     }
     QString windows() const { return env->windowsFolder(); }
     QStringList archives() const
@@ -38,7 +38,7 @@ protected:
     }
     void makeTables()
     {
-        auto& c = ObjConnection();
+        auto& c = shell::ObjConnection();
         c.execute(QStringLiteral("CREATE TABLE listemp (code varchar(10) primary key, name varchar(60))"));
         c.execute(QStringLiteral("INSERT INTO listemp VALUES ('C001','Asha Rao'),('C002','Vikram Shah')"));
         c.execute(QStringLiteral("CREATE TABLE fm_category (id int auto_increment primary key, Category varchar(100))"));

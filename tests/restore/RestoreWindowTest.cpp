@@ -45,7 +45,7 @@ protected:
     // databases that tests running side by side restore never share a name.
     QString takeRestorePoint()
     {
-        CreateRestorePoint(true);
+        restore::CreateRestorePoint(true);
         const QStringList made = archives();
         EXPECT_FALSE(made.isEmpty());
         auto* rnd = QRandomGenerator::global();
@@ -55,35 +55,35 @@ protected:
         QFile::rename(windows() + "/" + made.last(), windows() + "/" + name);
         return name;
     }
-    FrmDataRestore* openWindow()
+    restore::FrmDataRestore* openWindow()
     {
-        auto* w = new FrmDataRestore();
+        auto* w = new restore::FrmDataRestore();
         w->RestoreWindowShown = true;
         w->ScanFile();
         w->show();
         return w;
     }
-    void toTheList(FrmDataRestore* w)
+    void toTheList(restore::FrmDataRestore* w)
     {
         QTest::mouseClick(w->cmd1, Qt::LeftButton);
         for (int i = 0; i <= 100; ++i) w->Timer1_Timer();
     }
     // Selects a row and recovers it; returns the database name.
-    QString recover(FrmDataRestore* w, int row)
+    QString recover(restore::FrmDataRestore* w, int row)
     {
         w->List1->setCurrentRow(row);
-        const QString name = FrmDataRestore::RestoredDatabaseName(w->List1->item(row)->text());
+        const QString name = restore::FrmDataRestore::RestoredDatabaseName(w->List1->item(row)->text());
         restoredDatabases << name;
         QTest::mouseClick(w->cmd1, Qt::LeftButton);
         return name;
     }
     QString checksum(const QString& db, const QString& table)
     {
-        return ObjConnection().execute(QString("CHECKSUM TABLE `%1`.`%2`").arg(db, table)).field(1).text();
+        return shell::ObjConnection().execute(QString("CHECKSUM TABLE `%1`.`%2`").arg(db, table)).field(1).text();
     }
     bool databaseExists(const QString& db)
     {
-        return !ObjConnection().execute("SELECT 1 FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = ?", {db}).eof();
+        return !shell::ObjConnection().execute("SELECT 1 FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = ?", {db}).eof();
     }
 };
 
@@ -99,14 +99,14 @@ TEST(RestoreNames, DatabaseNameFromTheRowText)
         {"26 Dec 2025\t005:40:12", "26Dec2025-005-40-12"},
         {"12/26/25\t011:05:09 PM", "12-26-25-011-05-09PM"},
     };
-    for (const auto& c : cases) EXPECT_EQ(FrmDataRestore::RestoredDatabaseName(c.row), c.name);
+    for (const auto& c : cases) EXPECT_EQ(restore::FrmDataRestore::RestoredDatabaseName(c.row), c.name);
 }
 
 TEST(RestoreNames, RowTextInTheCLocale)
 {
     if (QLocale::system().name() != "C") GTEST_SKIP() << "the row texts are checked in the C locale";
-    EXPECT_EQ(FrmDataRestore::RowText(QDateTime(QDate(2025, 12, 26), QTime(5, 40, 12))), "26 Dec 2025\t005:40:12");
-    EXPECT_EQ(FrmDataRestore::RowText(QDateTime(QDate(2025, 1, 2), QTime(23, 0, 0))), "2 Jan 2025\t023:00:00");
+    EXPECT_EQ(restore::FrmDataRestore::RowText(QDateTime(QDate(2025, 12, 26), QTime(5, 40, 12))), "26 Dec 2025\t005:40:12");
+    EXPECT_EQ(restore::FrmDataRestore::RowText(QDateTime(QDate(2025, 1, 2), QTime(23, 0, 0))), "2 Jan 2025\t023:00:00");
 }
 
 TEST_F(RestoreWindowTest, TheScanListsTheArchivesOldestFirstRowForPath)
@@ -120,11 +120,11 @@ TEST_F(RestoreWindowTest, TheScanListsTheArchivesOldestFirstRowForPath)
     env->write("windows/notes.kbu", "x");  // carries no date: no restore point
     env->write("windows/tmp251226054012.txt", "x");
 
-    QPointer<FrmDataRestore> w = new FrmDataRestore();
+    QPointer<restore::FrmDataRestore> w = new restore::FrmDataRestore();
     w->RestoreWindowShown = true;
     EXPECT_FALSE(w->ScanFile());
-    EXPECT_EQ(lines(w->List1), (QStringList{FrmDataRestore::RowText(a), FrmDataRestore::RowText(b),
-                                            FrmDataRestore::RowText(c.addMSecs(-c.time().msec()))}));
+    EXPECT_EQ(lines(w->List1), (QStringList{restore::FrmDataRestore::RowText(a), restore::FrmDataRestore::RowText(b),
+                                            restore::FrmDataRestore::RowText(c.addMSecs(-c.time().msec()))}));
     EXPECT_EQ(w->RecoverPointFiles,
               (QStringList{windows() + "/TMP" + a.toString("yyMMddHHmmss") + ".KBU", windows() + "/" + archiveName(b),
                            windows() + "/" + archiveName(c)}));
@@ -138,7 +138,7 @@ TEST_F(RestoreWindowTest, TheScanListsTheArchivesOldestFirstRowForPath)
 
 TEST_F(RestoreWindowTest, LoadedForTheScanAloneItUnloadsItself)
 {
-    QPointer<FrmDataRestore> w = new FrmDataRestore();
+    QPointer<restore::FrmDataRestore> w = new restore::FrmDataRestore();
     EXPECT_TRUE(w->ScanFile());  // no archive at all: due
     EXPECT_FALSE(w->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -148,7 +148,7 @@ TEST_F(RestoreWindowTest, LoadedForTheScanAloneItUnloadsItself)
 TEST_F(RestoreWindowTest, NextRunsTheSearchAnimationThenShowsTheList)
 {
     placeArchive(QDateTime::currentDateTime().addDays(-1));
-    QPointer<FrmDataRestore> w = openWindow();
+    QPointer<restore::FrmDataRestore> w = openWindow();
     EXPECT_EQ(w->windowTitle(), "Database Restore");
     EXPECT_EQ(w->Label1->text(), "Welcome to Database Recover");
     EXPECT_EQ(w->cmd1->Caption(), "&Next");
@@ -195,10 +195,10 @@ TEST_F(RestoreWindowTest, RecoverRestoresThePointIntoANewDatabase)
     makeTables();
     takeRestorePoint();
     // Later changes to the working database stay where they are.
-    ObjConnection().execute("INSERT INTO listemp VALUES ('C003','After the point')");
+    shell::ObjConnection().execute("INSERT INTO listemp VALUES ('C003','After the point')");
     const QString before = checksum(database, "listemp");
 
-    QPointer<FrmDataRestore> w = openWindow();
+    QPointer<restore::FrmDataRestore> w = openWindow();
     toTheList(w);
     const QString name = recover(w, 0);
 
@@ -231,8 +231,8 @@ TEST_F(RestoreWindowTest, RecoverRestoresThePointIntoANewDatabase)
     EXPECT_TRUE(w.isNull());
 
     // The same point again: the database made the first time is made anew.
-    ObjConnection().execute(QString("INSERT INTO `%1`.listemp VALUES ('X','stray')").arg(name));
-    QPointer<FrmDataRestore> again = openWindow();
+    shell::ObjConnection().execute(QString("INSERT INTO `%1`.listemp VALUES ('X','stray')").arg(name));
+    QPointer<restore::FrmDataRestore> again = openWindow();
     toTheList(again);
     EXPECT_EQ(recover(again, 0), name);
     EXPECT_EQ(Scalar(QString("SELECT COUNT(*) FROM `%1`.listemp").arg(name)), "2");
@@ -259,7 +259,7 @@ TEST_F(RestoreWindowTest, AnArchiveThatCannotBeExtractedTouchesNoDatabase)
     } cases[] = {{"a member outside the folder", 0, false}, {"deleted since the scan", 1, true}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        QPointer<FrmDataRestore> w = openWindow();
+        QPointer<restore::FrmDataRestore> w = openWindow();
         ASSERT_EQ(w->List1->count(), 2);
         toTheList(w);
         if (k.removeFirst) QFile::remove(windows() + "/" + archive);
@@ -278,31 +278,31 @@ TEST_F(RestoreWindowTest, ThePointIsNeverRestoredOverTheWorkingDatabase)
 {
     makeTables();
     takeRestorePoint();
-    QPointer<FrmDataRestore> w = openWindow();
+    QPointer<restore::FrmDataRestore> w = openWindow();
     toTheList(w);
     // A working database that happens to carry the point's name.
-    DatabaseName = FrmDataRestore::RestoredDatabaseName(w->List1->item(0)->text());
+    shell::DatabaseName = restore::FrmDataRestore::RestoredDatabaseName(w->List1->item(0)->text());
     recover(w, 0);
     EXPECT_EQ(lines(w->List1), QStringList{"Error in recover process!"});
-    EXPECT_FALSE(databaseExists(DatabaseName));
+    EXPECT_FALSE(databaseExists(shell::DatabaseName));
     delete w.data();
 }
 
 TEST_F(RestoreWindowTest, TheGestureOpensTheWindowWithThePointsOfThatMoment)
 {
-    RegisterRestoreWindows();
-    DataPath = env->path("data");
-    QDir().mkpath(DataPath);
-    MDIMain& main = MainWindow();
+    restore::RegisterRestoreWindows();
+    shell::DataPath = env->path("data");
+    QDir().mkpath(shell::DataPath);
+    shell::MDIMain& main = shell::MainWindow();
     main.resize(900, 700);
     main.show();
     placeArchive(QDateTime::currentDateTime().addDays(-2));
 
     QList<int> seen;
     std::function<void()> inspectAndCancel = [&] {
-        FrmDataRestore* w = nullptr;
+        restore::FrmDataRestore* w = nullptr;
         for (QWidget* top : QApplication::topLevelWidgets())
-            if (auto* f = qobject_cast<FrmDataRestore*>(top); f && f->isVisible()) w = f;
+            if (auto* f = qobject_cast<restore::FrmDataRestore*>(top); f && f->isVisible()) w = f;
         if (!w) {
             QTimer::singleShot(20, inspectAndCancel);
             return;
@@ -324,8 +324,8 @@ TEST_F(RestoreWindowTest, TheGestureOpensTheWindowWithThePointsOfThatMoment)
     QTest::mousePress(viewport, Qt::RightButton, all, QPoint(20, 20));
     QTest::mouseRelease(viewport, Qt::RightButton, all, QPoint(20, 20));
     EXPECT_EQ(seen, (QList<int>{1, 2}));
-    ReleaseMainWindow();
-    ClearWindowOpeners();
+    shell::ReleaseMainWindow();
+    shell::ClearWindowOpeners();
 }
 
 TEST_F(RestoreWindowTest, ATableTheServerRefusesShowsItsAnswerAndTheOthersGoOn)
@@ -338,11 +338,11 @@ TEST_F(RestoreWindowTest, ATableTheServerRefusesShowsItsAnswerAndTheOthersGoOn)
     const QString work = env->path("work/tmpspoilt");
     ASSERT_EQ(x.ExtractArchive(windows() + "/" + archive, work, QString(), written), 0);
     env->write("work/tmpspoilt/fm_category.frm", "DROP DATABASE mysql");
-    ASSERT_TRUE(ZipFolder(work));
+    ASSERT_TRUE(restore::ZipFolder(work));
     ASSERT_TRUE(QFile::remove(windows() + "/" + archive));
     ASSERT_TRUE(QFile::rename(work + ".ZIP", windows() + "/" + archive));
 
-    QPointer<FrmDataRestore> w = openWindow();
+    QPointer<restore::FrmDataRestore> w = openWindow();
     toTheList(w);
     const QString name = recover(w, 0);
     const QStringList got = lines(w->List1);
@@ -374,7 +374,7 @@ TEST_F(RestoreWindowTest, ScreenshotOfTheResultPage)
 {
     makeTables();
     takeRestorePoint();
-    QPointer<FrmDataRestore> w = openWindow();
+    QPointer<restore::FrmDataRestore> w = openWindow();
     toTheList(w);
     recover(w, 0);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));

@@ -33,7 +33,7 @@ TEST(Zip, FolderRoundTripKeepsNamesAndBytes)
     env.write("work/tmp1/a.frm", "CREATE TABLE `a` (x int)");
     env.write("work/tmp1/a.dat", binary);
     env.write("work/tmp1/noext", "plain");
-    ASSERT_TRUE(ZipFolder(env.path("work/tmp1")));
+    ASSERT_TRUE(restore::ZipFolder(env.path("work/tmp1")));
     // The archive lies beside the folder, named after it.
     ASSERT_TRUE(QFile::exists(env.path("work/tmp1.ZIP")));
 
@@ -53,7 +53,7 @@ TEST(Zip, SystemPathsWithBackslashesWork)
     env.write("w/tmp2/t.frm", "x");
     QString folder = env.path("w/tmp2");
     folder.replace('/', '\\');
-    EXPECT_TRUE(ZipFolder(folder));
+    EXPECT_TRUE(restore::ZipFolder(folder));
     EXPECT_TRUE(QFile::exists(env.path("w/tmp2.ZIP")));
 }
 
@@ -61,7 +61,7 @@ TEST(Zip, NothingToArchiveOrNowhereToWriteLeavesNoArchive)
 {
     TestEnv env;
     QDir().mkpath(env.path("empty"));
-    EXPECT_FALSE(ZipFolder(env.path("empty")));
+    EXPECT_FALSE(restore::ZipFolder(env.path("empty")));
     EXPECT_FALSE(QFile::exists(env.path("empty.ZIP")));
 
     env.write("src/f.txt", "x");
@@ -126,11 +126,11 @@ TEST(Zip, MissingOrDamagedArchiveFails)
 
 TEST(Zip, BrowseForFolderAppendsBackslashOrGivesDefault)
 {
-    SetFolderChooser([](const QString&, QWidget*) { return QStringLiteral("/data/x"); });
-    EXPECT_EQ(BrowseForFolder("Pick", "D:\\def\\", nullptr), "/data/x\\");
-    SetFolderChooser([](const QString&, QWidget*) { return QStringLiteral("/data/y\\"); });
-    EXPECT_EQ(BrowseForFolder("Pick", "D:\\def\\", nullptr), "/data/y\\");
-    SetFolderChooser([](const QString&, QWidget*) { return QString(); });
-    EXPECT_EQ(BrowseForFolder("Pick", "D:\\def\\", nullptr), "D:\\def\\");
-    SetFolderChooser({});
+    restore::SetFolderChooser([](const QString&, QWidget*) { return QStringLiteral("/data/x"); });
+    EXPECT_EQ(restore::BrowseForFolder("Pick", "D:\\def\\", nullptr), "/data/x\\");
+    restore::SetFolderChooser([](const QString&, QWidget*) { return QStringLiteral("/data/y\\"); });
+    EXPECT_EQ(restore::BrowseForFolder("Pick", "D:\\def\\", nullptr), "/data/y\\");
+    restore::SetFolderChooser([](const QString&, QWidget*) { return QString(); });
+    EXPECT_EQ(restore::BrowseForFolder("Pick", "D:\\def\\", nullptr), "D:\\def\\");
+    restore::SetFolderChooser({});
 }

@@ -278,30 +278,30 @@ class ScreensTest : public DbTest {
 protected:
     FakeDialogs dialogs;
     FakeLauncher launcher;
-    MDIMain* main = nullptr;
+    shell::MDIMain* main = nullptr;
 
     void SetUp() override
     {
         DbTest::SetUp();
         ASSERT_NO_FATAL_FAILURE(UseSampleData(*env));
         RunCatalogueSteps();
-        ObjConnection().execute(kCreateCircularTable);
-        LoadCircularIndexes();
-        platform::client::CreateClientTables(ObjConnection());
+        shell::ObjConnection().execute(circulars::kCreateCircularTable);
+        circulars::LoadCircularIndexes();
+        platform::client::CreateClientTables(shell::ObjConnection());
         AddClient(QStringLiteral("C001"), QStringLiteral("Asha"), QStringLiteral("Rao"), QStringLiteral("I"));
         AddClient(QStringLiteral("C002"), QStringLiteral("Vikram"), QStringLiteral("Sethi"), QStringLiteral("C"));
-        ObjConnection().execute(
+        shell::ObjConnection().execute(
             QStringLiteral("insert into listfill (cType, cCode, cName) values ('Status','I','Individual'),"
                            "('Status','C','Company')"));
-        const QString saved = DataPath + QStringLiteral("/SaveForm/C001");
+        const QString saved = shell::DataPath + QStringLiteral("/SaveForm/C001");
         QDir().mkpath(saved);
         QFile list(saved + QStringLiteral("/List.txt"));
         ASSERT_TRUE(list.open(QIODevice::WriteOnly));
         list.write("AFFIDAVIT,AFFIDAVIT ACCOMPANYING A PETITION FOR STAY (INCOME TAX),12-Apr-2017\r\n");
         list.close();
 
-        RegisterAllWindows();
-        main = &MainWindow();
+        startup::RegisterAllWindows();
+        main = &shell::MainWindow();
         main->showMaximized();
         main->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(main));
@@ -309,10 +309,10 @@ protected:
     }
     void TearDown() override
     {
-        ReleaseMainWindow();
-        ReleaseObjUtility();
-        ReleaseObjEditor();
-        ClearWindowOpeners();
+        shell::ReleaseMainWindow();
+        shell::ReleaseObjUtility();
+        shell::ReleaseObjEditor();
+        shell::ClearWindowOpeners();
         platform::SetAppTitle(QString());
         DbTest::TearDown();
     }
@@ -320,8 +320,8 @@ protected:
     void AddClient(const QString& code, const QString& first, const QString& last, const QString& status)
     {
         QString marker = QStringLiteral("?");
-        const QString enc = EncodeFieldExpr(marker, QStringLiteral("False"));
-        ObjConnection().execute(QStringLiteral("insert into listemp (cCodeNo, cName, cmidname, clastname, cStatus) "
+        const QString enc = shell::EncodeFieldExpr(marker, QStringLiteral("False"));
+        shell::ObjConnection().execute(QStringLiteral("insert into listemp (cCodeNo, cName, cmidname, clastname, cStatus) "
                                                "values (?, %1, '', %1, ?)")
                                     .arg(enc),
                                 {code, first, last, status});
@@ -391,7 +391,7 @@ protected:
 
     void Pick(const QString& code)
     {
-        auto* list = qobject_cast<frmList*>(Child(QStringLiteral("frmList")));
+        auto* list = qobject_cast<forms::frmList*>(Child(QStringLiteral("frmList")));
         ASSERT_NE(list, nullptr);
         for (int r = 1; r < list->vsfEmpList->Rows(); ++r)
             if (list->vsfEmpList->TextMatrix(r, 0) == code) {
@@ -413,7 +413,7 @@ TEST_F(ScreensTest, EveryWindowShowsWholeOnThisScreen)
 
     Trigger(QStringLiteral("mnublank"));
     CheckChild(QStringLiteral("forms-blank"), QStringLiteral("frmform"));
-    auto* forms = qobject_cast<frmform*>(Child(QStringLiteral("frmform")));
+    auto* forms = qobject_cast<forms::frmform*>(Child(QStringLiteral("frmform")));
     ASSERT_NE(forms, nullptr);
     const QColor white(255, 255, 255), black(0, 0, 0);
     for (const QString& fault : CaptionFaults(forms, {{QStringLiteral("b8SideTab1"), white},
@@ -428,7 +428,7 @@ TEST_F(ScreensTest, EveryWindowShowsWholeOnThisScreen)
     CheckModal(QStringLiteral("fields-help"), [&] { ShowFieldsHelp(forms); });
     CheckModal(
         QStringLiteral("fields-help-open"), [&] { ShowFieldsHelp(forms); },
-        [](QWidget* dialog) { static_cast<FrmHelp*>(dialog)->cmd2_Click(); });
+        [](QWidget* dialog) { static_cast<forms::FrmHelp*>(dialog)->cmd2_Click(); });
 
     Trigger(QStringLiteral("mnuedit"));
     CheckChild(QStringLiteral("forms-modify"), QStringLiteral("frmform"));
@@ -437,7 +437,7 @@ TEST_F(ScreensTest, EveryWindowShowsWholeOnThisScreen)
     CheckChild(QStringLiteral("client-list"), QStringLiteral("frmList"));
     Pick(QStringLiteral("C001"));
     CheckChild(QStringLiteral("saved-forms"), QStringLiteral("frmsave"));
-    UnloadAllChildForms(main->MdiArea());
+    shell::UnloadAllChildForms(main->MdiArea());
     Trigger(QStringLiteral("mnufilled"));
     Pick(QStringLiteral("C002"));
     CheckChild(QStringLiteral("forms-client"), QStringLiteral("frmform"));
@@ -471,10 +471,10 @@ TEST_F(ScreensTest, EveryWindowShowsWholeOnThisScreen)
         editor->close();
     }
 
-    CheckModal(QStringLiteral("restore"), [] { OpenRegisteredWindow(QStringLiteral("FrmDataRestore")); });
+    CheckModal(QStringLiteral("restore"), [] { shell::OpenRegisteredWindow(QStringLiteral("FrmDataRestore")); });
 
     // A fresh installation: the suite has not made the client table yet.
-    ObjConnection().execute(QStringLiteral("drop table listemp"));
+    shell::ObjConnection().execute(QStringLiteral("drop table listemp"));
     Trigger(QStringLiteral("mnufilled"));
     CheckChild(QStringLiteral("client-list-no-table"), QStringLiteral("frmList"));
 }

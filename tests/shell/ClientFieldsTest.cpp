@@ -56,8 +56,8 @@ TEST(ClientFieldKey, DerivedFromTheSeedByHand)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.seed);
         UseSeed(QString::fromUtf8(c.seed));
-        QString text = FieldKeySeed();
-        EXPECT_EQ(BuildFieldKey(text), QString::fromUtf8(c.key));
+        QString text = shell::FieldKeySeed();
+        EXPECT_EQ(shell::BuildFieldKey(text), QString::fromUtf8(c.key));
     }
 }
 
@@ -65,14 +65,14 @@ TEST(ClientFieldKey, ArgumentIsReversedAndShippedSeedGivesSafeKey)
 {
     TestEnv env;
     QString text = QStringLiteral("abc");
-    BuildFieldKey(text);
+    shell::BuildFieldKey(text);
     EXPECT_EQ(text, QStringLiteral("cba"));
 
-    const QString seed = FieldKeySeed();
+    const QString seed = shell::FieldKeySeed();
     EXPECT_EQ(seed.size(), 17);
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^[a-z.]{17}$")).match(seed).hasMatch());
     QString copy = seed;
-    const QString key = BuildFieldKey(copy);
+    const QString key = shell::BuildFieldKey(copy);
     EXPECT_FALSE(key.contains(QChar(0)));
     EXPECT_FALSE(key.contains(u'\''));
     EXPECT_FALSE(key.contains(u'\\'));
@@ -81,13 +81,13 @@ TEST(ClientFieldKey, ArgumentIsReversedAndShippedSeedGivesSafeKey)
 TEST(ClientFieldKey, WrapCharCode)
 {
     const int cases[][2] = {{0, 0}, {65, 65}, {255, 255}, {256, 0}, {300, 44}, {511, 255}, {512, 0}};
-    for (const auto& c : cases) EXPECT_EQ(WrapCharCode(c[0]), c[1]) << c[0];
+    for (const auto& c : cases) EXPECT_EQ(shell::WrapCharCode(c[0]), c[1]) << c[0];
 }
 
 TEST_F(ClientFieldsText, AllColumnsWithAliases)
 {
     QString prefix;
-    const QString list = DecodeClientColumns(prefix, QString(), 4);
+    const QString list = shell::DecodeClientColumns(prefix, QString(), 4);
     EXPECT_EQ(Count(list, QStringLiteral("Decode(")), 29);
     EXPECT_TRUE(list.startsWith(Expr(QStringLiteral("cName"), key) + QStringLiteral("cName, ")));
     EXPECT_TRUE(list.contains(QStringLiteral(", ") + Expr(QStringLiteral("clastname"), key) +
@@ -115,7 +115,7 @@ TEST_F(ClientFieldsText, ModesAndFlags)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.mode) + " " + c.flag);
         QString prefix;
-        const QString list = DecodeClientColumns(prefix, QString::fromLatin1(c.flag), c.mode);
+        const QString list = shell::DecodeClientColumns(prefix, QString::fromLatin1(c.flag), c.mode);
         EXPECT_EQ(Count(list, QStringLiteral("Decode(")), c.expressions);
         const QString first = Expr(QString::fromLatin1(c.first), key);
         EXPECT_TRUE(list.startsWith(c.leadingBlank ? u' ' + first : first)) << list.left(60).toStdString();
@@ -128,7 +128,7 @@ TEST_F(ClientFieldsText, ModesAndFlags)
 TEST_F(ClientFieldsText, PrefixGainsADotAndLeadsEveryReference)
 {
     QString prefix = QStringLiteral("LS");
-    const QString list = DecodeClientColumns(prefix, QStringLiteral("False"), 1);
+    const QString list = shell::DecodeClientColumns(prefix, QStringLiteral("False"), 1);
     EXPECT_EQ(prefix, QStringLiteral("LS."));
     EXPECT_EQ(list, Expr(QStringLiteral("LS.cName"), key) + QStringLiteral(", ") +
                         Expr(QStringLiteral("LS.cmidname"), key) + QStringLiteral(", ") +
@@ -153,58 +153,58 @@ TEST_F(ClientFieldsText, ModeZeroAndUnknownModes)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.prefix) + "|" + c.flag);
         QString prefix = QString::fromLatin1(c.prefix);
-        EXPECT_EQ(DecodeClientColumns(prefix, QString::fromLatin1(c.flag), 0),
+        EXPECT_EQ(shell::DecodeClientColumns(prefix, QString::fromLatin1(c.flag), 0),
                   Expr(QString::fromLatin1(c.prefix), key) + QString::fromLatin1(c.alias));
         EXPECT_EQ(prefix, QString::fromLatin1(c.prefixAfter));
     }
     for (int mode : {5, -1, 100}) {
         QString prefix;
-        EXPECT_TRUE(DecodeClientColumns(prefix, QString(), mode).isEmpty()) << mode;
+        EXPECT_TRUE(shell::DecodeClientColumns(prefix, QString(), mode).isEmpty()) << mode;
     }
 }
 
 TEST_F(ClientFieldsText, FilerAndDeductorLists)
 {
     QString prefix;
-    QString filer = DecodeFilerColumns(prefix, QString(), 4);
+    QString filer = shell::DecodeFilerColumns(prefix, QString(), 4);
     EXPECT_EQ(Count(filer, QStringLiteral("Decode(")), 36);
     EXPECT_TRUE(filer.startsWith(Expr(QStringLiteral("NAME"), key) + QStringLiteral("NAME, ")));
     EXPECT_TRUE(filer.endsWith(QStringLiteral("OFFICE_NAME")));
     QString d = QStringLiteral("D");
-    QString deductor = DecodeDeductorColumns(d, QStringLiteral("False"), 1);
+    QString deductor = shell::DecodeDeductorColumns(d, QStringLiteral("False"), 1);
     EXPECT_EQ(d, QStringLiteral("D."));
     EXPECT_EQ(Count(deductor, QStringLiteral("Decode(")), 20);
     EXPECT_TRUE(deductor.endsWith(Expr(QStringLiteral("D.ded_status"), key)));
     // "True" means nothing special there; modes 2 and 3 are unknown.
     prefix.clear();
-    EXPECT_EQ(Count(DecodeFilerColumns(prefix, QStringLiteral("True"), 1), QStringLiteral("Decode(")), 36);
-    EXPECT_TRUE(DecodeFilerColumns(prefix, QString(), 2).isEmpty());
-    EXPECT_TRUE(DecodeDeductorColumns(prefix, QString(), 3).isEmpty());
+    EXPECT_EQ(Count(shell::DecodeFilerColumns(prefix, QStringLiteral("True"), 1), QStringLiteral("Decode(")), 36);
+    EXPECT_TRUE(shell::DecodeFilerColumns(prefix, QString(), 2).isEmpty());
+    EXPECT_TRUE(shell::DecodeDeductorColumns(prefix, QString(), 3).isEmpty());
     QString one = QStringLiteral("PANNO");
-    EXPECT_EQ(DecodeFilerColumns(one, QString(), 0), Expr(QStringLiteral("PANNO"), key) + QStringLiteral("PANNO"));
+    EXPECT_EQ(shell::DecodeFilerColumns(one, QString(), 0), Expr(QStringLiteral("PANNO"), key) + QStringLiteral("PANNO"));
 }
 
 TEST_F(ClientFieldsText, Encoders)
 {
     QString value = QStringLiteral("'a\\b'");
-    EXPECT_EQ(EncodeFieldExpr(value, QStringLiteral("False")),
+    EXPECT_EQ(shell::EncodeFieldExpr(value, QStringLiteral("False")),
               QStringLiteral("concat(Encode('a\\\\b',X'c5c3'),'a')"));
     EXPECT_EQ(value, QStringLiteral("'a\\\\b'"));
     QString ref = QStringLiteral("t.cName");
-    EXPECT_TRUE(EncodeFieldExpr(ref, QString()).endsWith(QStringLiteral("'a')cName")));
+    EXPECT_TRUE(shell::EncodeFieldExpr(ref, QString()).endsWith(QStringLiteral("'a')cName")));
     QString plain = QStringLiteral("x");
-    EXPECT_TRUE(EncodeFieldExpr(plain, QStringLiteral("nm")).endsWith(QStringLiteral("'a')nm")));
+    EXPECT_TRUE(shell::EncodeFieldExpr(plain, QStringLiteral("nm")).endsWith(QStringLiteral("'a')nm")));
 
     const QString enc = QStringLiteral("concat(Encode('R',") + Literal(key) + QStringLiteral("),'a')");
-    EXPECT_EQ(EncodeInsertValues(QStringLiteral("cCodeNo, cname ,cSex"), QStringLiteral("'A1'|'R'|'M'")),
+    EXPECT_EQ(shell::EncodeInsertValues(QStringLiteral("cCodeNo, cname ,cSex"), QStringLiteral("'A1'|'R'|'M'")),
               QStringLiteral("'A1',") + enc + QStringLiteral(",'M'"));
-    EXPECT_EQ(EncodeUpdateList(QStringLiteral("cCodeNo, cname "), QStringLiteral("'A1'|'R'")),
+    EXPECT_EQ(shell::EncodeUpdateList(QStringLiteral("cCodeNo, cname "), QStringLiteral("'A1'|'R'")),
               QStringLiteral("cCodeNo='A1', cname =") + enc);
-    EXPECT_TRUE(EncodeInsertValues(QStringLiteral("a,b,c"), QStringLiteral("1|2")).isEmpty());
-    EXPECT_TRUE(EncodeUpdateList(QStringLiteral("a,b,c"), QStringLiteral("1|2")).isEmpty());
-    EXPECT_TRUE(EncodeInsertValues(QString(), QStringLiteral("1")).isEmpty());
-    EXPECT_TRUE(IsEncodedClientColumn(QStringLiteral(" CPHONER ")));
-    EXPECT_FALSE(IsEncodedClientColumn(QStringLiteral("cCodeNo")));
+    EXPECT_TRUE(shell::EncodeInsertValues(QStringLiteral("a,b,c"), QStringLiteral("1|2")).isEmpty());
+    EXPECT_TRUE(shell::EncodeUpdateList(QStringLiteral("a,b,c"), QStringLiteral("1|2")).isEmpty());
+    EXPECT_TRUE(shell::EncodeInsertValues(QString(), QStringLiteral("1")).isEmpty());
+    EXPECT_TRUE(shell::IsEncodedClientColumn(QStringLiteral(" CPHONER ")));
+    EXPECT_FALSE(shell::IsEncodedClientColumn(QStringLiteral("cCodeNo")));
 }
 
 class ClientFieldsServer : public DbTest {};
@@ -218,15 +218,15 @@ TEST_F(ClientFieldsServer, WrittenEncodedReadDecodedOnTheServer)
     const QString cols = QStringLiteral("cCodeNo,cName,cmidname,clastname,cPAN,cCity,cPhoneR");
     const QString vals = QStringLiteral("?|?|?|?|?|?|?");
     const QString name = QStringLiteral("S\u00F8ren O'Brien \\ \u20AC");
-    ObjConnection().execute(QStringLiteral("insert into listemp (%1) values (%2)").arg(cols, EncodeInsertValues(cols, vals)),
+    shell::ObjConnection().execute(QStringLiteral("insert into listemp (%1) values (%2)").arg(cols, shell::EncodeInsertValues(cols, vals)),
                             {QStringLiteral("A1"), name, QString(), QStringLiteral("Rao"), QStringLiteral("ABCDE1234F"),
                              QStringLiteral("Pune"), QStringLiteral("020-1234")});
     // The stored value is the encoded text followed by "a", not the plain text.
-    auto stored = ObjConnection().execute(QStringLiteral("select cName, cFather from listemp"));
+    auto stored = shell::ObjConnection().execute(QStringLiteral("select cName, cFather from listemp"));
     EXPECT_TRUE(stored.field(0).value().toByteArray().endsWith('a'));
     EXPECT_FALSE(stored.field(0).value().toByteArray().contains("Brien"));
 
-    auto rs = ObjConnection().execute(QStringLiteral("Select *,") + DecodeClientColumns(QString(), QString(), 4) +
+    auto rs = shell::ObjConnection().execute(QStringLiteral("Select *,") + shell::DecodeClientColumns(QString(), QString(), 4) +
                                       QStringLiteral(" from ListEmp"));
     ASSERT_FALSE(rs.eof());
     EXPECT_EQ(rs.lastField(QStringLiteral("cName")).text(), name);
@@ -239,7 +239,7 @@ TEST_F(ClientFieldsServer, WrittenEncodedReadDecodedOnTheServer)
 
     // Another seed decodes to other text without an error.
     UseSeed(QStringLiteral("another.seed.text"));
-    auto wrong = ObjConnection().execute(QStringLiteral("Select ") + DecodeClientColumns(QStringLiteral("cName"),
+    auto wrong = shell::ObjConnection().execute(QStringLiteral("Select ") + shell::DecodeClientColumns(QStringLiteral("cName"),
                                                                                          QStringLiteral("False"), 0) +
                                          QStringLiteral(" from ListEmp"));
     EXPECT_NE(wrong.field(0).text(), name);
@@ -255,27 +255,27 @@ TEST_F(ClientFieldsServer, RowEncodedWithTheSingleByteKeyDecodes)
     for (const char* seed : {"vantorix.qor.soft", "ab", "~~~~"}) {
         SCOPED_TRACE(seed);
         UseSeed(QString::fromLatin1(seed));
-        QString copy = FieldKeySeed();
-        const QString key = BuildFieldKey(copy);
+        QString copy = shell::FieldKeySeed();
+        const QString key = shell::BuildFieldKey(copy);
         // Bytes of 128 or more are what a UTF-8 key got wrong.
         ASSERT_TRUE(std::any_of(key.begin(), key.end(), [](QChar c) { return c.unicode() >= 128; }));
-        ObjConnection().execute(QStringLiteral("delete from listemp"));
+        shell::ObjConnection().execute(QStringLiteral("delete from listemp"));
         // The server takes the key text as single bytes of its code page, as
         // an ANSI client's statement carries it.
-        ObjConnection().execute(
+        shell::ObjConnection().execute(
             QStringLiteral("insert into listemp (cCodeNo, cName, clastname) values "
                            "('K1', concat(encode(?, convert(? using latin1)), 'a'), concat(encode(?, convert(? using latin1)), 'a'))"),
             {QStringLiteral("Kay"), key, QString::fromUtf8("Se\xc3\xa1n"), key});
-        auto rs = ObjConnection().execute(QStringLiteral("Select *,") + DecodeClientColumns(QString(), QString(), 4) +
+        auto rs = shell::ObjConnection().execute(QStringLiteral("Select *,") + shell::DecodeClientColumns(QString(), QString(), 4) +
                                           QStringLiteral(" from ListEmp"));
         ASSERT_FALSE(rs.eof());
         EXPECT_EQ(rs.lastField(QStringLiteral("cName")).text(), QStringLiteral("Kay"));
         EXPECT_EQ(rs.lastField(QStringLiteral("clastname")).text(), QString::fromUtf8("Se\xc3\xa1n"));
         // And what the program writes reads the same in the suite's way.
         QString q = QStringLiteral("?");
-        ObjConnection().execute(QStringLiteral("update listemp set cmidname = ") + EncodeFieldExpr(q, QStringLiteral("False")),
+        shell::ObjConnection().execute(QStringLiteral("update listemp set cmidname = ") + shell::EncodeFieldExpr(q, QStringLiteral("False")),
                                 {QStringLiteral("Nine")});
-        auto suite = ObjConnection().execute(
+        auto suite = shell::ObjConnection().execute(
             QStringLiteral("select decode(left(cmidname, length(cmidname) - 1), convert(? using latin1)) from listemp"), {key});
         EXPECT_EQ(suite.field(0).text(), QStringLiteral("Nine"));
     }

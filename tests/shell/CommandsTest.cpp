@@ -66,7 +66,7 @@ TEST_F(MainWindowTest, WindowCommandsCloseChildrenSetFlagsAndOpenTheirWindow)
     for (const OpenCase& c : kOpenCases) {
         for (bool initial : {false, true}) {
             SCOPED_TRACE(label(c).toStdString() + (initial ? " from true flags" : " from false flags"));
-            edform = ClientMode = DirectMode = initial;
+            shell::edform = shell::ClientMode = shell::DirectMode = initial;
             openings.clear();
             QPointer<QMdiSubWindow> blocker = OpenBlocker();
             if (c.menuKey) {
@@ -82,9 +82,9 @@ TEST_F(MainWindowTest, WindowCommandsCloseChildrenSetFlagsAndOpenTheirWindow)
             EXPECT_EQ(o.name, QString::fromLatin1(c.window));
             EXPECT_EQ(o.openChildren, 0) << "child windows must close before the next one opens";
             const Flags expected = c.flags.value_or(Flags{initial, initial, initial});
-            EXPECT_EQ(edform, expected.edform);
-            EXPECT_EQ(ClientMode, expected.clientMode);
-            EXPECT_EQ(DirectMode, expected.directMode);
+            EXPECT_EQ(shell::edform, expected.edform);
+            EXPECT_EQ(shell::ClientMode, expected.clientMode);
+            EXPECT_EQ(shell::DirectMode, expected.directMode);
             // The window reads the flags as it loads: they are set before it opens.
             EXPECT_EQ(o.edform, expected.edform);
             EXPECT_EQ(o.clientMode, expected.clientMode);
@@ -130,18 +130,18 @@ TEST_F(MainWindowTest, WindowCommandsCloseChildrenSetFlagsAndOpenTheirWindow)
 
 TEST_F(MainWindowTest, WindowCommandsWithoutTheirWindowOnlySetTheFlags)
 {
-    ClearWindowOpeners();
-    edform = ClientMode = DirectMode = false;
+    shell::ClearWindowOpeners();
+    shell::edform = shell::ClientMode = shell::DirectMode = false;
     QPointer<QMdiSubWindow> blocker = OpenBlocker();
     MenuAction(QStringLiteral("mnuedit"))->trigger();
     EXPECT_FALSE(IsOpen(blocker));
-    EXPECT_TRUE(edform);
-    EXPECT_FALSE(ClientMode);
-    EXPECT_TRUE(DirectMode);
+    EXPECT_TRUE(shell::edform);
+    EXPECT_FALSE(shell::ClientMode);
+    EXPECT_TRUE(shell::DirectMode);
     ClickToolbar(3);
-    EXPECT_FALSE(edform);
-    EXPECT_TRUE(ClientMode);
-    EXPECT_FALSE(DirectMode);
+    EXPECT_FALSE(shell::edform);
+    EXPECT_TRUE(shell::ClientMode);
+    EXPECT_FALSE(shell::DirectMode);
     EXPECT_TRUE(w->MdiArea()->subWindowList().isEmpty());
     EXPECT_TRUE(dialogs.boxes.empty());
 }
@@ -180,8 +180,8 @@ TEST_F(MainWindowTest, RateDocumentsOpenInTheEditorOrSayFileNotFound)
         const char* file;
     } cases[] = {{"mnugr", "GoldRate.qor"}, {"mnusr", "SilverRate.qor"}, {"mnucii", "CostInflationIndex.qor"}};
     for (bool suite : {false, true}) {
-        SuiteMode = suite;
-        const QString root = suite ? DataPath + QStringLiteral("/Yav Form") : DataPath;
+        shell::SuiteMode = suite;
+        const QString root = suite ? shell::DataPath + QStringLiteral("/Yav Form") : shell::DataPath;
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.key) + (suite ? " suite" : " standalone"));
             const QString path = root + QStringLiteral("/Reports/Others/") + QString::fromLatin1(c.file);
@@ -209,8 +209,8 @@ TEST_F(MainWindowTest, RateDocumentsOpenInTheEditorOrSayFileNotFound)
         }
     }
     // The standalone path is not looked up in suite mode: the document there is not found.
-    SuiteMode = true;
-    QDir(DataPath + QStringLiteral("/Yav Form")).removeRecursively();
+    shell::SuiteMode = true;
+    QDir(shell::DataPath + QStringLiteral("/Yav Form")).removeRecursively();
     dialogs.boxes.clear();
     MenuAction(QStringLiteral("mnugr"))->trigger();
     ASSERT_EQ(dialogs.boxes.size(), 1u);
@@ -219,7 +219,7 @@ TEST_F(MainWindowTest, RateDocumentsOpenInTheEditorOrSayFileNotFound)
 
 TEST_F(MainWindowTest, AnEditorFailureOnARateDocumentIsShown)
 {
-    const QString path = DataPath + QStringLiteral("/Reports/Others/GoldRate.qor");
+    const QString path = shell::DataPath + QStringLiteral("/Reports/Others/GoldRate.qor");
     QDir().mkpath(platform::ParentFolderOf(path));
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -246,8 +246,8 @@ TEST_F(MainWindowTest, IncomeTaxSlabFormOpensTheWorkbook)
 {
     for (bool suite : {false, true}) {
         SCOPED_TRACE(suite ? "suite" : "standalone");
-        SuiteMode = suite;
-        const QString path = (suite ? DataPath + QStringLiteral("/Yav Form") : DataPath) +
+        shell::SuiteMode = suite;
+        const QString path = (suite ? shell::DataPath + QStringLiteral("/Yav Form") : shell::DataPath) +
                              QStringLiteral("/Reports/Excel/Rate Chart.xls");
         dialogs.boxes.clear();
         launcher->opened.clear();
@@ -283,7 +283,7 @@ TEST_F(MainWindowTest, IncomeTaxSlabFormOpensTheWorkbook)
 namespace {
 void WriteQorDat(const QString& lines)
 {
-    QFile f(SettingsFolder + QStringLiteral("/qor.dat"));
+    QFile f(shell::SettingsFolder + QStringLiteral("/qor.dat"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(lines.toUtf8());
 }
@@ -302,15 +302,15 @@ TEST_F(MainWindowTest, HelpCommandsOpenTheHelpFileByTheirOwnRule)
         {false, false, true, platform::ParentFolderOf(program) + help},
         {true, false, true, platform::ParentFolderOf(platform::ParentFolderOf(program)) + help},
         {false, true, true, QString()},
-        {false, false, false, platform::ParentFolderOf(DataPath) + help},
-        {true, false, false, platform::ParentFolderOf(DataPath) + help},
+        {false, false, false, platform::ParentFolderOf(shell::DataPath) + help},
+        {true, false, false, platform::ParentFolderOf(shell::DataPath) + help},
         {false, true, false, QString()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.menu ? "menu" : "toolbar") + (c.suite ? " suite" : "") +
                      (c.whiteLabel ? " white-label" : ""));
-        SuiteMode = c.suite;
-        EditionCode = c.whiteLabel ? QStringLiteral("QORPRODUCT130") : QString();
+        shell::SuiteMode = c.suite;
+        shell::EditionCode = c.whiteLabel ? QStringLiteral("QORPRODUCT130") : QString();
         launcher->opened.clear();
         launcher->starts.clear();
         QPointer<QMdiSubWindow> blocker = OpenBlocker();
@@ -328,7 +328,7 @@ TEST_F(MainWindowTest, WhatTheDesktopCannotOpenIsNamedInAMessage)
 {
     launcher->openSucceeds = false;
     const QString help = QStringLiteral("/Help/Yav_Form_Manager.chm");
-    const QString support = MDIMain::MakerAddress(QStringLiteral("SupportSite"));
+    const QString support = shell::MDIMain::MakerAddress(QStringLiteral("SupportSite"));
     const struct {
         const char* what;
         std::function<void()> run;
@@ -336,9 +336,9 @@ TEST_F(MainWindowTest, WhatTheDesktopCannotOpenIsNamedInAMessage)
     } cases[] = {
         {"Contents", [&] { MenuAction(QStringLiteral("mnucontents"))->trigger(); },
          platform::ParentFolderOf(platform::Locations::ProgramFolder()) + help},
-        {"toolbar Help", [&] { ClickToolbar(9); }, platform::ParentFolderOf(DataPath) + help},
+        {"toolbar Help", [&] { ClickToolbar(9); }, platform::ParentFolderOf(shell::DataPath) + help},
         {"Contact Us", [&] { MenuAction(QStringLiteral("mnuContactUs"))->trigger(); },
-         MDIMain::MakerAddress(QStringLiteral("ContactPage"))},
+         shell::MDIMain::MakerAddress(QStringLiteral("ContactPage"))},
         {"Knowledgebase", [&] { MenuAction(QStringLiteral("mnuknowledgebase"))->trigger(); },
          support + QStringLiteral("/index.php?_m=knowledgebase&_a=view")},
         {"Troubleshooter", [&] { MenuAction(QStringLiteral("mnutroubleshooter"))->trigger(); },
@@ -364,9 +364,9 @@ TEST_F(MainWindowTest, WhatTheDesktopCannotOpenIsNamedInAMessage)
 
 TEST_F(MainWindowTest, MakerPagesComeFromTheSettingsWithDefaults)
 {
-    const QString home = MDIMain::MakerAddress(QStringLiteral("HomePage"));
+    const QString home = shell::MDIMain::MakerAddress(QStringLiteral("HomePage"));
     EXPECT_TRUE(home.startsWith(QStringLiteral("https://")));
-    platform::SaveSetting(kProductKey, QStringLiteral("Links"), QStringLiteral("SupportSite"),
+    platform::SaveSetting(shell::kProductKey, QStringLiteral("Links"), QStringLiteral("SupportSite"),
                           QStringLiteral("https://help.example.org"));
 
     const struct {
@@ -375,7 +375,7 @@ TEST_F(MainWindowTest, MakerPagesComeFromTheSettingsWithDefaults)
     } cases[] = {
         {"mnuknowledgebase", QStringLiteral("https://help.example.org/index.php?_m=knowledgebase&_a=view")},
         {"mnutroubleshooter", QStringLiteral("https://help.example.org/index.php?_m=troubleshooter&_a=view")},
-        {"mnuContactUs", MDIMain::MakerAddress(QStringLiteral("ContactPage"))},
+        {"mnuContactUs", shell::MDIMain::MakerAddress(QStringLiteral("ContactPage"))},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
@@ -387,7 +387,7 @@ TEST_F(MainWindowTest, MakerPagesComeFromTheSettingsWithDefaults)
     }
 
     // The white-label edition's own contact page.
-    EditionCode = QStringLiteral("QORPRODUCT130");
+    shell::EditionCode = QStringLiteral("QORPRODUCT130");
     WriteQorDat(QStringLiteral("Contactus=https://wexa.example.net/contact\r\n"));
     launcher->opened.clear();
     MenuAction(QStringLiteral("mnuContactUs"))->trigger();
@@ -412,25 +412,25 @@ TEST_F(MainWindowTest, SocialLinksOpenTheMakersOrTheEditionsPages)
     EXPECT_NE(twitter->PictureNormal().image, facebook->PictureNormal().image);
     for (bool white : {false, true}) {
         SCOPED_TRACE(white ? "white-label" : "own edition");
-        EditionCode = white ? QStringLiteral("QORPRODUCT130") : QString();
+        shell::EditionCode = white ? QStringLiteral("QORPRODUCT130") : QString();
         launcher->opened.clear();
         QTest::mouseClick(label, Qt::LeftButton);
         QTest::mouseClick(twitter, Qt::LeftButton);
         QTest::mouseClick(facebook, Qt::LeftButton);
         EXPECT_EQ(launcher->opened,
-                  (QStringList{MDIMain::MakerAddress(QStringLiteral("HomePage")),
-                               MDIMain::MakerAddress(white ? QStringLiteral("EditionTwitterPage")
+                  (QStringList{shell::MDIMain::MakerAddress(QStringLiteral("HomePage")),
+                               shell::MDIMain::MakerAddress(white ? QStringLiteral("EditionTwitterPage")
                                                            : QStringLiteral("TwitterPage")),
-                               MDIMain::MakerAddress(white ? QStringLiteral("EditionFacebookPage")
+                               shell::MDIMain::MakerAddress(white ? QStringLiteral("EditionFacebookPage")
                                                            : QStringLiteral("FacebookPage"))}));
     }
-    EXPECT_NE(MDIMain::MakerAddress(QStringLiteral("TwitterPage")),
-              MDIMain::MakerAddress(QStringLiteral("EditionTwitterPage")));
+    EXPECT_NE(shell::MDIMain::MakerAddress(QStringLiteral("TwitterPage")),
+              shell::MDIMain::MakerAddress(QStringLiteral("EditionTwitterPage")));
 }
 
 TEST_F(MainWindowTest, CheckForUpdatesStartsTheUpdaterOnlyUnderTheOwnTitle)
 {
-    const QString updater = platform::ParentFolderOf(DataPath) + QStringLiteral("/Qor Support/update.exe");
+    const QString updater = platform::ParentFolderOf(shell::DataPath) + QStringLiteral("/Qor Support/update.exe");
     MenuAction(QStringLiteral("mnuCheckforUpgrades"))->trigger();
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_EQ(dialogs.boxes[0].prompt, updater + QStringLiteral(" file does not exists"));
@@ -462,7 +462,7 @@ TEST_F(MainWindowTest, CheckForUpdatesStartsTheUpdaterOnlyUnderTheOwnTitle)
 
 TEST_F(MainWindowTest, QorToolsAndTheEditorButton)
 {
-    const QString tools = platform::ParentFolderOf(DataPath) + QStringLiteral("/Qor Support/Utility/Qor Tools.exe");
+    const QString tools = platform::ParentFolderOf(shell::DataPath) + QStringLiteral("/Qor Support/Utility/Qor Tools.exe");
     ClickToolbar(7);
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_EQ(dialogs.boxes[0].prompt, tools + QStringLiteral(" Not found."));
@@ -505,7 +505,7 @@ TEST_F(MainWindowTest, UtilityCommandsAndAboutTitles)
         EXPECT_EQ(components.ops(), QStringList{QString::fromLatin1(c.op)});
     }
     EXPECT_EQ(components.calls[0].args[0],
-              platform::Locations::ProgramFolder() + QStringLiteral("|YavFORM|") + RunningVersion());
+              platform::Locations::ProgramFolder() + QStringLiteral("|YavFORM|") + shell::RunningVersion());
 
     const struct {
         bool suite;
@@ -517,8 +517,8 @@ TEST_F(MainWindowTest, UtilityCommandsAndAboutTitles)
                   {true, "QORPRODUCT130", "WEXA-ORLIND"}};
     for (const auto& t : titles) {
         SCOPED_TRACE(std::string(t.edition) + (t.suite ? " suite" : ""));
-        SuiteMode = t.suite;
-        EditionCode = QString::fromLatin1(t.edition);
+        shell::SuiteMode = t.suite;
+        shell::EditionCode = QString::fromLatin1(t.edition);
         components.calls.clear();
         MenuAction(QStringLiteral("mnuabout"))->trigger();
         ASSERT_EQ(components.calls.size(), 1u);
@@ -551,11 +551,11 @@ TEST_F(MainWindowTest, EveryRemainingMenuItemClosesTheChildWindowsFirst)
 
 TEST_F(MainWindowTest, SystemReportNeverShowsThePassword)
 {
-    DatabasePassword = QStringLiteral("Top$ecret|42");
-    ServerName = QStringLiteral("db.office.lan");
-    const QString report = SystemReportTool().BuildReport(platform::Locations::ProgramFolder() +
+    shell::DatabasePassword = QStringLiteral("Top$ecret|42");
+    shell::ServerName = QStringLiteral("db.office.lan");
+    const QString report = shell::SystemReportTool().BuildReport(platform::Locations::ProgramFolder() +
                                                           QStringLiteral("|YavFORM|12.5.3"));
-    EXPECT_FALSE(report.contains(DatabasePassword));
+    EXPECT_FALSE(report.contains(shell::DatabasePassword));
     EXPECT_FALSE(report.contains(QStringLiteral("Top$ecret")));
     EXPECT_TRUE(report.contains(QStringLiteral("YavFORM")));
     EXPECT_TRUE(report.contains(QStringLiteral("db.office.lan")));
@@ -601,9 +601,9 @@ TEST(SystemReport, SavingWritesTheWholeReportOrKeepsTheEarlierFile)
         });
         const QString information = platform::Locations::ProgramFolder() + QStringLiteral("|YavFORM|12.5.3");
         int result = -1;
-        SystemReportTool().GenerateSystemReport(information, nullptr, result);
+        shell::SystemReportTool().GenerateSystemReport(information, nullptr, result);
         ASSERT_TRUE(clicked);
-        const QString report = SystemReportTool().BuildReport(information);
+        const QString report = shell::SystemReportTool().BuildReport(information);
         if (!c.reason) {
             EXPECT_EQ(QString::fromUtf8(env.read(QString::fromLatin1(c.target))), report);
             EXPECT_TRUE(dialogs.boxes.empty());

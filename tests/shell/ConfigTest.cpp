@@ -21,8 +21,8 @@ protected:
     TestEnv env;
     void SetUp() override
     {
-        SettingsFolder = env.path("qorsetting");
-        EditionCode = "QORPRODUCT130";
+        shell::SettingsFolder = env.path("qorsetting");
+        shell::EditionCode = "QORPRODUCT130";
     }
     void file(const QByteArray& text) { env.write("qorsetting/qor.dat", text); }
 };
@@ -30,10 +30,10 @@ protected:
 TEST_F(SettingsFile, KeysMatchTrimmedAndWithoutCaseValuesKeepTheirBlanks)
 {
     file("ProductName = Acme Form\r\n\r\nvendorlogoname=One=Two\r\n  FORMBACKCOLOUR  =123\r\nformbackcolour=456\r\n");
-    EXPECT_EQ(ReadSetting("ProductName"), " Acme Form");
-    EXPECT_EQ(ReadSetting(" VendorLogoName "), "One");
-    EXPECT_EQ(ReadSetting("FormBackColour"), "456");
-    EXPECT_EQ(ReadSetting("Missing"), "");
+    EXPECT_EQ(shell::ReadSetting("ProductName"), " Acme Form");
+    EXPECT_EQ(shell::ReadSetting(" VendorLogoName "), "One");
+    EXPECT_EQ(shell::ReadSetting("FormBackColour"), "456");
+    EXPECT_EQ(shell::ReadSetting("Missing"), "");
 }
 
 TEST_F(SettingsFile, OnlyTheWhiteLabelEditionReadsIt)
@@ -42,18 +42,18 @@ TEST_F(SettingsFile, OnlyTheWhiteLabelEditionReadsIt)
     struct Case { const char* edition; const char* value; } cases[] = {
         {"QORPRODUCT130", "Acme"}, {"qorproduct130", "Acme"}, {"", ""}, {"QORPRODUCT131", ""}};
     for (const auto& c : cases) {
-        EditionCode = c.edition;
-        EXPECT_EQ(ReadSetting("ProductName"), c.value) << c.edition;
+        shell::EditionCode = c.edition;
+        EXPECT_EQ(shell::ReadSetting("ProductName"), c.value) << c.edition;
     }
 }
 
 TEST_F(SettingsFile, IsReadAfreshAtEveryCallAndMayBeMissing)
 {
-    EXPECT_EQ(ReadSetting("ProductName"), "");
+    EXPECT_EQ(shell::ReadSetting("ProductName"), "");
     file("ProductName=First\r\n");
-    EXPECT_EQ(ReadSetting("ProductName"), "First");
+    EXPECT_EQ(shell::ReadSetting("ProductName"), "First");
     file("ProductName=Second\r\n");
-    EXPECT_EQ(ReadSetting("ProductName"), "Second");
+    EXPECT_EQ(shell::ReadSetting("ProductName"), "Second");
 }
 
 TEST_F(SettingsFile, AFileThatCannotBeReadPassesItsFailureOn)
@@ -63,7 +63,7 @@ TEST_F(SettingsFile, AFileThatCannotBeReadPassesItsFailureOn)
     SetMode(env.path("qorsetting"), 0755);
     SetMode(env.path("qorsetting/qor.dat"), 0);
     AsOrdinaryUser user;
-    EXPECT_THROW(ReadSetting("ProductName"), platform::Error);
+    EXPECT_THROW(shell::ReadSetting("ProductName"), platform::Error);
 }
 
 // --- LAN settings file ----------------------------------------------------
@@ -92,21 +92,21 @@ TEST_F(LanSettings, TakesTheFirstDefaultLineOfTheKeyAndStopsReading)
     write(line("Other", "X", "1") + "\r\n" + line("yavform", "A", "0") + "\r\n" + line("YavForm", "B", "1", ",pw,1") +
           "\r\n" + "broken,line\r\n");
     FakeDialogs dialogs;
-    ReadLanSetting("YavForm");
-    EXPECT_EQ(DatabaseName, "B");
-    EXPECT_EQ(DatabaseUser, "root");
-    EXPECT_EQ(ServerName, "LOCALHOST");
-    EXPECT_EQ(DataPath, data);
-    EXPECT_EQ(DatabasePassword, "pw");
-    EXPECT_EQ(ServerPort, "1");
+    shell::ReadLanSetting("YavForm");
+    EXPECT_EQ(shell::DatabaseName, "B");
+    EXPECT_EQ(shell::DatabaseUser, "root");
+    EXPECT_EQ(shell::ServerName, "LOCALHOST");
+    EXPECT_EQ(shell::DataPath, data);
+    EXPECT_EQ(shell::DatabasePassword, "pw");
+    EXPECT_EQ(shell::ServerPort, "1");
     EXPECT_TRUE(dialogs.boxes.empty());
 }
 
 TEST_F(LanSettings, WithoutADefaultLineTakesTheLastLineOfTheKey)
 {
     write(line("YavForm", "A", "0") + "\r\n" + line(" YavForm", "Blank", "1") + "\r\n" + line("YAVFORM", "C", "2") + "\r\n");
-    ReadLanSetting("YavForm");
-    EXPECT_EQ(DatabaseName, "C");
+    shell::ReadLanSetting("YavForm");
+    EXPECT_EQ(shell::DatabaseName, "C");
 }
 
 TEST_F(LanSettings, AFaultyLineIsLoggedShownWithItsNumberAndEndsTheProgram)
@@ -128,10 +128,10 @@ TEST_F(LanSettings, AFaultyLineIsLoggedShownWithItsNumberAndEndsTheProgram)
         const QByteArray text = (line("YavForm", "A", "0") + "\r\n").toUtf8() + k.bad + "\r\n" +
                                 (line("YavForm", "B", "1") + "\r\n").toUtf8();
         env.write("config.lan", text);
-        ResetGlobals();
+        shell::ResetGlobals();
         FakeDialogs dialogs;
-        EXPECT_THROW(ReadLanSetting("YavForm"), ProgramEnd);
-        EXPECT_EQ(DatabaseName, "");
+        EXPECT_THROW(shell::ReadLanSetting("YavForm"), shell::ProgramEnd);
+        EXPECT_EQ(shell::DatabaseName, "");
         EXPECT_EQ(env.read("config.lan"), text);
         const QString log = QString::fromLatin1(env.read("vx.log"));
         EXPECT_TRUE(log.startsWith(QString("LAN SETTING\r\n") + k.fault + "\r\n")) << log.toStdString();
@@ -153,9 +153,9 @@ TEST_F(LanSettings, ALeadingByteOrderMarkIsNoPartOfTheFirstLine)
     const QByteArray text = "\xEF\xBB\xBF" + (line("YavForm", "Bom", "1", ",pw,3307") + "\r\n").toUtf8();
     env.write("config.lan", text);
     FakeDialogs dialogs;
-    ReadLanSetting("YavForm");
-    EXPECT_EQ(DatabaseName, "Bom");
-    EXPECT_EQ(ServerPort, "3307");
+    shell::ReadLanSetting("YavForm");
+    EXPECT_EQ(shell::DatabaseName, "Bom");
+    EXPECT_EQ(shell::ServerPort, "3307");
     EXPECT_EQ(env.read("config.lan"), text);  // no default line appended
     EXPECT_TRUE(dialogs.boxes.empty());
 }
@@ -163,30 +163,30 @@ TEST_F(LanSettings, ALeadingByteOrderMarkIsNoPartOfTheFirstLine)
 TEST_F(LanSettings, SixFieldsKeepTheCommandLineValuesAndAnEmptyPortBecomes3306)
 {
     write("YavForm,A,Qor,server1," + data + ",1\r\n");
-    DatabasePassword = "fromCmd";
-    ReadLanSetting("YavForm");
-    EXPECT_EQ(DatabasePassword, "fromCmd");
-    EXPECT_EQ(ServerPort, "3306");
-    EXPECT_EQ(DatabaseUser, "root");
-    EXPECT_EQ(ServerName, "SERVER1");
+    shell::DatabasePassword = "fromCmd";
+    shell::ReadLanSetting("YavForm");
+    EXPECT_EQ(shell::DatabasePassword, "fromCmd");
+    EXPECT_EQ(shell::ServerPort, "3306");
+    EXPECT_EQ(shell::DatabaseUser, "root");
+    EXPECT_EQ(shell::ServerName, "SERVER1");
 }
 
 TEST_F(LanSettings, AUserThatOnlyBeginsWithQorStays)
 {
     write("YavForm,A,qorx,localhost," + data + ",1,,1\r\n");
-    ReadLanSetting("YavForm");
-    EXPECT_EQ(DatabaseUser, "qorx");
+    shell::ReadLanSetting("YavForm");
+    EXPECT_EQ(shell::DatabaseUser, "qorx");
 }
 
 TEST_F(LanSettings, MissingKeyAppendsTheDefaultLineOnALineOfItsOwn)
 {
     const QString other = "Other,X,u,s," + data + ",1";
     write(other);  // no line end after the last line
-    ReadLanSetting("YavForm");
+    shell::ReadLanSetting("YavForm");
     const QString def = "YavForm,VANTORIX,qor,localhost," + env.programFolder() + ",1,,3306";
     EXPECT_EQ(read(), other + "\r\n" + def + "\r\n");
-    EXPECT_EQ(DatabaseName, "VANTORIX");
-    EXPECT_EQ(DataPath, env.programFolder());
+    EXPECT_EQ(shell::DatabaseName, "VANTORIX");
+    EXPECT_EQ(shell::DataPath, env.programFolder());
 }
 
 // The disk fills up while the default line is added: the file stays as it was
@@ -199,12 +199,12 @@ TEST_F(LanSettings, AFullDiskLeavesTheFileAsItWas)
     platform::Locations::SetErrorLogPath(env.path("vx.log"));
     {
         FileSizeLimit full(static_cast<rlim_t>(before.toUtf8().size() + 20));
-        ReadLanSetting("YavForm");
+        shell::ReadLanSetting("YavForm");
     }
     EXPECT_EQ(read().toStdString(), before.toStdString());
     const QString log = QString::fromLatin1(env.read("vx.log"));
     EXPECT_TRUE(log.contains("Path/File access error: Cannot write " + lan() + ": File too large.")) << log.toStdString();
-    EXPECT_EQ(DatabaseName, "");
+    EXPECT_EQ(shell::DatabaseName, "");
 }
 
 namespace {
@@ -232,7 +232,7 @@ TEST_F(LanSettings, ALogThatDoesNotFitKeepsTheEarlierOneAndIsToldOnStandardError
     const QtMessageHandler former = qInstallMessageHandler(keepWarning);
     {
         FileSizeLimit full(16);
-        EXPECT_THROW(ReadLanSetting("YavForm"), ProgramEnd);  // the faulty line still ends the start
+        EXPECT_THROW(shell::ReadLanSetting("YavForm"), shell::ProgramEnd);  // the faulty line still ends the start
     }
     qInstallMessageHandler(former);
     EXPECT_EQ(env.read("vx.log"), earlier);
@@ -243,20 +243,20 @@ TEST_F(LanSettings, ALogThatDoesNotFitKeepsTheEarlierOneAndIsToldOnStandardError
 TEST_F(LanSettings, NoFileCreatesItWithTheDefaultLineAlone)
 {
     FakeDialogs dialogs;
-    ReadLanSetting("YavForm");
+    shell::ReadLanSetting("YavForm");
     EXPECT_EQ(read(), "YavForm,VANTORIX,qor,localhost," + env.programFolder() + ",1,,3306\r\n");
-    EXPECT_EQ(ServerName, "LOCALHOST");
-    EXPECT_EQ(DatabaseUser, "root");
-    EXPECT_EQ(DatabasePassword, "");
-    EXPECT_EQ(ServerPort, "3306");
+    EXPECT_EQ(shell::ServerName, "LOCALHOST");
+    EXPECT_EQ(shell::DatabaseUser, "root");
+    EXPECT_EQ(shell::DatabasePassword, "");
+    EXPECT_EQ(shell::ServerPort, "3306");
     EXPECT_TRUE(dialogs.boxes.empty());
 }
 
 TEST_F(LanSettings, FindsTheFileWithoutRegardToCase)
 {
     env.write("CONFIG.LAN", ("YavForm,Upper,qor,localhost," + data + ",1,,1\r\n").toUtf8());
-    ReadLanSetting("YavForm");
-    EXPECT_EQ(DatabaseName, "Upper");
+    shell::ReadLanSetting("YavForm");
+    EXPECT_EQ(shell::DatabaseName, "Upper");
     EXPECT_FALSE(QFile::exists(lan()));
 }
 
@@ -271,7 +271,7 @@ TEST_F(LanSettings, MissingValuesEndTheProgramWithTheFirstMissingName)
     for (const auto& c : cases) {
         write(c.text + "\r\n");
         FakeDialogs dialogs;
-        EXPECT_THROW(ReadLanSetting("YavForm"), ProgramEnd) << c.text.toStdString();
+        EXPECT_THROW(shell::ReadLanSetting("YavForm"), shell::ProgramEnd) << c.text.toStdString();
         ASSERT_EQ(dialogs.boxes.size(), 1u);
         EXPECT_EQ(dialogs.boxes[0].prompt, c.message);
         EXPECT_EQ(dialogs.boxes[0].style, platform::vbCritical);
@@ -284,7 +284,7 @@ TEST_F(LanSettings, AMissingDataFolderEndsTheProgram)
 {
     write("YavForm,Db1,qor,localhost,/no/such/folder,1\r\n");
     FakeDialogs dialogs;
-    EXPECT_THROW(ReadLanSetting("YavForm"), ProgramEnd);
+    EXPECT_THROW(shell::ReadLanSetting("YavForm"), shell::ProgramEnd);
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_EQ(dialogs.boxes[0].prompt, "Server : LOCALHOST\r\nDatabase : Db1\r\n\r\nPath /no/such/folder not found. "
                                        "Please Check LAN Setting\r\n\r\n");
@@ -295,7 +295,7 @@ TEST_F(LanSettings, AnUnsafeDatabaseNameIsRefusedIntoTheLog)
 {
     write("YavForm,x;drop database mysql,qor,localhost," + data + ",1,pw1,1\r\n");
     FakeDialogs dialogs;
-    ReadLanSetting("YavForm");
+    shell::ReadLanSetting("YavForm");
     EXPECT_TRUE(dialogs.boxes.empty());
     const QString log = QString::fromLatin1(env.read("vx.log"));
     EXPECT_TRUE(log.contains("Invalid database name")) << log.toStdString();
@@ -304,11 +304,11 @@ TEST_F(LanSettings, AnUnsafeDatabaseNameIsRefusedIntoTheLog)
 TEST_F(LanSettings, TheLogLineEndsWithTheTimeInTheSystemsFormat)
 {
     write("a,b\r\n");
-    DatabaseName = "D";
-    ServerName = "S";
+    shell::DatabaseName = "D";
+    shell::ServerName = "S";
     const QTime before = QTime::currentTime();
     FakeDialogs dialogs;
-    EXPECT_THROW(ReadLanSetting("YavForm"), ProgramEnd);
+    EXPECT_THROW(shell::ReadLanSetting("YavForm"), shell::ProgramEnd);
     const QTime after = QTime::currentTime();
     const QStringList lines = QString::fromLatin1(env.read("vx.log")).split("\r\n");
     ASSERT_GE(lines.size(), 3);
@@ -342,7 +342,7 @@ TEST_F(LanSettings, UnreadableOrUnwritableFilesAreLoggedAndLeftAlone)
         {"writable file in a read-only folder", "Other,A,qor,localhost,%1,1\r\n", 0666, 0555, "Path/File access error", ""},
     };
     for (const auto& c : cases) {
-        ResetGlobals();
+        shell::ResetGlobals();
         QFile::remove(lan());
         const QString logFolder = env.path("log");
         QDir().mkpath(logFolder);
@@ -360,11 +360,11 @@ TEST_F(LanSettings, UnreadableOrUnwritableFilesAreLoggedAndLeftAlone)
         FakeDialogs dialogs;
         {
             AsOrdinaryUser user;
-            ReadLanSetting("YavForm");
+            shell::ReadLanSetting("YavForm");
         }
         SetMode(env.root(), 0755);
         EXPECT_TRUE(dialogs.boxes.empty()) << c.name;
-        EXPECT_EQ(DatabaseName.toStdString(), c.database) << c.name;
+        EXPECT_EQ(shell::DatabaseName.toStdString(), c.database) << c.name;
         const QString log = QString::fromLatin1(env.read("log/vx.log"));
         if (c.logged) {
             EXPECT_TRUE(log.startsWith("LAN SETTING\r\n")) << c.name;
@@ -375,7 +375,7 @@ TEST_F(LanSettings, UnreadableOrUnwritableFilesAreLoggedAndLeftAlone)
                 EXPECT_EQ(read().toStdString(), before.toStdString()) << c.name;
             }
         } else {
-            EXPECT_EQ(read().toStdString(), (before + DefaultLanLine("YavForm") + "\r\n").toStdString()) << c.name;
+            EXPECT_EQ(read().toStdString(), (before + shell::DefaultLanLine("YavForm") + "\r\n").toStdString()) << c.name;
         }
     }
 }
@@ -392,7 +392,7 @@ TEST_F(LanSettingsOnServer, CreatesTheDataAndUtilityDatabases)
     // A server whose default is latin1 (a shared one may be): the databases are utf8mb4 all the same.
     const QString serverDefault = Scalar("select @@global.character_set_server");
     Admin("set global character_set_server = latin1");
-    ReadLanSetting("YavForm");
+    shell::ReadLanSetting("YavForm");
     Admin(QString("set global character_set_server = %1").arg(serverDefault));
     EXPECT_FALSE(QFile::exists(env->errorLog())) << env->read("vx.log").toStdString();
     EXPECT_EQ(Scalar(QString("select count(*) from information_schema.schemata where schema_name in ('%1', 'YavUtility')")
@@ -411,7 +411,7 @@ TEST_F(LanSettingsOnServer, AFailedConnectionIsLoggedWithoutThePassword)
     env->write("config.lan",
                QString("YavForm,d1,nobody,%1,%2,1,Hidden77,%3\r\n").arg(TestServer::host(), data, TestServer::port()).toUtf8());
     FakeDialogs dialogs;
-    ReadLanSetting("YavForm");
+    shell::ReadLanSetting("YavForm");
     EXPECT_TRUE(dialogs.boxes.empty());
     const QString log = QString::fromLatin1(env->read("vx.log"));
     const QStringList lines = log.split("\r\n");
@@ -421,7 +421,7 @@ TEST_F(LanSettingsOnServer, AFailedConnectionIsLoggedWithoutThePassword)
     EXPECT_TRUE(lines[2].startsWith("DATABASE :d1 SERVER :" + TestServer::host().toUpper())) << lines[2].toStdString();
     EXPECT_EQ(lines[3], "Microsoft OLE DB Provider for ODBC Drivers");
     EXPECT_FALSE(log.contains("Hidden77"));
-    EXPECT_EQ(DatabasePassword, "Hidden77");
+    EXPECT_EQ(shell::DatabasePassword, "Hidden77");
 }
 
 // --- registry -------------------------------------------------------------
@@ -439,33 +439,33 @@ TEST(RegistryPath, SplitsRootAndSubKey)
     for (const auto& c : cases) {
         QString p = c.in;
         uint32_t root = 99;
-        SplitRegPath(p, root);
+        shell::SplitRegPath(p, root);
         EXPECT_EQ(root, c.root) << c.in.toStdString();
         EXPECT_EQ(p, c.rest) << c.in.toStdString();
     }
-    EXPECT_EQ(RootKeyHandle("HKEY_DYN_DATA"), 0x80000006u);
-    EXPECT_EQ(RootKeyHandle("HKEY_CLASSES_ROOT"), 0x80000000u);
-    EXPECT_EQ(RootKeyHandle("Hkey_Users"), 0u);
+    EXPECT_EQ(shell::RootKeyHandle("HKEY_DYN_DATA"), 0x80000006u);
+    EXPECT_EQ(shell::RootKeyHandle("HKEY_CLASSES_ROOT"), 0x80000000u);
+    EXPECT_EQ(shell::RootKeyHandle("Hkey_Users"), 0u);
 }
 
 TEST(RegistryValues, WriteNeedsAnExistingKeyAndReadTrimsBlanks)
 {
     TestEnv env;
     const QString key = "HKEY_CURRENT_USER\\Software\\Qor\\Test";
-    RegWriteString(key, "Name", "lost");
-    EXPECT_NE(RegResult, 0);
-    EXPECT_EQ(RegReadString(key, "Name"), "");
+    shell::RegWriteString(key, "Name", "lost");
+    EXPECT_NE(shell::RegResult, 0);
+    EXPECT_EQ(shell::RegReadString(key, "Name"), "");
     platform::registry::RegCreateKey(platform::registry::HKEY_CURRENT_USER, "Software\\Qor\\Test");
-    RegWriteString(key, "Name", "  padded value ");
-    EXPECT_EQ(RegResult, 0);
-    EXPECT_EQ(RegReadString(key, "Name"), "padded value");
-    EXPECT_EQ(RegReadString(key, "Other"), "");
-    EXPECT_EQ(RegReadString("hkey_current_user\\Software\\Qor\\Test", "Name"), "");
+    shell::RegWriteString(key, "Name", "  padded value ");
+    EXPECT_EQ(shell::RegResult, 0);
+    EXPECT_EQ(shell::RegReadString(key, "Name"), "padded value");
+    EXPECT_EQ(shell::RegReadString(key, "Other"), "");
+    EXPECT_EQ(shell::RegReadString("hkey_current_user\\Software\\Qor\\Test", "Name"), "");
     // At most 254 characters fit the buffer.
-    RegWriteString(key, "Long", QString(254, 'x'));
-    EXPECT_EQ(RegReadString(key, "Long").size(), 254);
-    RegWriteString(key, "TooLong", QString(255, 'x'));
-    EXPECT_EQ(RegReadString(key, "TooLong"), "");
+    shell::RegWriteString(key, "Long", QString(254, 'x'));
+    EXPECT_EQ(shell::RegReadString(key, "Long").size(), 254);
+    shell::RegWriteString(key, "TooLong", QString(255, 'x'));
+    EXPECT_EQ(shell::RegReadString(key, "TooLong"), "");
 }
 
 // The disk fills up while a value is stored: the registry's one file stays
@@ -475,17 +475,17 @@ TEST(RegistryValues, AFullDiskKeepsTheEarlierValues)
     TestEnv env;
     const QString key = "HKEY_CURRENT_USER\\Software\\Qor\\Test";
     platform::registry::RegCreateKey(platform::registry::HKEY_CURRENT_USER, "Software\\Qor\\Test");
-    RegWriteString(key, "Name", "kept");
-    ASSERT_EQ(RegResult, 0);
+    shell::RegWriteString(key, "Name", "kept");
+    ASSERT_EQ(shell::RegResult, 0);
     const QByteArray before = env.read("settings/registry.json");
     ASSERT_FALSE(before.isEmpty());
     {
         FileSizeLimit full(static_cast<rlim_t>(before.size() + 10));
-        RegWriteString(key, "Long", QString(200, 'x'));
+        shell::RegWriteString(key, "Long", QString(200, 'x'));
     }
-    EXPECT_EQ(RegResult, platform::registry::ERROR_CANTWRITE);
+    EXPECT_EQ(shell::RegResult, platform::registry::ERROR_CANTWRITE);
     EXPECT_EQ(env.read("settings/registry.json"), before);
     EXPECT_EQ(QDir(env.path("settings")).entryList(QDir::Files | QDir::Hidden), QStringList{"registry.json"});
-    EXPECT_EQ(RegReadString(key, "Name"), "kept");
-    EXPECT_EQ(RegReadString(key, "Long"), "");
+    EXPECT_EQ(shell::RegReadString(key, "Name"), "kept");
+    EXPECT_EQ(shell::RegReadString(key, "Long"), "");
 }

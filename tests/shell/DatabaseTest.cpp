@@ -12,49 +12,49 @@ class SharedConnection : public DbTest {};
 TEST(ConnectionString, IsWrittenExactlyWithItsBlanks)
 {
     TestEnv env;
-    ServerName = "LOCALHOST";
-    DatabaseUser = "root";
-    DatabasePassword = "pw";
-    ServerPort = "3306";
-    EXPECT_EQ(BuildConnectionString("VANTORIX"),
+    shell::ServerName = "LOCALHOST";
+    shell::DatabaseUser = "root";
+    shell::DatabasePassword = "pw";
+    shell::ServerPort = "3306";
+    EXPECT_EQ(shell::BuildConnectionString("VANTORIX"),
               "DRIVER={MySQL ODBC 3.51 Driver}; SERVER=LOCALHOST; DATABASE=VANTORIX; UID=root; PWD=pw;Port=3306;OPTION=18475");
 }
 
 TEST(ConnectionString, ValueWithSemicolonCannotAddAttributes)
 {
     TestEnv env;
-    ServerName = "h";
-    DatabaseUser = "u";
-    DatabasePassword = "x;DATABASE=other";
-    ServerPort = "1";
-    EXPECT_EQ(BuildConnectionString("d"),
+    shell::ServerName = "h";
+    shell::DatabaseUser = "u";
+    shell::DatabasePassword = "x;DATABASE=other";
+    shell::ServerPort = "1";
+    EXPECT_EQ(shell::BuildConnectionString("d"),
               "DRIVER={MySQL ODBC 3.51 Driver}; SERVER=h; DATABASE=d; UID=u; PWD={x;DATABASE=other};Port=1;OPTION=18475");
 }
 
 TEST_F(SharedConnection, LocalhostInAnyCaseReachesTheServerOverTcp)
 {
-    ReleaseObjConnection();
+    shell::ReleaseObjConnection();
     for (const char* name : {"localhost", "LocalHost"}) {
-        ServerName = name;
+        shell::ServerName = name;
         FakeDialogs dialogs;
-        OpenConnection();
-        EXPECT_TRUE(ObjConnection().isOpen()) << name;
+        shell::OpenConnection();
+        EXPECT_TRUE(shell::ObjConnection().isOpen()) << name;
         EXPECT_TRUE(dialogs.boxes.empty());
-        ReleaseObjConnection();
+        shell::ReleaseObjConnection();
     }
 }
 
 TEST_F(SharedConnection, FailedLocalOpeningShowsTheErrorAndGoesOn)
 {
-    ReleaseObjConnection();
+    shell::ReleaseObjConnection();
     FakeDialogs dialogs;
     FakeLauncher launcher;
-    ServerName = "localhost";
-    DatabaseUser = "no_such_user";
-    DatabasePassword = "TopSecret9";
+    shell::ServerName = "localhost";
+    shell::DatabaseUser = "no_such_user";
+    shell::DatabasePassword = "TopSecret9";
     platform::SetAppTitle("Yav Form");
-    OpenConnection();
-    EXPECT_FALSE(ObjConnection().isOpen());
+    shell::OpenConnection();
+    EXPECT_FALSE(shell::ObjConnection().isOpen());
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_EQ(dialogs.boxes[0].style, platform::vbOKOnly);
     EXPECT_EQ(dialogs.boxes[0].title, "Yav Form");
@@ -62,19 +62,19 @@ TEST_F(SharedConnection, FailedLocalOpeningShowsTheErrorAndGoesOn)
     EXPECT_FALSE(dialogs.boxes[0].prompt.contains("TopSecret9"));
     EXPECT_TRUE(launcher.starts.empty());
     // Statements on the closed connection fail; the flush stays silent.
-    EXPECT_THROW(TableExists("x"), platform::db::DbError);
-    FlushDatabase();
+    EXPECT_THROW(shell::TableExists("x"), platform::db::DbError);
+    shell::FlushDatabase();
     EXPECT_EQ(dialogs.boxes.size(), 1u);
 }
 
 TEST_F(SharedConnection, FailedRemoteOpeningStartsExplorerHiddenAndEnds)
 {
-    ReleaseObjConnection();
+    shell::ReleaseObjConnection();
     FakeDialogs dialogs;
     FakeLauncher launcher;
-    ServerName = "127.0.0.1";  // the local address is not "LOCALHOST"
-    DatabaseUser = "no_such_user";
-    EXPECT_THROW(OpenConnection(), ProgramEnd);
+    shell::ServerName = "127.0.0.1";  // the local address is not "LOCALHOST"
+    shell::DatabaseUser = "no_such_user";
+    EXPECT_THROW(shell::OpenConnection(), shell::ProgramEnd);
     EXPECT_TRUE(dialogs.boxes.empty());
     ASSERT_EQ(launcher.starts.size(), 1u);
     EXPECT_EQ(launcher.starts[0].program, "explorer");
@@ -84,21 +84,21 @@ TEST_F(SharedConnection, FailedRemoteOpeningStartsExplorerHiddenAndEnds)
 
 TEST_F(SharedConnection, TableExistsMatchesLikeAPattern)
 {
-    EXPECT_FALSE(TableExists("FM_Forms"));
-    ObjConnection().execute("create table FMXForms (a int)");
-    EXPECT_TRUE(TableExists("FM_Forms"));  // "_" stands for any one character
-    EXPECT_TRUE(TableExists("fmxforms"));
-    EXPECT_FALSE(TableExists("FM_Category"));
+    EXPECT_FALSE(shell::TableExists("FM_Forms"));
+    shell::ObjConnection().execute("create table FMXForms (a int)");
+    EXPECT_TRUE(shell::TableExists("FM_Forms"));  // "_" stands for any one character
+    EXPECT_TRUE(shell::TableExists("fmxforms"));
+    EXPECT_FALSE(shell::TableExists("FM_Category"));
 }
 
 TEST_F(SharedConnection, FlushRunsOnAnOpenConnectionWithoutMessages)
 {
     FakeDialogs dialogs;
-    ObjConnection().execute("create table t (a int)");
-    FlushDatabase();
+    shell::ObjConnection().execute("create table t (a int)");
+    shell::FlushDatabase();
     EXPECT_TRUE(dialogs.boxes.empty());
     // The read lock of the ninth statement was released by the tenth.
-    ObjConnection().execute("insert into t values (1)");
+    shell::ObjConnection().execute("insert into t values (1)");
     EXPECT_EQ(Scalar("select count(*) from t"), "1");
 }
 
@@ -126,8 +126,8 @@ TEST_F(SharedConnection, AddColumnFillsByKindAndLeavesWhatIsThere)
     };
     for (const Case& k : cases) {
         FakeDialogs dialogs;
-        for (const char* sql : k.setup) ObjConnection().execute(sql);
-        AddColumnIfMissing(k.table, k.column, k.type, k.fill, k.kind);
+        for (const char* sql : k.setup) shell::ObjConnection().execute(sql);
+        shell::AddColumnIfMissing(k.table, k.column, k.type, k.fill, k.kind);
         EXPECT_EQ(Scalar(k.query), k.expected) << k.what;
         EXPECT_TRUE(dialogs.boxes.empty()) << k.what;
     }
@@ -138,7 +138,7 @@ TEST_F(SharedConnection, AddColumnOnAMissingTableShowsEachFailureAndGoesOn)
     struct Case { const char* fill; size_t boxes; } cases[] = {{"0", 3}, {"", 2}};
     for (const auto& k : cases) {
         FakeDialogs dialogs;
-        AddColumnIfMissing("no_table", "c", "int", k.fill, "n");
+        shell::AddColumnIfMissing("no_table", "c", "int", k.fill, "n");
         ASSERT_EQ(dialogs.boxes.size(), k.boxes) << k.fill;
         for (const auto& b : dialogs.boxes) {
             EXPECT_EQ(b.style, platform::vbOKOnly);

@@ -20,15 +20,15 @@
 #include <memory>
 
 // Records what the main window asks of the editor, the utility and the help texts.
-struct RecordingComponents : MainComponents {
+struct RecordingComponents : shell::MainComponents {
     struct Call {
         QString op;
         QStringList args;
     };
     std::vector<Call> calls;
     bool editorFails = false;
-    RecordingComponents() { MainComponents::Install(this); }
-    ~RecordingComponents() override { MainComponents::Install(nullptr); }
+    RecordingComponents() { shell::MainComponents::Install(this); }
+    ~RecordingComponents() override { shell::MainComponents::Install(nullptr); }
     void SetEditorHostInfo(const QString& title, const QIcon&, bool branded) override
     {
         calls.push_back({"SetEditorHostInfo", {title, branded ? "branded" : "plain"}});
@@ -101,24 +101,24 @@ public:
     std::unique_ptr<FakeLauncher> launcher = std::make_unique<FakeLauncher>();
     RecordingComponents components;
     std::vector<Opening> openings;
-    MDIMain* w = nullptr;
+    shell::MDIMain* w = nullptr;
 
     void SetUpWorld(TestEnv* existing)
     {
         if (!existing) world = std::make_unique<TestEnv>();
         TestEnv& e = existing ? *existing : *world;
-        DataPath = e.path(QStringLiteral("data/Yav Data"));
-        QDir().mkpath(DataPath);
-        SettingsFolder = e.path(QStringLiteral("windows/system32/qorsetting"));
-        QDir().mkpath(SettingsFolder);
-        ProductTitle = QStringLiteral("Yav Form");
-        platform::SetAppTitle(ProductTitle);
-        if (ServerName.isEmpty()) ServerName = QStringLiteral("localhost");
-        if (DatabaseName.isEmpty()) DatabaseName = QStringLiteral("yavdata");
+        shell::DataPath = e.path(QStringLiteral("data/Yav Data"));
+        QDir().mkpath(shell::DataPath);
+        shell::SettingsFolder = e.path(QStringLiteral("windows/system32/qorsetting"));
+        QDir().mkpath(shell::SettingsFolder);
+        shell::ProductTitle = QStringLiteral("Yav Form");
+        platform::SetAppTitle(shell::ProductTitle);
+        if (shell::ServerName.isEmpty()) shell::ServerName = QStringLiteral("localhost");
+        if (shell::DatabaseName.isEmpty()) shell::DatabaseName = QStringLiteral("yavdata");
         for (const char* name : {"FrmClientApp", "frmform", "frmList", "frmCirculars", "FrmDataRestore"})
-            RegisterWindowOpener(QString::fromLatin1(name), [this, n = QString::fromLatin1(name)]() -> QWidget* {
+            shell::RegisterWindowOpener(QString::fromLatin1(name), [this, n = QString::fromLatin1(name)]() -> QWidget* {
                 QWidget* win = MakeStandInWindow(n);
-                openings.push_back({n, int(w->MdiArea()->subWindowList().size()), edform, ClientMode, DirectMode, win});
+                openings.push_back({n, int(w->MdiArea()->subWindowList().size()), shell::edform, shell::ClientMode, shell::DirectMode, win});
                 if (n == u"FrmDataRestore") {
                     delete win;  // a modal window: shown and gone
                     return nullptr;
@@ -129,7 +129,7 @@ public:
     }
     void MakeWindow(QSize size = QSize(1000, 700))
     {
-        w = &MainWindow();
+        w = &shell::MainWindow();
         w->resize(size);
         w->show();
         w->activateWindow();
@@ -137,8 +137,8 @@ public:
     }
     void TearDownWorld()
     {
-        ReleaseMainWindow();
-        ClearWindowOpeners();
+        shell::ReleaseMainWindow();
+        shell::ClearWindowOpeners();
         platform::SetAppTitle(QString());
     }
     // A child window that is open before a command runs.

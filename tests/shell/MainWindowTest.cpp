@@ -21,7 +21,7 @@ using platform::menu::MenuTool;
 namespace {
 void WriteQorDat(const QString& lines)
 {
-    QFile f(SettingsFolder + QStringLiteral("/qor.dat"));
+    QFile f(shell::SettingsFolder + QStringLiteral("/qor.dat"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(lines.toUtf8());
 }
@@ -46,13 +46,13 @@ TEST_F(MainWindowTest, LoadWritesCaptionPanelsAndEditorHostInfo)
     EXPECT_EQ(w->QorClientData1()->Database(), QStringLiteral("yavdata"));
 
     // Before the window shows, the client area has the style colour.
-    ReleaseMainWindow();
-    EXPECT_EQ(MainWindow().MdiArea()->background().color(), platform::OleColor(0x00EEC9B5u));
+    shell::ReleaseMainWindow();
+    EXPECT_EQ(shell::MainWindow().MdiArea()->background().color(), platform::OleColor(0x00EEC9B5u));
 }
 
 TEST_F(MainWindowTest, AnotherTitleBrandsTheEditor)
 {
-    ReleaseMainWindow();
+    shell::ReleaseMainWindow();
     components.calls.clear();
     platform::SetAppTitle(QStringLiteral("Wexa Forms"));
     MakeWindow();
@@ -133,7 +133,7 @@ TEST_F(MainWindowTest, MenuBarHoldsEveryMenuItemSeparatorImageAndShortcut)
 
 TEST_F(MainWindowTest, SystemReportItemIsHiddenOnlyForExactlyNo)
 {
-    EditionCode = QStringLiteral("QORPRODUCT130");
+    shell::EditionCode = QStringLiteral("QORPRODUCT130");
     const struct {
         const char* value;
         bool visible;
@@ -141,14 +141,14 @@ TEST_F(MainWindowTest, SystemReportItemIsHiddenOnlyForExactlyNo)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
         WriteQorDat(QStringLiteral("mnuGenerateSystemReport=%1\r\n").arg(QString::fromLatin1(c.value)));
-        ReleaseMainWindow();
+        shell::ReleaseMainWindow();
         MakeWindow();
         EXPECT_EQ(MenuAction(QStringLiteral("mnuGenerateSystemReport"))->isVisible(), c.visible);
     }
     // Outside the white-label edition the settings file is not read.
     WriteQorDat(QStringLiteral("mnuGenerateSystemReport=NO\r\n"));
-    EditionCode.clear();
-    ReleaseMainWindow();
+    shell::EditionCode.clear();
+    shell::ReleaseMainWindow();
     MakeWindow();
     EXPECT_TRUE(MenuAction(QStringLiteral("mnuGenerateSystemReport"))->isVisible());
 }
@@ -191,9 +191,9 @@ TEST_F(MainWindowTest, ToolbarBoxesSitAtTheRightEnd)
 
 TEST_F(MainWindowTest, PanelOneOpensTheClientListKeepingTheFlags)
 {
-    edform = true;
-    ClientMode = false;
-    DirectMode = true;
+    shell::edform = true;
+    shell::ClientMode = false;
+    shell::DirectMode = true;
     QPointer<QMdiSubWindow> blocker = OpenBlocker();
     QTest::mouseDClick(w->Panel(1), Qt::LeftButton);
     EXPECT_FALSE(IsOpen(blocker));
@@ -201,40 +201,40 @@ TEST_F(MainWindowTest, PanelOneOpensTheClientListKeepingTheFlags)
     EXPECT_EQ(openings[0].name, QStringLiteral("frmList"));
     EXPECT_EQ(openings[0].openChildren, 0);
     EXPECT_EQ(openings[0].window->windowTitle(), QStringLiteral("frmList own caption"));
-    EXPECT_TRUE(edform);
-    EXPECT_FALSE(ClientMode);
-    EXPECT_TRUE(DirectMode);
+    EXPECT_TRUE(shell::edform);
+    EXPECT_FALSE(shell::ClientMode);
+    EXPECT_TRUE(shell::DirectMode);
 }
 
 TEST_F(MainWindowTest, PanelTwoShowsTheConnectionWithoutThePassword)
 {
-    ServerName = QStringLiteral("DATA server");
-    DatabaseName = QStringLiteral("yav DATA");
-    DatabasePassword = QStringLiteral("s3cret-Pass");
-    DataPath = world->path(QStringLiteral("data/Yav Data; rm -rf $HOME 'x'"));
+    shell::ServerName = QStringLiteral("DATA server");
+    shell::DatabaseName = QStringLiteral("yav DATA");
+    shell::DatabasePassword = QStringLiteral("s3cret-Pass");
+    shell::DataPath = world->path(QStringLiteral("data/Yav Data; rm -rf $HOME 'x'"));
     const QString expected = QStringLiteral(
                                  "\r\nSoftware Type   \t: Individual (Yav Form)"
                                  "\r\nData Host       \t: Data Server"
                                  "\r\nDatabase        \t: Yav Data"
                                  "\r\nConnection Path \t: [ ") +
-                             DataPath + QStringLiteral(" ]\r\n\r\nDo you want Browse connection Path ?");
+                             shell::DataPath + QStringLiteral(" ]\r\n\r\nDo you want Browse connection Path ?");
 
     dialogs.answers = {platform::vbNo};
     QTest::mouseDClick(w->Panel(2), Qt::LeftButton);
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_EQ(dialogs.boxes[0].prompt, expected);
     EXPECT_EQ(dialogs.boxes[0].style, platform::vbYesNo | platform::vbInformation | platform::vbDefaultButton2);
-    EXPECT_FALSE(dialogs.boxes[0].prompt.contains(DatabasePassword));
+    EXPECT_FALSE(dialogs.boxes[0].prompt.contains(shell::DatabasePassword));
     EXPECT_TRUE(launcher->opened.isEmpty());
     EXPECT_TRUE(launcher->starts.empty());
 
     dialogs.answers = {platform::vbYes};
     QTest::mouseDClick(w->Panel(2), Qt::LeftButton);
-    EXPECT_EQ(launcher->opened, QStringList{DataPath});
+    EXPECT_EQ(launcher->opened, QStringList{shell::DataPath});
     EXPECT_TRUE(launcher->starts.empty());
 
-    SuiteMode = true;
-    EXPECT_TRUE(MDIMain::ConnectionInfoText().startsWith(QStringLiteral("\r\nSoftware Type   \t: Vantorix\r\n")));
+    shell::SuiteMode = true;
+    EXPECT_TRUE(shell::MDIMain::ConnectionInfoText().startsWith(QStringLiteral("\r\nSoftware Type   \t: Vantorix\r\n")));
 
     // Panels 3 and 4 do nothing.
     dialogs.boxes.clear();
@@ -305,7 +305,7 @@ TEST_F(MainWindowTest, GesturesOnAChildWindowAreNotBackgroundClicks)
 
 TEST_F(MainWindowDbTest, AltGestureCreatesTheDefaultDatabase)
 {
-    DatabaseName = database + QStringLiteral("_cl");
+    shell::DatabaseName = database + QStringLiteral("_cl");
     QWidget* area = w->MdiArea()->viewport();
     QTest::mousePress(area, Qt::RightButton, Qt::AltModifier, QPoint(20, 20));
     ASSERT_EQ(dialogs.boxes.size(), 1u);
@@ -314,14 +314,14 @@ TEST_F(MainWindowDbTest, AltGestureCreatesTheDefaultDatabase)
     for (const char* table : {"listemp", "listempassesyear", "listfill"})
         EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema='%1' "
                                         "AND table_name='%2'")
-                             .arg(DatabaseName, QString::fromLatin1(table))),
+                             .arg(shell::DatabaseName, QString::fromLatin1(table))),
                   QStringLiteral("1"))
             << table;
     // A second time finds everything in place.
     QTest::mousePress(area, Qt::RightButton, Qt::AltModifier, QPoint(20, 20));
     ASSERT_EQ(dialogs.boxes.size(), 2u);
     EXPECT_EQ(dialogs.boxes[1].prompt, QStringLiteral("Default Database successfully created!"));
-    Admin(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(DatabaseName));
+    Admin(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(shell::DatabaseName));
 }
 
 TEST_F(MainWindowDbTest, AltGestureReportsAFailureAsAFailure)
@@ -331,8 +331,8 @@ TEST_F(MainWindowDbTest, AltGestureReportsAFailureAsAFailure)
     } cases[] = {{QStringLiteral("1"), database}, {TestServer::port(), QStringLiteral("bad`name; DROP")}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.database.toStdString());
-        ServerPort = c.port;
-        DatabaseName = c.database;
+        shell::ServerPort = c.port;
+        shell::DatabaseName = c.database;
         dialogs.boxes.clear();
         QTest::mousePress(w->MdiArea()->viewport(), Qt::RightButton, Qt::AltModifier, QPoint(20, 20));
         ASSERT_EQ(dialogs.boxes.size(), 1u);
@@ -347,7 +347,7 @@ TEST_F(MainWindowDbTest, AltGestureReportsAFailureAsAFailure)
 TEST_F(MainWindowTest, BackgroundBitmapNeedsSevenThousandTwipsOfClientHeight)
 {
     // Low client area: the back colour stays.
-    ReleaseMainWindow();
+    shell::ReleaseMainWindow();
     MakeWindow(QSize(1300, 300));
     ASSERT_LT(platform::PixelsToTwipsY(w->MdiArea()->viewport()->height()), 7000);
     EXPECT_EQ(w->MdiArea()->background().style(), Qt::SolidPattern);
@@ -360,7 +360,7 @@ TEST_F(MainWindowTest, BackgroundBitmapNeedsSevenThousandTwipsOfClientHeight)
     ASSERT_EQ(bg.style(), Qt::TexturePattern);
     const QImage image = bg.textureImage();
     EXPECT_EQ(image.size(), area);
-    const QImage bitmap = MDIMain::BackgroundBitmap();
+    const QImage bitmap = shell::MDIMain::BackgroundBitmap();
     EXPECT_EQ(bitmap.size(), QSize(1024, 768));
     EXPECT_EQ(image.pixel(5, 5), bitmap.pixel(5, 5));
     // Beyond the bitmap's width the box's back colour &H00FFDEB1 shows.
@@ -394,16 +394,16 @@ TEST_F(MainWindowDbTest, ExitYesClosesChildrenFlushesAndReleasesUtilityThenEdito
     for (int via = 0; via < 3; ++via) {
         SCOPED_TRACE(via);
         if (via > 0) {
-            ReleaseMainWindow();
-            if (!ObjConnection().isOpen()) ObjConnection().open(BuildConnectionString(database));
+            shell::ReleaseMainWindow();
+            if (!shell::ObjConnection().isOpen()) shell::ObjConnection().open(shell::BuildConnectionString(database));
             MakeWindow();
         }
         dialogs.boxes.clear();
         int boxesAtClose = -1;
         w->AddChildWindow(new NotingChild(&dialogs, &boxesAtClose));
         QStringList released;
-        QObject::connect(&ObjUtility(), &QObject::destroyed, [&] { released << QStringLiteral("utility"); });
-        QObject::connect(&ObjEditor(), &QObject::destroyed, [&] { released << QStringLiteral("editor"); });
+        QObject::connect(&shell::ObjUtility(), &QObject::destroyed, [&] { released << QStringLiteral("utility"); });
+        QObject::connect(&shell::ObjEditor(), &QObject::destroyed, [&] { released << QStringLiteral("editor"); });
         dialogs.answers = {platform::vbYes};
         if (via == 0) MenuAction(QStringLiteral("EXIT"))->trigger();
         else if (via == 1) ClickToolbar(10);
@@ -413,21 +413,21 @@ TEST_F(MainWindowDbTest, ExitYesClosesChildrenFlushesAndReleasesUtilityThenEdito
         EXPECT_EQ(dialogs.boxes[0].prompt, QStringLiteral("Are you sure you want to exit from Form Manager"));
         EXPECT_EQ(dialogs.boxes[0].style, platform::vbYesNo | platform::vbQuestion);
         EXPECT_EQ(released, (QStringList{QStringLiteral("utility"), QStringLiteral("editor")}));
-        EXPECT_FALSE(ObjUtilityExists());
-        EXPECT_FALSE(ObjEditorExists());
-        EXPECT_FALSE(ObjConnection().isOpen());
+        EXPECT_FALSE(shell::ObjUtilityExists());
+        EXPECT_FALSE(shell::ObjEditorExists());
+        EXPECT_FALSE(shell::ObjConnection().isOpen());
         EXPECT_FALSE(w->isVisible());
     }
 }
 
 TEST_F(MainWindowDbTest, ExitAsksAboutAChangedDocumentInTheEditor)
 {
-    ObjEditor().SetTemplateSaveTarget(DataPath, QStringLiteral("AFFIDAVIT"), QStringLiteral("frm1"));
-    ObjEditor().SetEditModes(true, true, false);
-    ObjEditor().OpenDocument(env->write(QStringLiteral("data/Yav Data/Reports/AFFIDAVIT/frm1.qor"), "{\\rtf1 Affidavit\\par}"));
+    shell::ObjEditor().SetTemplateSaveTarget(shell::DataPath, QStringLiteral("AFFIDAVIT"), QStringLiteral("frm1"));
+    shell::ObjEditor().SetEditModes(true, true, false);
+    shell::ObjEditor().OpenDocument(env->write(QStringLiteral("data/Yav Data/Reports/AFFIDAVIT/frm1.qor"), "{\\rtf1 Affidavit\\par}"));
     bool flag = true;
-    ObjEditor().ShowEditor(flag);
-    ObjEditor().EditorText().SetSelText(QStringLiteral("Sworn by "));
+    shell::ObjEditor().ShowEditor(flag);
+    shell::ObjEditor().EditorText().SetSelText(QStringLiteral("Sworn by "));
 
     // Yes to the exit, Cancel about the document: the program and the typing stay
     dialogs.answers = {platform::vbYes, platform::vbCancel};
@@ -436,10 +436,10 @@ TEST_F(MainWindowDbTest, ExitAsksAboutAChangedDocumentInTheEditor)
     EXPECT_EQ(dialogs.boxes[0].prompt, QStringLiteral("Are you sure you want to exit from Form Manager"));
     EXPECT_EQ(dialogs.boxes[1].prompt, QStringLiteral("Do you want to save the changes to the document?"));
     EXPECT_TRUE(w->isVisible());
-    ASSERT_TRUE(ObjEditorExists());
-    EXPECT_TRUE(ObjEditor().Window()->isVisible());
-    EXPECT_TRUE(ObjEditor().EditorText().Text().startsWith(QStringLiteral("Sworn by ")));
-    EXPECT_TRUE(ObjConnection().isOpen());
+    ASSERT_TRUE(shell::ObjEditorExists());
+    EXPECT_TRUE(shell::ObjEditor().Window()->isVisible());
+    EXPECT_TRUE(shell::ObjEditor().EditorText().Text().startsWith(QStringLiteral("Sworn by ")));
+    EXPECT_TRUE(shell::ObjConnection().isOpen());
 
     // Yes and Yes: the document is saved, then the program ends
     dialogs.boxes.clear();
@@ -447,11 +447,11 @@ TEST_F(MainWindowDbTest, ExitAsksAboutAChangedDocumentInTheEditor)
     MenuAction(QStringLiteral("EXIT"))->trigger();
     EXPECT_EQ(dialogs.boxes.size(), 2u);
     QTextDocument saved;
-    QFile file(DataPath + QStringLiteral("/NewReport/AFFIDAVIT/frm1.qor"));
+    QFile file(shell::DataPath + QStringLiteral("/NewReport/AFFIDAVIT/frm1.qor"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     ASSERT_TRUE(platform::richtext::ReadRtf(file.readAll(), saved));
     EXPECT_EQ(saved.toPlainText(), QStringLiteral("Sworn by Affidavit"));
-    EXPECT_FALSE(ObjEditorExists());
+    EXPECT_FALSE(shell::ObjEditorExists());
     EXPECT_FALSE(w->isVisible());
 }
 
@@ -459,17 +459,17 @@ TEST_F(MainWindowDbTest, ExitNoLeavesAnEmptyWorkingWindow)
 {
     int boxesAtClose = -1;
     w->AddChildWindow(new NotingChild(&dialogs, &boxesAtClose));
-    ObjUtility();
-    ObjEditor();
+    shell::ObjUtility();
+    shell::ObjEditor();
     dialogs.answers = {platform::vbNo};
     MenuAction(QStringLiteral("EXIT"))->trigger();
     EXPECT_EQ(boxesAtClose, 0);
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(w->MdiArea()->subWindowList().isEmpty());
-    EXPECT_TRUE(ObjUtilityExists());
-    EXPECT_TRUE(ObjEditorExists());
-    EXPECT_TRUE(ObjConnection().isOpen());
+    EXPECT_TRUE(shell::ObjUtilityExists());
+    EXPECT_TRUE(shell::ObjEditorExists());
+    EXPECT_TRUE(shell::ObjConnection().isOpen());
     // It works on.
     ClickToolbar(1);
     ASSERT_EQ(openings.size(), 1u);
@@ -522,12 +522,12 @@ TEST_F(MainWindowTest, ExitFromAMinimisedWindowShowsItMaximisedFirst)
 
 TEST_F(MainWindowTest, MainWindowIsMadeOnceAndShownMaximised)
 {
-    EXPECT_EQ(&MainWindow(), w);
-    EXPECT_EQ(CurrentMainWindow(), w);
+    EXPECT_EQ(&shell::MainWindow(), w);
+    EXPECT_EQ(shell::CurrentMainWindow(), w);
     w->ShowMaximized();
     EXPECT_TRUE(w->windowState() & Qt::WindowMaximized);
-    ReleaseMainWindow();
-    EXPECT_EQ(CurrentMainWindow(), nullptr);
+    shell::ReleaseMainWindow();
+    EXPECT_EQ(shell::CurrentMainWindow(), nullptr);
     w = nullptr;
 }
 

@@ -27,8 +27,8 @@ bool RegionHas(const QImage& img, const QRect& region, const QColor& colour, int
 
 TEST_F(MainWindowDbTest, ScreenshotOfTheMainWindow)
 {
-    ReleaseMainWindow();
-    w = &MainWindow();
+    shell::ReleaseMainWindow();
+    w = &shell::MainWindow();
     w->resize(1024, 768);
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));

@@ -20,13 +20,13 @@ protected:
     {
         DbTest::SetUp();
         // Columns: 0 User_Name, 1 user_type, 2 rights (number), 3 notes (text).
-        ObjConnection().execute(QStringLiteral("CREATE TABLE UserRights (User_Name VARCHAR(40), user_type VARCHAR(10), "
+        shell::ObjConnection().execute(QStringLiteral("CREATE TABLE UserRights (User_Name VARCHAR(40), user_type VARCHAR(10), "
                                                "rights INT NULL, notes VARCHAR(20) NULL)"));
     }
     void AddUser(const QString& name, const QString& type, const QVariant& rights, const QString& notes = {})
     {
-        ObjConnection().execute(QStringLiteral("INSERT INTO UserRights VALUES (?, ?, ?, ?)"),
-                                {EncodeUserName(name), type, rights, notes});
+        shell::ObjConnection().execute(QStringLiteral("INSERT INTO UserRights VALUES (?, ?, ?, ?)"),
+                                {shell::EncodeUserName(name), type, rights, notes});
     }
 };
 
@@ -39,28 +39,28 @@ TEST(UserRights, RightsDigits)
         const char* bits;
     } cases[] = {{5, "101 "}, {0, "    "}, {-3, "    "}, {1, "1   "}, {15, "1111"}, {16, "0000"},
                  {21, "1010"}, {2.5, "01  "}, {1e300, "0000"}};
-    for (const auto& c : cases) EXPECT_EQ(RightsToBits(c.value), QString::fromLatin1(c.bits)) << c.value;
+    for (const auto& c : cases) EXPECT_EQ(shell::RightsToBits(c.value), QString::fromLatin1(c.bits)) << c.value;
 }
 
 TEST(UserRights, UserNameEncoding)
 {
-    EXPECT_EQ(EncodeUserName(QStringLiteral("abc")), QStringLiteral("3:def"));
-    EXPECT_EQ(EncodeUserName(QString()), QStringLiteral("0:"));
-    EXPECT_EQ(EncodeUserName(QString(21, u'a')), QStringLiteral("21:") + QString(21, QChar(u'a' + 21)));
-    EXPECT_THROW(EncodeUserName(QString(22, u'a')), platform::Error);
+    EXPECT_EQ(shell::EncodeUserName(QStringLiteral("abc")), QStringLiteral("3:def"));
+    EXPECT_EQ(shell::EncodeUserName(QString()), QStringLiteral("0:"));
+    EXPECT_EQ(shell::EncodeUserName(QString(21, u'a')), QStringLiteral("21:") + QString(21, QChar(u'a' + 21)));
+    EXPECT_THROW(shell::EncodeUserName(QString(22, u'a')), platform::Error);
     // A shifted code above 255 cannot be held.
-    EXPECT_THROW(EncodeUserName(QStringLiteral("\u00FF")), platform::Error);
+    EXPECT_THROW(shell::EncodeUserName(QStringLiteral("\u00FF")), platform::Error);
 }
 
 TEST_F(UserRightsDb, WithoutTheTableEveryRightIsGranted)
 {
-    ObjConnection().execute(QStringLiteral("DROP TABLE UserRights"));
+    shell::ObjConnection().execute(QStringLiteral("DROP TABLE UserRights"));
     // A table whose name the LIKE pattern would match with a wildcard does not count.
     platform::SaveSetting(QStringLiteral("YavForm"), QStringLiteral("Installation"), QStringLiteral("UserRightsTable"),
                           QStringLiteral("user_rights"));
-    ObjConnection().execute(QStringLiteral("CREATE TABLE userXrights (User_Name VARCHAR(40))"));
-    EXPECT_TRUE(HasUserRight(2, 1));
-    EXPECT_TRUE(HasUserRight(2, 4));
+    shell::ObjConnection().execute(QStringLiteral("CREATE TABLE userXrights (User_Name VARCHAR(40))"));
+    EXPECT_TRUE(shell::HasUserRight(2, 1));
+    EXPECT_TRUE(shell::HasUserRight(2, 4));
 }
 
 TEST_F(UserRightsDb, RightsByColumnAndPosition)
@@ -85,7 +85,7 @@ TEST_F(UserRightsDb, RightsByColumnAndPosition)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.user) + " " + std::to_string(c.column) + " " + std::to_string(c.position));
         SetUser(QString::fromLatin1(c.user));
-        EXPECT_EQ(HasUserRight(c.column, c.position), c.granted);
+        EXPECT_EQ(shell::HasUserRight(c.column, c.position), c.granted);
     }
 }
 
@@ -95,14 +95,14 @@ TEST_F(UserRightsDb, TableNameThatIsNoPlainIdentifierAnswersFalse)
     SetUser(QStringLiteral("ravi"));
     platform::SaveSetting(QStringLiteral("YavForm"), QStringLiteral("Installation"), QStringLiteral("UserRightsTable"),
                           QStringLiteral("UserRights` where 1=1 or `x"));
-    EXPECT_FALSE(HasUserRight(2, 1));
+    EXPECT_FALSE(shell::HasUserRight(2, 1));
 }
 
 TEST_F(UserRightsDb, ServerErrorAnswersFalse)
 {
     AddUser(QStringLiteral("ravi"), QStringLiteral("A"), 0);
     SetUser(QStringLiteral("ravi"));
-    EXPECT_TRUE(HasUserRight(2, 1));
-    ObjConnection().close();
-    EXPECT_FALSE(HasUserRight(2, 1));
+    EXPECT_TRUE(shell::HasUserRight(2, 1));
+    shell::ObjConnection().close();
+    EXPECT_FALSE(shell::HasUserRight(2, 1));
 }

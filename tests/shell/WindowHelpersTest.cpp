@@ -36,14 +36,14 @@ protected:
     TestEnv env;
     void SetUp() override
     {
-        SettingsFolder = env.path(QStringLiteral("qorsetting"));
-        QDir().mkpath(SettingsFolder);
+        shell::SettingsFolder = env.path(QStringLiteral("qorsetting"));
+        QDir().mkpath(shell::SettingsFolder);
     }
-    void TearDown() override { SetScreenPixelsOverride(QSize()); }
+    void TearDown() override { shell::SetScreenPixelsOverride(QSize()); }
     void WhiteLabelSetting(const QString& line)
     {
-        EditionCode = QStringLiteral("QORPRODUCT130");
-        QFile f(SettingsFolder + QStringLiteral("/qor.dat"));
+        shell::EditionCode = QStringLiteral("QORPRODUCT130");
+        QFile f(shell::SettingsFolder + QStringLiteral("/qor.dat"));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(line.toUtf8());
     }
@@ -113,7 +113,7 @@ TEST_F(WindowHelpersTest, ApplyFormStyleGivesTheCommonLook)
     const QColor textBase = f.text->palette().color(QPalette::Base);
     const QColor textFore = f.text->palette().color(QPalette::Text);
     const QColor listBase = f.list->palette().color(QPalette::Base);
-    ApplyFormStyle(&f.form);
+    shell::ApplyFormStyle(&f.form);
 
     const QColor style = OleColor(0x00EEC9B5u);
     EXPECT_EQ(style, QColor(181, 201, 238));
@@ -187,7 +187,7 @@ TEST_F(WindowHelpersTest, ControlsNoRowStylesKeepTheirLookInsideStyledContainers
         before.push_back({w, w->font(), p.color(QPalette::Window), p.color(QPalette::Button),
                           p.color(QPalette::WindowText), p.color(QPalette::ButtonText)});
     }
-    ApplyFormStyle(&f.form);
+    shell::ApplyFormStyle(&f.form);
     for (const Look& l : before) {
         SCOPED_TRACE(l.control->metaObject()->className());
         const QPalette p = l.control->palette();
@@ -207,11 +207,11 @@ TEST_F(WindowHelpersTest, ControlsNoRowStylesKeepTheirLookInsideStyledContainers
 
 TEST_F(WindowHelpersTest, ApplyFormStyleTakesTheMainWindowsIcon)
 {
-    MDIMain& main = MainWindow();
+    shell::MDIMain& main = shell::MainWindow();
     QWidget form;
-    ApplyFormStyle(&form);
+    shell::ApplyFormStyle(&form);
     EXPECT_EQ(form.windowIcon().pixmap(32).toImage(), main.windowIcon().pixmap(32).toImage());
-    ReleaseMainWindow();
+    shell::ReleaseMainWindow();
 }
 
 TEST_F(WindowHelpersTest, FormBackColourSettingChangesOrLeavesTheColours)
@@ -230,7 +230,7 @@ TEST_F(WindowHelpersTest, FormBackColourSettingChangesOrLeavesTheColours)
         WhiteLabelSetting(QString::fromLatin1(c.setting));
         StyledForm f;
         const QColor designed = f.option->palette().color(QPalette::Window);
-        ApplyFormStyle(&f.form);
+        shell::ApplyFormStyle(&f.form);
         EXPECT_EQ(f.option->palette().color(QPalette::Window), c.applies ? OleColor(c.colour) : designed);
         // Fonts and the grid look apply whatever the colour.
         EXPECT_EQ(f.option->font().family(), QStringLiteral("verdana"));
@@ -240,21 +240,21 @@ TEST_F(WindowHelpersTest, FormBackColourSettingChangesOrLeavesTheColours)
 
 TEST_F(WindowHelpersTest, ScaleFormToScreenLeavesAnSvgaLayoutAlone)
 {
-    SetScreenPixelsOverride(QSize(800, 600));
+    shell::SetScreenPixelsOverride(QSize(800, 600));
     QMdiArea area;
     auto* form = new QWidget;
     auto* label = new QLabel(QStringLiteral("x"), form);
     label->setGeometry(10, 20, 100, 30);
     QMdiSubWindow* sub = area.addSubWindow(form);
     sub->resize(400, 300);
-    ScaleFormToScreen(form);
+    shell::ScaleFormToScreen(form);
     EXPECT_EQ(label->geometry(), QRect(10, 20, 100, 30));
     EXPECT_EQ(sub->size(), QSize(400, 300));
 }
 
 TEST_F(WindowHelpersTest, ScaleFormToScreenScalesByTheScreensFactor)
 {
-    SetScreenPixelsOverride(QSize(1024, 768));  // factor 1.28
+    shell::SetScreenPixelsOverride(QSize(1024, 768));  // factor 1.28
     QWidget form;
     form.setGeometry(100, 50, 500, 400);
     auto* label = new QLabel(QStringLiteral("x"), &form);
@@ -286,7 +286,7 @@ TEST_F(WindowHelpersTest, ScaleFormToScreenScalesByTheScreensFactor)
     grid->SetColHidden(2, true);
     grid->SetColWidth(3, 750);
 
-    ScaleFormToScreen(&form);
+    shell::ScaleFormToScreen(&form);
     EXPECT_EQ(label->geometry(), QRect(13, 26, 128, 30)) << "labels keep their height";
     EXPECT_EQ(edit->geometry(), QRect(64, 128, 256, 25));
     EXPECT_EQ(list->geometry(), QRect(0, 0, 128, 128));
@@ -307,14 +307,14 @@ TEST_F(WindowHelpersTest, ScaleFormToScreenScalesByTheScreensFactor)
 
 TEST_F(WindowHelpersTest, ScaleFormToScreenKeepsAMaximisedWindowsSizeAndSetsMdiHeight)
 {
-    SetScreenPixelsOverride(QSize(640, 480));  // factor 0.8
+    shell::SetScreenPixelsOverride(QSize(640, 480));  // factor 0.8
     QWidget form;
     form.setGeometry(100, 50, 500, 400);
     auto* label = new QLabel(QStringLiteral("x"), &form);
     label->setGeometry(10, 20, 100, 30);
     form.setWindowState(Qt::WindowMaximized);
     const QRect before = form.geometry();
-    ScaleFormToScreen(&form);
+    shell::ScaleFormToScreen(&form);
     EXPECT_EQ(label->geometry(), QRect(8, 16, 80, 30));
     EXPECT_EQ(form.geometry(), before);
 
@@ -323,7 +323,7 @@ TEST_F(WindowHelpersTest, ScaleFormToScreenKeepsAMaximisedWindowsSizeAndSetsMdiH
     auto* child = new QWidget;
     QMdiSubWindow* sub = area.addSubWindow(child);
     sub->setGeometry(10, 10, 400, 300);
-    ScaleFormToScreen(child);
+    shell::ScaleFormToScreen(child);
     // 7350 twips first, then the factor.
     EXPECT_EQ(sub->height(), int(std::lround(platform::TwipsToPixelsY(7350) * 0.8)));
     EXPECT_EQ(sub->width(), 320);
@@ -347,10 +347,10 @@ TEST_F(WindowHelpersTest, UnloadAllChildFormsClosesEveryChild)
 {
     QMdiArea area;
     area.show();
-    UnloadAllChildForms(&area);  // none open: nothing happens
+    shell::UnloadAllChildForms(&area);  // none open: nothing happens
     QStringList log;
     for (const char* n : {"a", "b", "c"}) area.addSubWindow(new ClosingChild(&log, QString::fromLatin1(n)))->show();
-    UnloadAllChildForms(&area);
+    shell::UnloadAllChildForms(&area);
     EXPECT_EQ(log.size(), 3);
     EXPECT_TRUE(area.subWindowList().isEmpty());
 
@@ -359,23 +359,23 @@ TEST_F(WindowHelpersTest, UnloadAllChildFormsClosesEveryChild)
     stubborn->refuse = true;
     area.addSubWindow(stubborn)->show();
     log.clear();
-    UnloadAllChildForms(&area);
+    shell::UnloadAllChildForms(&area);
     EXPECT_EQ(log, QStringList{QStringLiteral("stubborn")});
 }
 
 TEST_F(WindowHelpersTest, SetBoldAndClearBold)
 {
     QLineEdit box;
-    SetBold(&box);
+    shell::SetBold(&box);
     EXPECT_TRUE(box.font().bold());
-    ClearBold(&box);
+    shell::ClearBold(&box);
     EXPECT_FALSE(box.font().bold());
-    SetBold(nullptr);
+    shell::SetBold(nullptr);
 
     controls::cmd button;
-    SetBold(&button);
+    shell::SetBold(&button);
     EXPECT_TRUE(button.FontBold());
-    ClearBold(&button);
+    shell::ClearBold(&button);
     EXPECT_FALSE(button.FontBold());
 }
 
@@ -396,7 +396,7 @@ TEST_F(WindowHelpersTest, ScaleFormToScreenKeepsEveryControlInsideTheArea)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.screen.width());
-        SetScreenPixelsOverride(c.screen);
+        shell::SetScreenPixelsOverride(c.screen);
         QMdiArea area;
         area.resize(c.area);
         area.show();
@@ -412,7 +412,7 @@ TEST_F(WindowHelpersTest, ScaleFormToScreenKeepsEveryControlInsideTheArea)
         hidden->hide();
         QMdiSubWindow* sub = area.addSubWindow(form);
         sub->showMaximized();
-        ScaleFormToScreen(form);
+        shell::ScaleFormToScreen(form);
         const QSize room = area.viewport()->size();
         EXPECT_EQ(frame->width(), int(std::lround(790 * c.factor)));
         EXPECT_LE(frame->geometry().right(), room.width());

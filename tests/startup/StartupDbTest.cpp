@@ -32,7 +32,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        ReleaseObjConnection();
+        shell::ReleaseObjConnection();
         data = env->path("data");
         QDir().mkpath(data);
     }
@@ -53,9 +53,9 @@ TEST_F(StartUpOnServer, SuiteModeChecksTheCatalogueButRunsNoVersionGuard)
 {
     FakeDialogs dialogs;
     FakeLauncher launcher;
-    ASSERT_TRUE(StartUp(suiteLine("true")));
+    ASSERT_TRUE(startup::StartUp(suiteLine("true")));
     EXPECT_TRUE(dialogs.boxes.empty()) << dialogs.boxes[0].prompt.toStdString();
-    EXPECT_TRUE(SuiteMode);
+    EXPECT_TRUE(shell::SuiteMode);
     EXPECT_NE(topLevel("MDIMain"), nullptr);
     EXPECT_EQ(topLevel("Frm_Splash"), nullptr);
     EXPECT_EQ(Scalar("select count(*) from FM_Category"), "33");
@@ -71,10 +71,10 @@ TEST_F(StartUpOnServer, StandaloneRunsTheSplashStepsFromTheLanFile)
     lanFile();
     FakeDialogs dialogs;
     FakeLauncher launcher;
-    ASSERT_TRUE(StartUp(""));
+    ASSERT_TRUE(startup::StartUp(""));
     EXPECT_TRUE(dialogs.boxes.empty()) << dialogs.boxes[0].prompt.toStdString();
-    EXPECT_FALSE(SuiteMode);
-    EXPECT_EQ(DatabaseUser, "root");
+    EXPECT_FALSE(shell::SuiteMode);
+    EXPECT_EQ(shell::DatabaseUser, "root");
     EXPECT_NE(topLevel("MDIMain"), nullptr);
     EXPECT_EQ(topLevel("Frm_Splash"), nullptr);
     EXPECT_EQ(Scalar("select concat_ws('.',major,minor,revision) from dbversion where Prj_Name='Yav Form'"), "12.5.3");
@@ -87,9 +87,9 @@ TEST_F(StartUpOnServer, FalseSuiteFlagTakesTheLanFileOverTheCommandLine)
     lanFile();
     FakeDialogs dialogs;
     const QString line = QString("x,otherdb,otherserver,u,0,/nowhere,,,,,").toUtf8();
-    ASSERT_TRUE(StartUp(line));
-    EXPECT_EQ(DatabaseName, database);
-    EXPECT_EQ(DataPath, data);
+    ASSERT_TRUE(startup::StartUp(line));
+    EXPECT_EQ(shell::DatabaseName, database);
+    EXPECT_EQ(shell::DataPath, data);
 }
 
 TEST_F(StartUpOnServer, AClosedLocalConnectionEndsAtItsNextStepInEitherMode)
@@ -101,12 +101,12 @@ TEST_F(StartUpOnServer, AClosedLocalConnectionEndsAtItsNextStepInEitherMode)
     // the catalogue check; neither leaves a table behind.
     const QString suite = QString("Suite,%1,localhost,nobody_user,true,%2,,,,,,,%3").arg(database, data, TestServer::port());
     for (const QString& line : {QString(), suite}) {
-        ResetGlobals();
+        shell::ResetGlobals();
         // Each start is a first copy: the earlier one of this process is not seen.
         platform::SingleInstance::SetScope(env->root() + line);
         FakeDialogs dialogs;
         FakeLauncher launcher;
-        EXPECT_FALSE(StartUp(line)) << line.toStdString();
+        EXPECT_FALSE(startup::StartUp(line)) << line.toStdString();
         // The opening's error, then the next step's error on the closed connection.
         ASSERT_EQ(dialogs.boxes.size(), 2u) << line.toStdString();
         EXPECT_TRUE(dialogs.boxes[0].prompt.contains("nobody_user")) << dialogs.boxes[0].prompt.toStdString();
@@ -130,7 +130,7 @@ TEST_F(StartUpOnServer, AFailedRemoteConnectionEndsSilentlyAfterStartingExplorer
                                  .toUtf8());
     FakeDialogs dialogs;
     FakeLauncher launcher;
-    EXPECT_FALSE(StartUp(""));
+    EXPECT_FALSE(startup::StartUp(""));
     EXPECT_TRUE(dialogs.boxes.empty());
     ASSERT_EQ(launcher.starts.size(), 1u);
     EXPECT_EQ(launcher.starts[0].program, "explorer");
@@ -165,7 +165,7 @@ TEST_F(StartUpOnServer, AServerThatDropsMidStartEndsItWithTheErrorsDescription)
     FakeDialogs dialogs;
     QElapsedTimer clock;
     clock.start();
-    const bool shown = StartUp("");
+    const bool shown = startup::StartUp("");
     server.join();
     ASSERT_TRUE(killed);
     EXPECT_FALSE(shown);
@@ -175,23 +175,23 @@ TEST_F(StartUpOnServer, AServerThatDropsMidStartEndsItWithTheErrorsDescription)
     EXPECT_EQ(dialogs.boxes[0].style, platform::vbOKOnly);
     EXPECT_EQ(topLevel("MDIMain"), nullptr);
     // What runs afterwards opens the connection again and never hangs.
-    FlushDatabase();
-    EXPECT_TRUE(ObjConnection().isOpen());
+    shell::FlushDatabase();
+    EXPECT_TRUE(shell::ObjConnection().isOpen());
     EXPECT_EQ(dialogs.boxes.size(), 1u);
 }
 
 TEST_F(StartUpOnServer, TablesFromBeforeTheFlagAndKindColumnsAreUpgraded)
 {
-    ObjConnection().open(BuildConnectionString(database));
-    auto& c = ObjConnection();
+    shell::ObjConnection().open(shell::BuildConnectionString(database));
+    auto& c = shell::ObjConnection();
     c.execute("create table FM_Category (cat_id int(3) Primary Key, catname char(50))");
     c.execute("create table FM_Forms (frmname text, frmid int(5), frmpath varchar(255), cat_id int(3))");
     c.execute("create table FM_circ (id double, Cirname varchar(200) NOT NULL, FrmPath varchar(255) NOT NULL, "
               "CirDate varchar(255) NOT NULL)");
     c.execute("insert into FM_circ values (1, 'Old circular', 'a.hex', '01/04/2001'), (2, 'Another', 'b.hex', '02/04/2001')");
-    DataPath = data;
+    shell::DataPath = data;
     FakeDialogs dialogs;
-    CheckFormsDatabase();
+    startup::CheckFormsDatabase();
     EXPECT_TRUE(dialogs.boxes.empty()) << dialogs.boxes[0].prompt.toStdString();
     EXPECT_EQ(Scalar("select group_concat(DocType order by id separator '') from FM_circ"), "CC");
     EXPECT_EQ(Scalar("select count(*) from FM_Category where IsMasterRec = 1"), "33");
@@ -205,7 +205,7 @@ TEST_F(StartUpOnServer, TheCatalogueCheckEndsAtItsFirstFailingStatement)
 {
     // The connection failed to open: the first CREATE fails and nothing is shown.
     FakeDialogs dialogs;
-    EXPECT_THROW(CheckFormsDatabase(), platform::db::DbError);
+    EXPECT_THROW(startup::CheckFormsDatabase(), platform::db::DbError);
     EXPECT_TRUE(dialogs.boxes.empty());
 }
 
@@ -214,9 +214,9 @@ protected:
     void stored(const char* version)
     {
         const QStringList p = QString(version).split('.');
-        ObjConnection().execute("Create Table If Not Exists DBVersion (Prj_Name varchar(50) not null, Major Integer not "
+        shell::ObjConnection().execute("Create Table If Not Exists DBVersion (Prj_Name varchar(50) not null, Major Integer not "
                                 "null, Minor Integer not null, Revision Integer not null);");
-        ObjConnection().execute(QString("insert into dbversion values ('Yav Form', %1, %2, %3)").arg(p[0], p[1], p[2]));
+        shell::ObjConnection().execute(QString("insert into dbversion values ('Yav Form', %1, %2, %3)").arg(p[0], p[1], p[2]));
     }
     QString version()
     {
@@ -234,7 +234,7 @@ protected:
 TEST_F(VersionGuard, ANewDatabaseGetsTheRunningVersion)
 {
     FakeDialogs dialogs;
-    EXPECT_FALSE(CheckDatabaseVersion());
+    EXPECT_FALSE(startup::CheckDatabaseVersion());
     EXPECT_EQ(version(), "12.5.3");
     EXPECT_TRUE(dialogs.boxes.empty());
 }
@@ -242,10 +242,10 @@ TEST_F(VersionGuard, ANewDatabaseGetsTheRunningVersion)
 TEST_F(VersionGuard, OlderAndEqualVersionsPassSilentlyAndAreRaised)
 {
     for (const char* v : {"12.5.3", "9.12.4", "12.4.99"}) {
-        ObjConnection().execute("drop table if exists dbversion");
+        shell::ObjConnection().execute("drop table if exists dbversion");
         stored(v);
         FakeDialogs dialogs;
-        EXPECT_FALSE(CheckDatabaseVersion()) << v;
+        EXPECT_FALSE(startup::CheckDatabaseVersion()) << v;
         EXPECT_TRUE(dialogs.boxes.empty()) << v;
         EXPECT_EQ(version(), "12.5.3") << v;
     }
@@ -254,10 +254,10 @@ TEST_F(VersionGuard, OlderAndEqualVersionsPassSilentlyAndAreRaised)
 TEST_F(VersionGuard, ANewerMajorOrMinorIsAConflict)
 {
     for (const char* v : {"12.6.0", "13.0.0"}) {
-        ObjConnection().execute("drop table if exists dbversion");
+        shell::ObjConnection().execute("drop table if exists dbversion");
         stored(v);
         FakeDialogs dialogs;
-        EXPECT_THROW(CheckDatabaseVersion(), ProgramEnd) << v;
+        EXPECT_THROW(startup::CheckDatabaseVersion(), shell::ProgramEnd) << v;
         ASSERT_EQ(dialogs.boxes.size(), 1u);
         EXPECT_EQ(dialogs.boxes[0].prompt, text(v, "Please update your product and try again!!!"));
         EXPECT_EQ(dialogs.boxes[0].style, platform::vbCritical);
@@ -271,7 +271,7 @@ TEST_F(VersionGuard, ANewerRevisionAsksAndYesLowersTheStoredVersion)
     stored("12.5.10");  // 10 is compared with 3 as a number
     FakeDialogs dialogs;
     dialogs.answers = {platform::vbYes};
-    EXPECT_TRUE(CheckDatabaseVersion());
+    EXPECT_TRUE(startup::CheckDatabaseVersion());
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_EQ(dialogs.boxes[0].prompt, text("12.5.10", "Do you want continue..?"));
     EXPECT_EQ(dialogs.boxes[0].style, platform::vbQuestion | platform::vbYesNo);
@@ -284,7 +284,7 @@ TEST_F(VersionGuard, NoToTheNewerRevisionEndsTheProgram)
     stored("12.5.4");
     FakeDialogs dialogs;
     dialogs.answers = {platform::vbNo};
-    EXPECT_THROW(CheckDatabaseVersion(), ProgramEnd);
+    EXPECT_THROW(startup::CheckDatabaseVersion(), shell::ProgramEnd);
     EXPECT_EQ(version(), "12.5.4");
 }
 
@@ -292,15 +292,15 @@ TEST_F(StartUpOnServer, ALaterStartChangesNoCatalogueRow)
 {
     lanFile();
     FakeDialogs dialogs;
-    ASSERT_TRUE(StartUp(""));
+    ASSERT_TRUE(startup::StartUp(""));
     const QString sum = "select md5(group_concat(concat_ws('|', frmname, frmid, frmpath, cat_id, IsMasterRec) order by "
                         "cat_id, frmid, frmname separator '\\n')) from FM_Forms";
     const QString cats = "select md5(group_concat(concat_ws('|', cat_id, catname, IsMasterRec) order by cat_id)) from "
                          "FM_Category";
     Admin("SET SESSION group_concat_max_len = 4194304");
-    ObjConnection().execute("SET SESSION group_concat_max_len = 4194304");
+    shell::ObjConnection().execute("SET SESSION group_concat_max_len = 4194304");
     const QString forms1 = Scalar(sum), cats1 = Scalar(cats);
-    CheckFormsDatabase();
+    startup::CheckFormsDatabase();
     EXPECT_EQ(Scalar(sum), forms1);
     EXPECT_EQ(Scalar(cats), cats1);
     EXPECT_TRUE(dialogs.boxes.empty());

@@ -36,24 +36,24 @@ QWidget* topLevel(const QString& name)
 TEST(CommandLine, ReadsFieldsByPosition)
 {
     TestEnv env;
-    ReadCommandLine("x,db1,srv, usr ,TRUE,/data,6,7,8,QORPRODUCT130,10,secret,3307,13");
-    EXPECT_EQ(DatabaseName, "db1");
-    EXPECT_EQ(ServerName, "srv");
-    EXPECT_EQ(DatabaseUser, " usr ");
-    EXPECT_TRUE(SuiteMode);
-    EXPECT_EQ(DataPath, "/data");
-    EXPECT_EQ(EditionCode, "QORPRODUCT130");
-    EXPECT_EQ(DatabasePassword, "secret");
-    EXPECT_EQ(ServerPort, "3307");
+    startup::ReadCommandLine("x,db1,srv, usr ,TRUE,/data,6,7,8,QORPRODUCT130,10,secret,3307,13");
+    EXPECT_EQ(shell::DatabaseName, "db1");
+    EXPECT_EQ(shell::ServerName, "srv");
+    EXPECT_EQ(shell::DatabaseUser, " usr ");
+    EXPECT_TRUE(shell::SuiteMode);
+    EXPECT_EQ(shell::DataPath, "/data");
+    EXPECT_EQ(shell::EditionCode, "QORPRODUCT130");
+    EXPECT_EQ(shell::DatabasePassword, "secret");
+    EXPECT_EQ(shell::ServerPort, "3307");
 }
 
 TEST(CommandLine, ElevenFieldsLeavePasswordAndPortEmpty)
 {
     TestEnv env;
-    ReadCommandLine(",d,s,u,0,p,,,,,");
-    EXPECT_FALSE(SuiteMode);
-    EXPECT_EQ(DatabasePassword, "");
-    EXPECT_EQ(ServerPort, "");
+    startup::ReadCommandLine(",d,s,u,0,p,,,,,");
+    EXPECT_FALSE(shell::SuiteMode);
+    EXPECT_EQ(shell::DatabasePassword, "");
+    EXPECT_EQ(shell::ServerPort, "");
 }
 
 TEST(CommandLine, SuiteFlagTruthValues)
@@ -66,14 +66,14 @@ TEST(CommandLine, SuiteFlagTruthValues)
         const QString line = QString("a,d,s,u,%1,p,6,7,8,9,10").arg(c.flag);
         if (c.error) {
             try {
-                ReadCommandLine(line);
+                startup::ReadCommandLine(line);
                 ADD_FAILURE() << c.flag;
             } catch (const platform::Error& e) {
                 EXPECT_EQ(e.description(), "Type mismatch") << c.flag;
             }
         } else {
-            ReadCommandLine(line);
-            EXPECT_EQ(SuiteMode, c.suite) << c.flag;
+            startup::ReadCommandLine(line);
+            EXPECT_EQ(shell::SuiteMode, c.suite) << c.flag;
         }
     }
 }
@@ -82,14 +82,14 @@ TEST(CommandLine, TooFewFieldsEndTheStartUpWithTheMissingFieldError)
 {
     TestEnv env;
     FakeDialogs dialogs;
-    EXPECT_FALSE(StartUp("a,b,c"));
+    EXPECT_FALSE(startup::StartUp("a,b,c"));
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_EQ(dialogs.boxes[0].prompt, "Subscript out of range");
     EXPECT_EQ(dialogs.boxes[0].style, platform::vbOKOnly);
     EXPECT_EQ(topLevel("MDIMain"), nullptr);
     // Fields are stored as they are read.
-    EXPECT_EQ(DatabaseName, "b");
-    EXPECT_EQ(ServerName, "c");
+    EXPECT_EQ(shell::DatabaseName, "b");
+    EXPECT_EQ(shell::ServerName, "c");
 }
 
 // The box that ends the start-up: while it shows, a later start must not
@@ -101,11 +101,11 @@ TEST(CommandLine, WhileTheErrorShowsALaterStartDoesNotHandOver)
         std::vector<bool> answering;
         int MsgBox(const QString& prompt, int style, const QString& title) override
         {
-            answering.push_back(platform::SingleInstance::OtherRunning(kProductKey));
+            answering.push_back(platform::SingleInstance::OtherRunning(shell::kProductKey));
             return FakeDialogs::MsgBox(prompt, style, title);
         }
     } dialogs;
-    EXPECT_FALSE(StartUp("a,b,c"));
+    EXPECT_FALSE(startup::StartUp("a,b,c"));
     EXPECT_EQ(dialogs.answering, std::vector<bool>{false});
 }
 
@@ -113,7 +113,7 @@ TEST(VersionFile, IsRewrittenWithCrLfLines)
 {
     TestEnv env;
     env.write("app/YavForm.ini", "old contents that are longer than the new ones\r\n");
-    WriteVersionIni("YavForm");
+    startup::WriteVersionIni("YavForm");
     EXPECT_EQ(env.read("app/YavForm.ini"), "[Product]\r\nYavForm\r\n[Version]\r\n12.5.3\r\n");
 }
 
@@ -127,7 +127,7 @@ TEST(VersionFile, AFullDiskKeepsTheEarlierFile)
     FakeDialogs dialogs;
     {
         FileSizeLimit full(10);
-        EXPECT_FALSE(StartUp(""));
+        EXPECT_FALSE(startup::StartUp(""));
     }
     EXPECT_EQ(env.read("app/YavForm.ini"), earlier);
     EXPECT_EQ(QDir(env.programFolder()).entryList(QDir::Files), QStringList{"YavForm.ini"});
@@ -140,7 +140,7 @@ TEST(VersionFile, AnUnwritableProgramFolderEndsTheStartUp)
     TestEnv env;
     platform::Locations::SetProgramFolder(env.path("missing/app"));
     FakeDialogs dialogs;
-    EXPECT_FALSE(StartUp(""));
+    EXPECT_FALSE(startup::StartUp(""));
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_TRUE(dialogs.boxes[0].prompt.contains("YavForm.ini")) << dialogs.boxes[0].prompt.toStdString();
     EXPECT_EQ(dialogs.boxes[0].icon(), 0);
@@ -160,7 +160,7 @@ TEST(VersionFile, OneThatCannotBeDeletedEndsTheStartUpUnchanged)
             QFile::setPermissions(ini, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
         }
         FakeDialogs dialogs;
-        EXPECT_FALSE(StartUp("")) << c.name;
+        EXPECT_FALSE(startup::StartUp("")) << c.name;
         ASSERT_EQ(dialogs.boxes.size(), 1u) << c.name;
         EXPECT_TRUE(dialogs.boxes[0].prompt.startsWith("Permission denied")) << dialogs.boxes[0].prompt.toStdString();
         EXPECT_EQ(dialogs.boxes[0].style, platform::vbOKOnly) << c.name;
@@ -185,21 +185,21 @@ TEST(Handover, TheRunningCopyRestoresItsMinimisedMainWindow)
         main.show();
         main.setWindowState(main.windowState() | Qt::WindowMinimized);
         ASSERT_TRUE(main.isMinimized());
-        EXPECT_TRUE(RestoreMainWindow());
+        EXPECT_TRUE(startup::RestoreMainWindow());
         EXPECT_FALSE(main.isMinimized());
         EXPECT_EQ(main.windowState() & Qt::WindowMaximized, c.before & Qt::WindowMaximized);
     }
     // While the start-up runs there is no main window yet: the splash comes to
     // the front, and the later copy still ends.
     TestEnv env;
-    Frm_Splash splash;
+    startup::Frm_Splash splash;
     splash.show();
     splash.setWindowState(Qt::WindowMinimized);
-    EXPECT_TRUE(RestoreMainWindow());
+    EXPECT_TRUE(startup::RestoreMainWindow());
     EXPECT_FALSE(splash.isMinimized());
     // Without any window to show the later copy must not end.
     splash.hide();
-    EXPECT_FALSE(RestoreMainWindow());
+    EXPECT_FALSE(startup::RestoreMainWindow());
 }
 
 TEST(Handover, ASecondCopyActivatesTheFirstAndEnds)
@@ -207,8 +207,8 @@ TEST(Handover, ASecondCopyActivatesTheFirstAndEnds)
     TestEnv env;
     FakeDialogs dialogs;
     int activations = 0;
-    platform::SingleInstance running(kProductKey, [&] { ++activations; return true; });
-    EXPECT_FALSE(StartUp(""));
+    platform::SingleInstance running(shell::kProductKey, [&] { ++activations; return true; });
+    EXPECT_FALSE(startup::StartUp(""));
     EXPECT_EQ(activations, 1);
     EXPECT_TRUE(dialogs.boxes.empty());
     EXPECT_TRUE(QFile::exists(env.path("app/YavForm.ini")));
@@ -225,7 +225,7 @@ TEST(Splash, CaptionsShowDoubledAmpersandsAsOne)
         {"plain", "plain"}};
     QLabel label;
     for (const auto& c : cases) {
-        Frm_Splash::SetCaption(&label, c.caption);
+        startup::Frm_Splash::SetCaption(&label, c.caption);
         EXPECT_EQ(label.text(), QString(c.shown)) << c.caption;
         EXPECT_EQ(label.property("Caption").toString(), QString(c.caption));
     }
@@ -234,28 +234,28 @@ TEST(Splash, CaptionsShowDoubledAmpersandsAsOne)
 TEST(Splash, ShiftAloneAsksForTheRestorePointPrompt)
 {
     TestEnv env;
-    Frm_Splash splash;
+    startup::Frm_Splash splash;
     splash.show();
     auto press = [&](int key, Qt::KeyboardModifiers mods) {
         QKeyEvent e(QEvent::KeyPress, key, mods);
         QApplication::sendEvent(&splash, &e);
     };
     press(Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_FALSE(RestorePointPrompt);
+    EXPECT_FALSE(shell::RestorePointPrompt);
     press(Qt::Key_A, Qt::AltModifier | Qt::ShiftModifier);
-    EXPECT_FALSE(RestorePointPrompt);
+    EXPECT_FALSE(shell::RestorePointPrompt);
     press(Qt::Key_A, Qt::NoModifier);
-    EXPECT_FALSE(RestorePointPrompt);
+    EXPECT_FALSE(shell::RestorePointPrompt);
     press(Qt::Key_Shift, Qt::NoModifier);  // Shift itself counts
-    EXPECT_TRUE(RestorePointPrompt);
+    EXPECT_TRUE(shell::RestorePointPrompt);
     press(Qt::Key_B, Qt::NoModifier);
-    EXPECT_TRUE(RestorePointPrompt);  // never cleared
+    EXPECT_TRUE(shell::RestorePointPrompt);  // never cleared
 }
 
 TEST(Splash, StaysWhileLoadingAndUnloadsWhenDeactivatedAfter)
 {
     TestEnv env;
-    auto* splash = new Frm_Splash;
+    auto* splash = new startup::Frm_Splash;
     splash->setAttribute(Qt::WA_DeleteOnClose, false);
     splash->show();
     splash->Form_Deactivate();
@@ -268,7 +268,7 @@ TEST(Splash, StaysWhileLoadingAndUnloadsWhenDeactivatedAfter)
 
 TEST(Splash, LayoutOfItsControls)
 {
-    Frm_Splash splash;
+    startup::Frm_Splash splash;
     EXPECT_EQ(splash.size(), QSize(451, 307));
     EXPECT_EQ(splash.lblpName->pos(), QPoint(136, 114));
     EXPECT_EQ(splash.lblName1->pos(), QPoint(137, 115));
@@ -282,47 +282,47 @@ TEST(Splash, LayoutOfItsControls)
 TEST(Branding, OnlyTheWhiteLabelEditionLoadsPictures)
 {
     TestEnv env;
-    SettingsFolder = env.path("qorsetting");
-    QDir().mkpath(SettingsFolder);
+    shell::SettingsFolder = env.path("qorsetting");
+    QDir().mkpath(shell::SettingsFolder);
     QImage img(8, 8, QImage::Format_RGB32);
     img.fill(Qt::red);
-    ASSERT_TRUE(img.save(SettingsFolder + "/splash.jpg"));
+    ASSERT_TRUE(img.save(shell::SettingsFolder + "/splash.jpg"));
     QLabel target;
-    LoadBrandingPicture("SPLASH", &target);
+    shell::LoadBrandingPicture("SPLASH", &target);
     EXPECT_TRUE(target.pixmap().isNull());
-    EditionCode = "qorproduct130";
-    LoadBrandingPicture("SPLASH", &target);
+    shell::EditionCode = "qorproduct130";
+    shell::LoadBrandingPicture("SPLASH", &target);
     EXPECT_EQ(target.pixmap().size(), QSize(8, 8));
     QLabel other;
-    LoadBrandingPicture("WALLPAPER", &other);  // no FMWALLPAPER.jpg: keeps its own
+    shell::LoadBrandingPicture("WALLPAPER", &other);  // no FMWALLPAPER.jpg: keeps its own
     EXPECT_TRUE(other.pixmap().isNull());
-    LoadBrandingPicture("splash", &other);  // kinds compare exactly
+    shell::LoadBrandingPicture("splash", &other);  // kinds compare exactly
     EXPECT_TRUE(other.pixmap().isNull());
     env.write("qorsetting/FMWALLPAPER.jpg", "not a picture");
-    EXPECT_THROW(LoadBrandingPicture("WALLPAPER", &other), platform::Error);
+    EXPECT_THROW(shell::LoadBrandingPicture("WALLPAPER", &other), platform::Error);
 }
 
 TEST(Branding, TheWallpaperAndTheIconGoToTheMainWindow)
 {
     TestEnv env;
-    SettingsFolder = env.path("qorsetting");
-    QDir().mkpath(SettingsFolder);
-    EditionCode = "QORPRODUCT130";
+    shell::SettingsFolder = env.path("qorsetting");
+    QDir().mkpath(shell::SettingsFolder);
+    shell::EditionCode = "QORPRODUCT130";
     QImage img(16, 16, QImage::Format_RGB32);
     img.fill(Qt::green);
-    ASSERT_TRUE(img.save(SettingsFolder + "/fmwallpaper.JPG", "JPG"));  // names ignore case
-    ASSERT_TRUE(img.save(SettingsFolder + "/icon.ico", "ICO"));
+    ASSERT_TRUE(img.save(shell::SettingsFolder + "/fmwallpaper.JPG", "JPG"));  // names ignore case
+    ASSERT_TRUE(img.save(shell::SettingsFolder + "/icon.ico", "ICO"));
     QMainWindow main;
     auto* area = new QMdiArea;
     main.setCentralWidget(area);
-    LoadBrandingPicture("WALLPAPER", &main);
+    shell::LoadBrandingPicture("WALLPAPER", &main);
     EXPECT_EQ(area->background().textureImage().size(), QSize(16, 16));
     EXPECT_TRUE(main.windowIcon().isNull());
-    LoadBrandingPicture("ICON", &main);
+    shell::LoadBrandingPicture("ICON", &main);
     EXPECT_FALSE(main.windowIcon().isNull());
     EXPECT_FALSE(main.windowIcon().pixmap(16, 16).isNull());
     env.write("qorsetting/icon.ico", "not an icon");
-    EXPECT_THROW(LoadBrandingPicture("ICON", &main), platform::Error);
+    EXPECT_THROW(shell::LoadBrandingPicture("ICON", &main), platform::Error);
 }
 
 TEST(Components, RegistrationStartsEachPresentFileInOrder)
@@ -333,7 +333,7 @@ TEST(Components, RegistrationStartsEachPresentFileInOrder)
     const QString sys = platform::Locations::SystemFolder();
     for (const char* f : {"QORWIN.dll", "dorvel.dll", "tasmik.dll"}) env.write(QString("windows/system32/") + f, "x");
     qputenv("windir", env.path("nowin").toUtf8());
-    RegisterComponents();
+    startup::RegisterComponents();
     qunsetenv("windir");
     ASSERT_EQ(launcher.starts.size(), 3u);
     EXPECT_EQ(launcher.starts[0].program, "regsvr32");
@@ -352,7 +352,7 @@ TEST(Components, AFailedStartStopsTheRegistrationWithItsDescription)
     launcher.startSucceeds = false;
     FakeDialogs dialogs;
     for (const char* f : {"dorvel.dll", "QorClient.ocx"}) env.write(QString("windows/system32/") + f, "x");
-    RegisterComponents();
+    startup::RegisterComponents();
     EXPECT_EQ(launcher.starts.size(), 1u);
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_EQ(dialogs.boxes[0].style, platform::vbOKOnly);
@@ -372,7 +372,7 @@ TEST(Components, DotNetFolderIsTheFirstOfVersionTwoOrMore)
         const QString win = env.path(QString("win%1").arg(n++));
         for (const QString& f : c.folders) QDir().mkpath(win + "/Microsoft.NET/" + c.framework + "/" + f);
         qputenv("windir", win.toUtf8());
-        const QString found = FindDotNetFolder();
+        const QString found = startup::FindDotNetFolder();
         if (c.expected.isEmpty()) EXPECT_EQ(found, "");
         else EXPECT_EQ(found, win + "/Microsoft.NET/" + c.framework + "/" + c.expected);
     }

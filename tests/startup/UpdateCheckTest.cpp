@@ -45,8 +45,8 @@ protected:
     QString support;
     void SetUp() override
     {
-        DataPath = env.path("data");
-        QDir().mkpath(DataPath);
+        shell::DataPath = env.path("data");
+        QDir().mkpath(shell::DataPath);
         support = env.path("Qor Support");
         QDir().mkpath(support);
         platform::SetAppTitle("Yav Form");
@@ -100,7 +100,7 @@ TEST_F(UpdateCheck, OnlyASignedPendingUpdaterReplacesTheOldOne)
 {
     SigningKey maker, stranger;
     platform::SaveSetting("YavForm", "Update", "PublicKey", maker.publicKey());
-    SuiteMode = true;  // step 4 stays out of the way
+    shell::SuiteMode = true;  // step 4 stays out of the way
     struct Case { const char* name; QByteArray sig; bool installed; } cases[] = {
         {"no signature", QByteArray(), false},
         {"another key", stranger.sign("new"), false},
@@ -112,7 +112,7 @@ TEST_F(UpdateCheck, OnlyASignedPendingUpdaterReplacesTheOldOne)
         env.write("Qor Support/update.TMP", "new");
         QFile::remove(support + "/update.TMP.sig");
         if (!c.sig.isEmpty()) env.write("Qor Support/update.TMP.sig", c.sig);
-        EXPECT_FALSE(CheckForUpdate("YavForm"));
+        EXPECT_FALSE(startup::CheckForUpdate("YavForm"));
         EXPECT_EQ(env.read("Qor Support/update.exe"), c.installed ? "new" : "old") << c.name;
         EXPECT_EQ(QFile::exists(support + "/update.TMP"), !c.installed) << c.name;
     }
@@ -122,17 +122,17 @@ TEST_F(UpdateCheck, APendingUpdaterThatCannotBeInstalledKeepsItsSignature)
 {
     SigningKey maker;
     platform::SaveSetting("YavForm", "Update", "PublicKey", maker.publicKey());
-    SuiteMode = true;
+    shell::SuiteMode = true;
     // A folder in the place of update.exe: neither deleted nor replaced.
     env.write("Qor Support/update.exe/inside", "x");
     env.write("Qor Support/update.TMP", "new");
     env.write("Qor Support/update.TMP.sig", maker.sign("new"));
-    EXPECT_FALSE(CheckForUpdate("YavForm"));
+    EXPECT_FALSE(startup::CheckForUpdate("YavForm"));
     EXPECT_EQ(env.read("Qor Support/update.TMP"), "new");
     EXPECT_TRUE(QFile::exists(support + "/update.TMP.sig"));
     // Once the obstacle has gone, the next start installs it.
     QDir(support + "/update.exe").removeRecursively();
-    EXPECT_FALSE(CheckForUpdate("YavForm"));
+    EXPECT_FALSE(startup::CheckForUpdate("YavForm"));
     EXPECT_EQ(env.read("Qor Support/update.exe"), "new");
     EXPECT_FALSE(QFile::exists(support + "/update.TMP"));
     EXPECT_FALSE(QFile::exists(support + "/update.TMP.sig"));
@@ -144,8 +144,8 @@ TEST_F(UpdateCheck, WithoutAKeyNoPendingUpdaterIsInstalled)
     env.write("Qor Support/update.exe", "old");
     env.write("Qor Support/update.TMP", "new");
     env.write("Qor Support/update.TMP.sig", maker.sign("new"));
-    SuiteMode = true;
-    CheckForUpdate("YavForm");
+    shell::SuiteMode = true;
+    startup::CheckForUpdate("YavForm");
     EXPECT_EQ(env.read("Qor Support/update.exe"), "old");
 }
 
@@ -159,7 +159,7 @@ TEST_F(UpdateCheck, TheUpdaterVersionDecidesBetweenOfferingAndStarting)
         launcher.opened.clear();
         dialogs.answers = {platform::vbYes};
         updater(programWithVersion(c.major, 0, 0, 0));
-        EXPECT_FALSE(CheckForUpdate("YavForm"));
+        EXPECT_FALSE(startup::CheckForUpdate("YavForm"));
         EXPECT_EQ(dialogs.boxes.size(), c.offered ? 1u : 0u) << c.major;
         EXPECT_EQ(launcher.opened.size(), c.offered ? 1u : 0u) << c.major;
         ASSERT_EQ(launcher.starts.size(), c.started ? 1u : 0u) << c.major;
@@ -175,7 +175,7 @@ TEST_F(UpdateCheck, TheOfferNamesTheSupportFolder)
 {
     updater("no version resource");
     dialogs.answers = {platform::vbNo};
-    CheckForUpdate("YavForm");
+    startup::CheckForUpdate("YavForm");
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_EQ(dialogs.boxes[0].prompt,
               "Your Update utility is old please update with new utility. \r\n\r\nDo you want download new utility now?\r\n"
@@ -189,11 +189,11 @@ TEST_F(UpdateCheck, TheOfferNamesTheSupportFolder)
 TEST_F(UpdateCheck, NeitherInSuiteModeNorUnderAnotherTitle)
 {
     updater(programWithVersion(4, 0, 0, 0));
-    SuiteMode = true;
-    CheckForUpdate("YavForm");
-    SuiteMode = false;
+    shell::SuiteMode = true;
+    startup::CheckForUpdate("YavForm");
+    shell::SuiteMode = false;
     platform::SetAppTitle("Acme Forms");
-    CheckForUpdate("YavForm");
+    startup::CheckForUpdate("YavForm");
     platform::SetAppTitle("Yav Form");
     EXPECT_TRUE(dialogs.boxes.empty());
     EXPECT_TRUE(launcher.starts.empty());
@@ -205,7 +205,7 @@ protected:
     {
         // A network data path; the support folder is beside it.
         const QString share = "//" + env.root().mid(1);
-        DataPath = share + "/data";
+        shell::DataPath = share + "/data";
         env.write("data/YavForm.ini", versionFile.toLatin1());
         env.write("Qor Support/TAVR.exe", "x");
     }
@@ -221,7 +221,7 @@ TEST_F(ServerUpdate, ANewerServerVersionIsOffered)
         dialogs.boxes.clear();
         network(QString("[Product]\r\nyavform\r\n[Version]\r\n%1\r\n").arg(c.version));
         dialogs.answers = {platform::vbNo};
-        EXPECT_EQ(CheckForUpdate("YavForm"), c.offered) << c.version;
+        EXPECT_EQ(startup::CheckForUpdate("YavForm"), c.offered) << c.version;
         ASSERT_EQ(dialogs.boxes.size(), c.offered ? 1u : 0u) << c.version;
         if (c.offered) {
             EXPECT_EQ(dialogs.boxes[0].prompt, "Do you want update your product from server ?");
@@ -235,7 +235,7 @@ TEST_F(ServerUpdate, YesStartsTheServerUpdaterAndEnds)
 {
     network("[Product]\r\nYavForm\r\n[Version]\r\n12.5.4\r\n");
     dialogs.answers = {platform::vbYes};
-    EXPECT_THROW(CheckForUpdate("YavForm"), ProgramEnd);
+    EXPECT_THROW(startup::CheckForUpdate("YavForm"), shell::ProgramEnd);
     ASSERT_EQ(launcher.starts.size(), 1u);
     EXPECT_EQ(launcher.starts[0].program, env.path("Qor Support/TAVR.exe"));
     EXPECT_EQ(launcher.starts[0].arguments, QStringList{"5"});
@@ -245,11 +245,11 @@ TEST_F(ServerUpdate, ALocalDataPathOrAWrongFileOffersNothing)
 {
     env.write("Qor Support/TAVR.exe", "x");
     env.write("data/YavForm.ini", "[Product]\r\nYavForm\r\n[Version]\r\n99.0.0\r\n");
-    EXPECT_FALSE(CheckForUpdate("YavForm"));  // local drive
+    EXPECT_FALSE(startup::CheckForUpdate("YavForm"));  // local drive
     network("[Product]\r\nOther\r\n[Version]\r\n99.0.0\r\n");
-    EXPECT_FALSE(CheckForUpdate("YavForm"));
+    EXPECT_FALSE(startup::CheckForUpdate("YavForm"));
     network("YavForm\r\n[Version]\r\n99.0.0\r\n");
-    EXPECT_FALSE(CheckForUpdate("YavForm"));
+    EXPECT_FALSE(startup::CheckForUpdate("YavForm"));
     EXPECT_TRUE(dialogs.boxes.empty());
 }
 
@@ -262,7 +262,7 @@ TEST_F(ServerUpdate, AServerVersionFileThatCannotBeReadIsAnError)
     SetMode(env.path("data/YavForm.ini"), 0);
     {
         AsOrdinaryUser user;
-        EXPECT_THROW(CheckForUpdate("YavForm"), platform::Error);
+        EXPECT_THROW(startup::CheckForUpdate("YavForm"), platform::Error);
     }
     EXPECT_TRUE(dialogs.boxes.empty());
     EXPECT_TRUE(launcher.starts.empty());
@@ -270,7 +270,7 @@ TEST_F(ServerUpdate, AServerVersionFileThatCannotBeReadIsAnError)
 
 TEST(HelpTexts, VersionHistoryHeadingsAndItems)
 {
-    const QString t = VersionHistoryText();
+    const QString t = shell::VersionHistoryText();
     EXPECT_TRUE(t.startsWith("\r\n\r\nVersion 12.5.3\r\n\r\n1. Income Tax forms updated\r\n\r\n2. Notification updated upto "
                              "05-Apr-2017"));
     EXPECT_TRUE(t.contains("4. Fixed Issues of Previous Version.\r\n\r\nVersion 12.2.1\r\n\r\nVersion 11.9.3\r\n\r\n"));
@@ -281,7 +281,7 @@ TEST(HelpTexts, VersionHistoryHeadingsAndItems)
 
 TEST(HelpTexts, ShortcutTable)
 {
-    const auto rows = ShortcutKeyTable();
+    const auto rows = shell::ShortcutKeyTable();
     ASSERT_EQ(rows.size(), 8);
     EXPECT_EQ(rows[0], (QStringList{"Master", "Client Master", "Ctrl + M"}));
     EXPECT_EQ(rows[4], (QStringList{"Circulars/Notification", "Circulars", "Ctrl + U"}));

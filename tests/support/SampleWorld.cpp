@@ -20,23 +20,23 @@ void GenerateSample(const QString& folder)
 
 void UseSampleData(const TestEnv& env)
 {
-    DataPath = env.path(QStringLiteral("data/Yav Data"));
-    GenerateSample(DataPath);
-    SettingsFolder = env.path(QStringLiteral("windows/system32/qorsetting"));
-    QDir().mkpath(SettingsFolder);
-    ProductTitle = QStringLiteral("Yav Form");
-    platform::SetAppTitle(ProductTitle);
-    ServerName = QStringLiteral("LOCALHOST");
+    shell::DataPath = env.path(QStringLiteral("data/Yav Data"));
+    GenerateSample(shell::DataPath);
+    shell::SettingsFolder = env.path(QStringLiteral("windows/system32/qorsetting"));
+    QDir().mkpath(shell::SettingsFolder);
+    shell::ProductTitle = QStringLiteral("Yav Form");
+    platform::SetAppTitle(shell::ProductTitle);
+    shell::ServerName = QStringLiteral("LOCALHOST");
 }
 
 void RunCatalogueSteps()
 {
-    CreateCategoryTable();
-    AddColumnIfMissing("FM_Category", "IsMasterRec", "Tinyint(1) NOT NULL", "0", "N");
-    CreateFormsTable();
-    UpgradeFormsTable();
-    MarkShippedCategories();
-    RestoreShippedCategories();
-    RenameNewItrCategory();
-    RestoreShippedForms();
+    forms::CreateCategoryTable();
+    shell::AddColumnIfMissing("FM_Category", "IsMasterRec", "Tinyint(1) NOT NULL", "0", "N");
+    forms::CreateFormsTable();
+    forms::UpgradeFormsTable();
+    forms::MarkShippedCategories();
+    forms::RestoreShippedCategories();
+    forms::RenameNewItrCategory();
+    forms::RestoreShippedForms();
 }

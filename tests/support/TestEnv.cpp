@@ -15,7 +15,7 @@
 
 TestEnv::TestEnv()
 {
-    ResetGlobals();
+    shell::ResetGlobals();
     QDir().mkpath(programFolder());
     QDir().mkpath(windowsFolder());
     QDir().mkpath(tempFolder());
@@ -30,7 +30,7 @@ TestEnv::TestEnv()
 
 TestEnv::~TestEnv()
 {
-    ResetGlobals();
+    shell::ResetGlobals();
     platform::Locations::ResetOverrides();
     platform::SetSettingsStoreFolder({});
     platform::registry::SetRegistryFile({});
@@ -79,11 +79,11 @@ QString TestServer::user()
 
 void TestServer::UseDatabase(const QString& db)
 {
-    ServerName = host();
-    ServerPort = port();
-    DatabaseUser = user();
-    DatabasePassword.clear();
-    DatabaseName = db;
+    shell::ServerName = host();
+    shell::ServerPort = port();
+    shell::DatabaseUser = user();
+    shell::DatabasePassword.clear();
+    shell::DatabaseName = db;
 }
 
 QString TestServer::ConnectionString(const QString& db)
@@ -110,7 +110,7 @@ void DbTest::SetUp()
     try {
         admin().execute(QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4").arg(database));
         TestServer::UseDatabase(database);
-        ObjConnection().open(BuildConnectionString(database));
+        shell::ObjConnection().open(shell::BuildConnectionString(database));
     } catch (const platform::db::DbError& e) {
         FAIL() << "test server: " << e.description().toStdString();
     }
@@ -118,7 +118,7 @@ void DbTest::SetUp()
 
 void DbTest::TearDown()
 {
-    ReleaseObjConnection();
+    shell::ReleaseObjConnection();
     try {
         admin().execute(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(database));
     } catch (const platform::db::DbError&) {
@@ -130,6 +130,6 @@ void DbTest::Admin(const QString& sql) { admin().execute(sql); }
 
 QString DbTest::Scalar(const QString& sql)
 {
-    auto rs = ObjConnection().execute(sql);
+    auto rs = shell::ObjConnection().execute(sql);
     return rs.eof() ? QString() : rs.field(0).text();
 }

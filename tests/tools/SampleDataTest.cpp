@@ -48,7 +48,7 @@ int runGenerator(const QString& configHome, const QStringList& args, QString* er
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }
 
-bool isItrPdf(const ShippedForm& f)
+bool isItrPdf(const forms::ShippedForm& f)
 {
     static const QStringList suffixes = {"_0809", "_0910", "_1011", "_1213", "_1314", "_1415", "_1516", "_1617", "_1718"};
     if (f.catId == 28) return suffixes.contains(f.frmpath.right(5).toUpper());
@@ -102,13 +102,13 @@ protected:
 TEST_F(SampleData, HoldsEveryShippedFormOnItsRoad)
 {
     std::map<int, QString> cats;
-    for (const ShippedCategory& c : ShippedCategories()) {
+    for (const forms::ShippedCategory& c : forms::ShippedCategories()) {
         cats[c.catId] = c.catname;
         EXPECT_TRUE(QFileInfo(at("Reports/" + c.catname)).isDir()) << c.catname.toStdString();
     }
-    ASSERT_EQ(cats.size(), size_t(kShippedCategoryCount));
+    ASSERT_EQ(cats.size(), size_t(forms::kShippedCategoryCount));
     int hexOnly = 0, qorOnly = 0, both = 0, pdf = 0, itDocs = 0;
-    for (const ShippedForm& f : ShippedForms()) {
+    for (const forms::ShippedForm& f : forms::ShippedForms()) {
         const QString cat = cats[f.catId];
         QString pdfPath;
         if (isItrPdf(f)) pdfPath = at("Reports/NEW ITR Form/" + f.frmpath + ".Pdf");
@@ -137,7 +137,7 @@ TEST_F(SampleData, HoldsEveryShippedFormOnItsRoad)
     EXPECT_GT(qorOnly, 100);
     EXPECT_GT(both, 100);
     EXPECT_GT(pdf, 100);
-    EXPECT_EQ(itDocs, ShippedCategories()[16].formCount);
+    EXPECT_EQ(itDocs, forms::ShippedCategories()[16].formCount);
 }
 
 TEST_F(SampleData, WordDocumentsAreCompleteAndReadTheSameInLibreOfficeAndCatdoc)
@@ -244,7 +244,7 @@ TEST_F(SampleData, PdfFormsAreWellFormed)
     int n = 0;
     QDirIterator it(at("Reports/Roc"), {"*.pdf"});
     while (it.hasNext()) n += pdfLooksValid(readFile(it.next()));
-    EXPECT_EQ(n, ShippedCategories()[8].formCount);
+    EXPECT_EQ(n, forms::ShippedCategories()[8].formCount);
 }
 
 TEST_F(SampleData, IndexFilesParseInColumnOrderWithTheirDocuments)

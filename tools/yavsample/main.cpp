@@ -108,7 +108,7 @@ const QStringList& plainClauses()
     return c;
 }
 
-QByteArray formTemplate(const ShippedForm& f, const QString& catname, QRandomGenerator& rng)
+QByteArray formTemplate(const forms::ShippedForm& f, const QString& catname, QRandomGenerator& rng)
 {
     std::vector<Para> p;
     p.push_back({Para::Heading, f.frmname.trimmed().isEmpty() ? catname : f.frmname.trimmed()});
@@ -127,7 +127,7 @@ QByteArray formTemplate(const ShippedForm& f, const QString& catname, QRandomGen
     return sample::MakeRtf(p);
 }
 
-QStringList pdfLines(const ShippedForm& f, const QString& catname)
+QStringList pdfLines(const forms::ShippedForm& f, const QString& catname)
 {
     return {catname, QStringLiteral("Form: ") + f.frmpath, QString(),
             QStringLiteral("Name of the assessee: ______________________________"),
@@ -301,7 +301,7 @@ QByteArray metalRates(const QString& title, const QString& unit, double start, d
 
 // ---- the data set -----------------------------------------------------------
 
-bool isItrPdf(const ShippedForm& f)
+bool isItrPdf(const forms::ShippedForm& f)
 {
     static const QStringList suffixes = {QStringLiteral("_0809"), QStringLiteral("_0910"), QStringLiteral("_1011"),
                                          QStringLiteral("_1213"), QStringLiteral("_1314"), QStringLiteral("_1415"),
@@ -318,14 +318,14 @@ struct Counts {
 void writeForms(Writer& w, const platform::container::Packer& packer, Counts& n)
 {
     std::map<int, QString> names;
-    for (const ShippedCategory& c : ShippedCategories()) {
+    for (const forms::ShippedCategory& c : forms::ShippedCategories()) {
         names[c.catId] = c.catname;
         if (!platform::IsSafeName(c.catname)) throw Failure{QStringLiteral("unsafe category name ") + c.catname};
         w.folder(QStringLiteral("Reports/") + c.catname);
     }
     QRandomGenerator rng(kSeed);
     int i = 0;
-    for (const ShippedForm& f : ShippedForms()) {
+    for (const forms::ShippedForm& f : forms::ShippedForms()) {
         const QString cat = names[f.catId];
         auto safe = [&](const QString& name) {
             if (!platform::IsSafeName(name)) throw Failure{QStringLiteral("unsafe form file name ") + name};
@@ -364,7 +364,7 @@ void writeForms(Writer& w, const platform::container::Packer& packer, Counts& n)
 // The program's own fixed rows of a kind, whose documents come with the set.
 void fixedRows(QChar kind, std::vector<IndexRow>& fixed)
 {
-    for (const FixedCircularRow& f : FixedCircularRows())
+    for (const circulars::FixedCircularRow& f : circulars::FixedCircularRows())
         if (f.kind == kind)
             fixed.push_back({f.id, f.heading, f.frmPath, QDate::fromString(f.date, QStringLiteral("dd/MM/yyyy")), kind});
 }

@@ -13,7 +13,7 @@ class DbConnection : public DbTest {};
 
 TEST_F(DbConnection, ReadsTextNumbersAndNullDistinctFromEmpty)
 {
-    auto& c = ObjConnection();
+    auto& c = shell::ObjConnection();
     c.execute("create table t (id int auto_increment primary key, a varchar(20), b int, d double)");
     c.execute("insert into t (a, b, d) values ('x', 7, 2.5), ('', NULL, NULL), (NULL, 0, 0)");
     auto rs = c.execute("select a, b, d from t order by id");
@@ -34,7 +34,7 @@ TEST_F(DbConnection, ReadsTextNumbersAndNullDistinctFromEmpty)
 
 TEST_F(DbConnection, KeepsUnicodeAndLongTextWhole)
 {
-    auto& c = ObjConnection();
+    auto& c = shell::ObjConnection();
     c.execute("create table t (h varchar(200), body longtext)");
     const QString heading = QString::fromUtf8("Circular No. 5 – assessee’s “return” ₹ नमस्ते");
     QString body;
@@ -53,7 +53,7 @@ TEST_F(DbConnection, KeepsUnicodeAndLongTextWhole)
 
 TEST_F(DbConnection, BoundParametersAreNeverSql)
 {
-    auto& c = ObjConnection();
+    auto& c = shell::ObjConnection();
     c.execute("create table t (name varchar(100))");
     const QString tricky = "O'Brien\\'; drop table t; --";
     c.execute("insert into t values (?)", {tricky});
@@ -66,7 +66,7 @@ TEST_F(DbConnection, BoundParametersAreNeverSql)
 
 TEST_F(DbConnection, ByNameReachesTheLaterOfTwoFieldsOfOneName)
 {
-    auto rs = ObjConnection().execute("select 'stored' as Name, 'decoded' as Name, 3 as other");
+    auto rs = shell::ObjConnection().execute("select 'stored' as Name, 'decoded' as Name, 3 as other");
     EXPECT_EQ(rs.field("name").text(), "stored");
     EXPECT_EQ(rs.field("name", 1).text(), "decoded");
     EXPECT_EQ(rs.lastField("NAME").text(), "decoded");
@@ -76,7 +76,7 @@ TEST_F(DbConnection, ByNameReachesTheLaterOfTwoFieldsOfOneName)
 
 TEST_F(DbConnection, ReportsRowCountsAndInsertIds)
 {
-    auto& c = ObjConnection();
+    auto& c = shell::ObjConnection();
     c.execute("create table t (id int auto_increment primary key, v int)");
     c.execute("insert into t (v) values (1), (2), (3)");
     c.execute("insert into t (v) values (4)");
@@ -86,7 +86,7 @@ TEST_F(DbConnection, ReportsRowCountsAndInsertIds)
 
 TEST_F(DbConnection, BinaryColumnsReadAsBytes)
 {
-    auto& c = ObjConnection();
+    auto& c = shell::ObjConnection();
     auto rs = c.execute("select ENCODE('secret', 'key') as e, DECODE(ENCODE('secret', 'key'), 'key') as d");
     EXPECT_EQ(rs.field("e").value().typeId(), QMetaType::QByteArray);
     EXPECT_EQ(rs.field("d").text(), "secret");
@@ -96,7 +96,7 @@ TEST_F(DbConnection, BinaryColumnsReadAsBytes)
 // column is present; either way each value reads as it is stored.
 TEST_F(DbConnection, EveryKindOfValueReadsTheSameInBlocksAndAlone)
 {
-    auto& c = ObjConnection();
+    auto& c = shell::ObjConnection();
     c.execute("create table t (id int primary key, big bigint, d double, dec_ decimal(12,2), dt date, "
               "v varchar(40), l1 varchar(20) character set latin1, vb varbinary(16), body mediumtext, blob_ longblob)");
     const QString accents = QString::fromUtf8("Seán – ₹ नमस्ते 😀");
@@ -178,7 +178,7 @@ TEST_F(DbConnection, EveryKindOfValueReadsTheSameInBlocksAndAlone)
 TEST_F(DbConnection, ErrorsCarryDescriptionNumberAndSource)
 {
     try {
-        ObjConnection().execute("select * from no_such_table");
+        shell::ObjConnection().execute("select * from no_such_table");
         FAIL() << "no error";
     } catch (const DbError& e) {
         EXPECT_TRUE(e.description().contains("no_such_table")) << e.description().toStdString();

@@ -21,7 +21,7 @@ protected:
         DbTest::SetUp();
         target = database + "_r";
         Admin(QString("CREATE DATABASE `%1` CHARACTER SET utf8mb4").arg(target));
-        other.open(BuildConnectionString(target));
+        other.open(shell::BuildConnectionString(target));
         QDir().mkpath(folder());
     }
     void TearDown() override
@@ -39,7 +39,7 @@ protected:
     }
     QString checksum(const QString& db, const QString& table)
     {
-        auto rs = ObjConnection().execute(QString("CHECKSUM TABLE `%1`.`%2`").arg(db, table));
+        auto rs = shell::ObjConnection().execute(QString("CHECKSUM TABLE `%1`.`%2`").arg(db, table));
         return rs.field(1).text();
     }
 };
@@ -54,7 +54,7 @@ const char* kAllTypes =
 
 TEST_F(TableBackupTest, EveryKindOfValueComesBackUnchanged)
 {
-    auto& c = ObjConnection();
+    auto& c = shell::ObjConnection();
     c.execute(kAllTypes);
     c.execute("SET SESSION sql_mode='NO_AUTO_VALUE_ON_ZERO'");
     // Key 0, NULLs, empty texts, bytes that look like separators, non-ASCII text.
@@ -72,7 +72,7 @@ TEST_F(TableBackupTest, EveryKindOfValueComesBackUnchanged)
     Recordset r = RestoreTable(other, "listemp", folder());
     EXPECT_EQ(row(r), target + ".listemp|restore|status|OK");
     EXPECT_EQ(checksum(target, "listemp"), checksum(database, "listemp"));
-    auto rs = ObjConnection().execute(QString("SELECT id, name, hex(enc), bits+0, twice FROM `%1`.listemp ORDER BY id").arg(target));
+    auto rs = shell::ObjConnection().execute(QString("SELECT id, name, hex(enc), bits+0, twice FROM `%1`.listemp ORDER BY id").arg(target));
     ASSERT_EQ(rs.recordCount(), 2);
     EXPECT_EQ(rs.field(0).text(), "0");
     EXPECT_EQ(rs.field(1).text(), QString::fromUtf8("Ravi Kumar \xc3\xa9\xe2\x82\xac"));
@@ -87,7 +87,7 @@ TEST_F(TableBackupTest, EveryKindOfValueComesBackUnchanged)
 
 TEST_F(TableBackupTest, EmptyTableAndManyRowsRoundTrip)
 {
-    auto& c = ObjConnection();
+    auto& c = shell::ObjConnection();
     c.execute("CREATE TABLE e (a int)");
     c.execute("CREATE TABLE m (a int, b varchar(200))");
     c.execute("INSERT INTO m SELECT seq, REPEAT('x', seq % 200) FROM seq_1_to_20000");
@@ -101,7 +101,7 @@ TEST_F(TableBackupTest, EmptyTableAndManyRowsRoundTrip)
 
 TEST_F(TableBackupTest, ValuesOfAnySizeComeBackWhole)
 {
-    auto& c = ObjConnection();
+    auto& c = shell::ObjConnection();
     c.execute("CREATE TABLE big (id int primary key, v longblob, t longtext) ENGINE=MyISAM");
     // 9 MB: twice that as hexadecimal text passes the server's packet limit.
     c.execute("INSERT INTO big VALUES (1, REPEAT(0x00FF5C0A090D4E, 9 * 1024 * 1024 / 7), REPEAT('\xe2\x82\xac', 1000))");
@@ -125,7 +125,7 @@ TEST_F(TableBackupTest, ValuesOfAnySizeComeBackWhole)
 
 TEST_F(TableBackupTest, ADefinitionWhoseTextsLookLikeStatementsIsStillPlain)
 {
-    auto& c = ObjConnection();
+    auto& c = shell::ObjConnection();
     c.execute("CREATE TABLE t (a varchar(40) DEFAULT 'it''s; select 1 -- #', `select` int COMMENT 'a \\' /* table */')"
               " COMMENT='values; union'");
     c.execute("INSERT INTO t (`select`) VALUES (5)");
@@ -136,7 +136,7 @@ TEST_F(TableBackupTest, ADefinitionWhoseTextsLookLikeStatementsIsStillPlain)
 
 TEST_F(TableBackupTest, AViewIsNoTable)
 {
-    auto& c = ObjConnection();
+    auto& c = shell::ObjConnection();
     c.execute("CREATE TABLE t (a int)");
     c.execute("CREATE VIEW v AS SELECT a FROM t");
     Recordset b = BackupTable(c, "v", folder());
@@ -146,7 +146,7 @@ TEST_F(TableBackupTest, AViewIsNoTable)
 
 TEST_F(TableBackupTest, FailuresOfTheBackupThrowAndLeaveNoFile)
 {
-    auto& c = ObjConnection();
+    auto& c = shell::ObjConnection();
     EXPECT_THROW(BackupTable(c, "missing", folder()), DbError);
     c.execute("CREATE TABLE `a/b` (x int)");
     EXPECT_THROW(BackupTable(c, "a/b", folder()), DbError);  // no file name outside the folder
@@ -160,7 +160,7 @@ TEST_F(TableBackupTest, FailuresOfTheBackupThrowAndLeaveNoFile)
 // the rows that came, or NULL for the values that did not.
 TEST_F(TableBackupTest, ATableUnreadableHalfwayFailsTheBackup)
 {
-    auto& c = ObjConnection();
+    auto& c = shell::ObjConnection();
     c.execute("CREATE TABLE cut (id int primary key, v longblob) ENGINE=MyISAM");
     constexpr int kRows = 16;
     c.execute(QString("INSERT INTO cut SELECT seq, REPEAT(CHAR(64 + seq), 1024 * 1024) FROM seq_1_to_%1").arg(kRows));
@@ -181,7 +181,7 @@ TEST_F(TableBackupTest, ATableUnreadableHalfwayFailsTheBackup)
 
 TEST_F(TableBackupTest, BadFilesGiveAnErrorRowAndNoTable)
 {
-    auto& c = ObjConnection();
+    auto& c = shell::ObjConnection();
     c.execute("CREATE TABLE t (a int, b varchar(5))");
     c.execute("INSERT INTO t VALUES (1,'x'),(2,'y')");
     BackupTable(c, "t", folder());
@@ -227,7 +227,7 @@ TEST_F(TableBackupTest, BadFilesGiveAnErrorRowAndNoTable)
 
 TEST_F(TableBackupTest, AnExistingTableIsNotOverwritten)
 {
-    auto& c = ObjConnection();
+    auto& c = shell::ObjConnection();
     c.execute("CREATE TABLE t (a int)");
     c.execute("INSERT INTO t VALUES (1)");
     BackupTable(c, "t", folder());
@@ -240,7 +240,7 @@ TEST_F(TableBackupTest, AnExistingTableIsNotOverwritten)
 
 TEST_F(TableBackupTest, ARefusedRowDropsTheHalfRestoredTableAndKeepsTheSession)
 {
-    auto& c = ObjConnection();
+    auto& c = shell::ObjConnection();
     c.execute("CREATE TABLE t (a int primary key)");
     c.execute("INSERT INTO t VALUES (1),(2)");
     BackupTable(c, "t", folder());
