@@ -460,7 +460,7 @@ TEST_F(ScreensTest, EveryWindowShowsWholeOnThisScreen)
         ASSERT_NE(notifications, nullptr);
         notifications->ListView1()->SelectRow(0);
         notifications->ListView1_DblClick();
-        QWidget* editor = ObjEditor().Window();
+        QWidget* editor = shell::ObjEditor().Window();
         ASSERT_TRUE(editor && editor->isVisible());
         ASSERT_TRUE(QTest::qWaitForWindowExposed(editor));
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
