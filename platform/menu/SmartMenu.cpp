@@ -1,6 +1,8 @@
 #include "platform/menu/SmartMenu.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
 #include <functional>
@@ -129,6 +131,22 @@ SmartMenu::SmartMenu(QWidget* parent) : QMenuBar(parent), tools_(std::make_uniqu
     setObjectName(QStringLiteral("SmartMenu"));
     // Stay inside the window on every desktop, so the window owns the shortcuts.
     setNativeMenuBar(false);
+    qApp->installEventFilter(this);
+}
+
+bool SmartMenu::eventFilter(QObject* watched, QEvent* event)
+{
+    // A text box here binds some of the menu's keys for itself (Ctrl+U clears
+    // the line, Ctrl+E goes to its end): in the menu's window the menu's own
+    // shortcut goes first, as the menu's keys work wherever the focus is.
+    if (event->type() == QEvent::ShortcutOverride && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == window()) {
+        const QKeySequence typed(static_cast<QKeyEvent*>(event)->keyCombination());
+        for (QAction* a : findChildren<QAction*>())
+            if (a->isEnabled() && !a->shortcut().isEmpty() && a->shortcut().matches(typed) == QKeySequence::ExactMatch)
+                return true;  // not taken by the box: the shortcut runs
+    }
+    return QMenuBar::eventFilter(watched, event);
 }
 
 SmartMenu::~SmartMenu()

@@ -115,6 +115,9 @@ public:
 signals:
     void ItemClick(platform::menu::MenuTool* tool);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     friend class MenuTool;
     MenuImages images_;

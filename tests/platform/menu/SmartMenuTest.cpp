@@ -1,6 +1,8 @@
 #include "platform/menu/SmartMenu.h"
 
 #include <QAction>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QPainter>
@@ -88,4 +90,76 @@ TEST(SmartMenu, ToolsItemsShortcutsAndTheClickEvent)
     // A single item can be hidden too.
     item->SetToolVisible(false);
     EXPECT_FALSE(item->Action()->isVisible());
+}
+
+namespace {
+// A text box with the bindings of an X11 desktop: Ctrl+U clears the line and
+// Ctrl+E goes to its end, and it claims both keys before any shortcut.
+class X11LineEdit : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::ShortcutOverride) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            if (k->modifiers() == Qt::ControlModifier && (k->key() == Qt::Key_U || k->key() == Qt::Key_E)) {
+                e->accept();
+                return true;
+            }
+        }
+        return QLineEdit::event(e);
+    }
+    void keyPressEvent(QKeyEvent* k) override
+    {
+        if (k->modifiers() == Qt::ControlModifier && k->key() == Qt::Key_U) clear();
+        else if (k->modifiers() == Qt::ControlModifier && k->key() == Qt::Key_E) end(false);
+        else QLineEdit::keyPressEvent(k);
+    }
+};
+}  // namespace
+
+// The keys of the menu work while a text box has the focus, also those the
+// box binds for itself on this desktop; the box keeps its other keys, and a
+// box in another window keeps them all.
+TEST(SmartMenu, MenuKeysWinOverATextBoxOfTheWindow)
+{
+    QMainWindow window;
+    auto* bar = new SmartMenu(&window);
+    window.setMenuBar(bar);
+    MenuTool* menu = bar->Tools().AddTool(0, QStringLiteral("mnucirc1"), QStringLiteral("&Circulars"), ddTTPopupMenu);
+    for (const char* key : {"Ctrl+U", "Ctrl+E", "Ctrl+L"})
+        menu->SubTools()
+            .AddTool(0, QString::fromLatin1(key), QString::fromLatin1(key), ddTTMenuItem)
+            ->SetShortcutText(QString::fromLatin1(key));
+    auto* box = new X11LineEdit(&window);
+    window.setCentralWidget(box);
+    QStringList clicked;
+    QObject::connect(bar, &SmartMenu::ItemClick, [&](MenuTool* t) { clicked << t->ToolKey(); });
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    box->setFocus();
+    box->setText(QStringLiteral("abc"));
+    for (Qt::Key key : {Qt::Key_U, Qt::Key_E, Qt::Key_L}) QTest::keyClick(box, key, Qt::ControlModifier);
+    EXPECT_EQ(clicked.join(u' ').toStdString(), "Ctrl+U Ctrl+E Ctrl+L");
+    EXPECT_EQ(box->text().toStdString(), "abc");
+    // A key the menu does not have stays the box's.
+    box->setCursorPosition(0);
+    QTest::keyClick(box, Qt::Key_End);
+    EXPECT_EQ(box->cursorPosition(), 3);
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(box->selectedText(), QStringLiteral("abc"));
+
+    // Another window's box keeps its keys.
+    X11LineEdit other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    other.setText(QStringLiteral("xyz"));
+    clicked.clear();
+    QTest::keyClick(&other, Qt::Key_U, Qt::ControlModifier);
+    EXPECT_TRUE(clicked.isEmpty());
+    EXPECT_EQ(other.text(), QString());
 }
