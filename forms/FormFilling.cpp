@@ -229,7 +229,7 @@ void frmform::Act1(const QString& frmpath, long cat_id)
     auto firstOf = [](const QString& a, const QString& b) { return platform::FileExists(a) ? a : b; };
     if (IsUsersOwnFile(frmpath, cat_id)) {
         if (platform::ExtensionOf(frmpath) == u"xls") {
-            SkipFailure([&] { OBJ->OpenIfThere(TreePath(reports, cat, frmpath)); });
+            SkipFailure([&] { OBJ_->OpenIfThere(TreePath(reports, cat, frmpath)); });
             return;
         }
         if (frmpath.right(3).toLower() != u"qor") {

@@ -20,8 +20,8 @@ namespace {
 
 QString selectedFormName(const frmform& w)
 {
-    const int row = w.Grid->Row();
-    return row < 0 ? QString() : w.Grid->TextMatrix(row, 1);
+    const int row = w.Grid()->Row();
+    return row < 0 ? QString() : w.Grid()->TextMatrix(row, 1);
 }
 
 // A form whose document cannot be read (missing, damaged, of no known kind)
@@ -139,7 +139,7 @@ void frmform::Act(const QString& frmpath, long cat_id)
     if (IsUsersOwnFile(frmpath, cat_id)) {
         const QString ext = platform::ExtensionOf(frmpath);
         if (ext == u"xls" || ext == u"pdf") {
-            SkipFailure([&] { OBJ->OpenIfThere(TreePath(reports, cat, frmpath)); });
+            SkipFailure([&] { OBJ_->OpenIfThere(TreePath(reports, cat, frmpath)); });
             return;
         }
         QString path;
@@ -175,7 +175,7 @@ void frmform::Act2(const QString& frmpath, long cat_id)
     const QString reports = QStringLiteral("Reports"), newReport = QStringLiteral("NewReport");
     if (IsUsersOwnFile(frmpath, cat_id)) {
         if (platform::ExtensionOf(frmpath) == u"xls") {
-            SkipFailure([&] { OBJ->OpenIfThere(TreePath(reports, cat, frmpath)); });
+            SkipFailure([&] { OBJ_->OpenIfThere(TreePath(reports, cat, frmpath)); });
             return;
         }
         if (!frmpath.endsWith(QStringLiteral("qor"))) {

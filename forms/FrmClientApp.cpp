@@ -22,15 +22,15 @@ FrmClientApp::FrmClientApp(QWidget* parent) : shell::ChildWindow(parent)
     setObjectName(QStringLiteral("FrmClientApp"));
     setWindowTitle(QStringLiteral("Client Master"));
     resize(792, 540);
-    ClientMaster1 = new platform::client::ClientMaster(this);
+    ClientMaster1_ = new platform::client::ClientMaster(this);
     // The control writes and reads the encoded columns with the system's own
     // expressions; each call derives the key afresh.
-    ClientMaster1->SetCodec({[](const QString& valueExpr) {
+    ClientMaster1_->SetCodec({[](const QString& valueExpr) {
                                  QString v = valueExpr;
                                  return shell::EncodeFieldExpr(v, QStringLiteral("False"));
                              },
                              [] { return shell::DecodeClientColumns(QString(), QString(), 4); }});
-    connect(ClientMaster1, &platform::client::ClientMaster::CloseRequested, this,
+    connect(ClientMaster1_, &platform::client::ClientMaster::CloseRequested, this,
             [this] { ClientMaster1_CloseRequested(); });
 }
 
@@ -39,13 +39,13 @@ FrmClientApp::~FrmClientApp() = default;
 void FrmClientApp::Form_Load()
 {
     platform::SkipFailure([&] { ApplyFormStyle(this); });
-    ClientMaster1->SetBackColor(platform::ToOle(palette().color(QPalette::Window)));
+    ClientMaster1_->SetBackColor(platform::ToOle(palette().color(QPalette::Window)));
     // The control needs the password and port too; they are not part of its
     // connection call and are never shown.
-    ClientMaster1->SetConnectionOptions(QStringLiteral("Password=") + shell::DatabasePassword + QStringLiteral("|Port=") +
+    ClientMaster1_->SetConnectionOptions(QStringLiteral("Password=") + shell::DatabasePassword + QStringLiteral("|Port=") +
                                         shell::ServerPort);
     try {
-        ClientMaster1->ConnectClientMaster(shell::ServerName, shell::DatabaseName, shell::DatabaseUser, shell::DataPath);
+        ClientMaster1_->ConnectClientMaster(shell::ServerName, shell::DatabaseName, shell::DatabaseUser, shell::DataPath);
     } catch (const platform::Error& e) {
         platform::ShowFailure(e, platform::vbCritical);
     }
@@ -57,7 +57,7 @@ void FrmClientApp::Form_Load()
 void FrmClientApp::Form_Resize()
 {
     const QRect inner = contentsRect();
-    ClientMaster1->setGeometry(0, 0, inner.width(), inner.height());
+    ClientMaster1_->setGeometry(0, 0, inner.width(), inner.height());
 }
 
 void FrmClientApp::Form_Unload()

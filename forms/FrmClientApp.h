@@ -21,7 +21,10 @@ public:
     void Form_Unload() override;
     void ClientMaster1_CloseRequested();
 
-    platform::client::ClientMaster* ClientMaster1 = nullptr;
+    platform::client::ClientMaster* ClientMaster1() const { return ClientMaster1_; }
+
+private:
+    platform::client::ClientMaster* ClientMaster1_ = nullptr;
 };
 
 QWidget* OpenClientMaster();

@@ -129,17 +129,17 @@ void DeleteSelectedCategory(frmform& w)
             const QString folder = CategoryFolder(name);
             if (platform::FolderExists(folder) && !folderStillUsed(name, id)) QDir(folder).removeRecursively();
         });
-        w.Category->SetRows(0);
+        w.Category()->SetRows(0);
     }
     w.FillList();
-    w.Grid->SetRows(1);
-    w.Category->SetRow(1);
+    w.Grid()->SetRows(1);
+    w.Category()->SetRow(1);
 }
 
 void DeleteSelectedForm(frmform& w)
 {
     if (MsgBox(QStringLiteral("Are you sure delete this form."), platform::vbYesNo) != platform::vbYes) return;
-    const QString name = w.Grid->Row() < 0 ? QString() : w.Grid->TextMatrix(w.Grid->Row(), 1);
+    const QString name = w.Grid()->Row() < 0 ? QString() : w.Grid()->TextMatrix(w.Grid()->Row(), 1);
     long long id = 0;
     QString frmpath;
     if (!SkipFailure([&] {
@@ -170,13 +170,13 @@ frmaddcat::frmaddcat(frmform* owner, QWidget* parent) : QDialog(parent), owner_(
     setWindowFlags(kDialogButtons);
     resize(360, 110);
     label(this, QStringLiteral("Category Name"), QRect(12, 16, 100, 20));
-    txtcat = new QLineEdit(this);
-    txtcat->setObjectName(QStringLiteral("txtcat"));
-    txtcat->setGeometry(116, 14, 230, 22);
-    cmdadd = controls::MakeButton(this, "cmdadd", QStringLiteral("Add"), QRect(160, 60, 86, 28));
-    cmdcan = controls::MakeButton(this, "cmdcan", QStringLiteral("Cancel"), QRect(256, 60, 86, 28));
-    connect(cmdadd, &controls::cmd::Click, this, [this] { cmdadd_Click(); });
-    connect(cmdcan, &controls::cmd::Click, this, [this] { cmdcan_Click(); });
+    txtcat_ = new QLineEdit(this);
+    txtcat_->setObjectName(QStringLiteral("txtcat"));
+    txtcat_->setGeometry(116, 14, 230, 22);
+    cmdadd_ = controls::MakeButton(this, "cmdadd", QStringLiteral("Add"), QRect(160, 60, 86, 28));
+    cmdcan_ = controls::MakeButton(this, "cmdcan", QStringLiteral("Cancel"), QRect(256, 60, 86, 28));
+    connect(cmdadd_, &controls::cmd::Click, this, [this] { cmdadd_Click(); });
+    connect(cmdcan_, &controls::cmd::Click, this, [this] { cmdcan_Click(); });
     Form_Load();
     centreOnScreen(this);
 }
@@ -197,7 +197,7 @@ void frmaddcat::Form_Load()
 
 void frmaddcat::cmdadd_Click()
 {
-    const QString text = txtcat->text();
+    const QString text = txtcat_->text();
     if (text.isEmpty()) {
         MsgBox(QStringLiteral("Please Give Category Name."), platform::vbInformation);
         return;
@@ -234,9 +234,9 @@ void frmaddcat::cmdadd_Click()
     // A failed insert is reported and the dialog stays open for another try.
     if (!ShowFailureOf([&] { AddCategory(id, text); })) return;
     MsgBox(QStringLiteral("Category Added Successfully"), platform::vbInformation);
-    txtcat->clear();
+    txtcat_->clear();
     if (owner_) {
-        owner_->Category->SetRows(0);
+        owner_->Category()->SetRows(0);
         owner_->FillList();
     }
     cmdcan_Click();
@@ -288,19 +288,19 @@ Frm_Add_Form::Frm_Add_Form(frmform* owner, QWidget* parent) : QDialog(parent), o
     resize(440, 130);
     label(this, QStringLiteral("Form Name"), QRect(12, 16, 110, 20));
     label(this, QStringLiteral("Path with File Name"), QRect(12, 46, 110, 20));
-    txtform = new QLineEdit(this);
-    txtform->setObjectName(QStringLiteral("txtform"));
-    txtform->setGeometry(126, 14, 296, 22);
-    txtpath = new QLineEdit(this);
-    txtpath->setObjectName(QStringLiteral("txtpath"));
-    txtpath->setGeometry(126, 44, 264, 22);
-    txtpath->setReadOnly(true);
-    cmdbrow = controls::MakeButton(this, "cmdbrow", QString(), QRect(394, 44, 28, 22));
-    cmdad = controls::MakeButton(this, "cmdad", QStringLiteral("Add"), QRect(240, 86, 86, 28));
-    cmdcanc = controls::MakeButton(this, "cmdcanc", QStringLiteral("&Cancel"), QRect(336, 86, 86, 28));
-    connect(cmdbrow, &controls::cmd::Click, this, [this] { cmdbrow_Click(); });
-    connect(cmdad, &controls::cmd::Click, this, [this] { cmdad_Click(); });
-    connect(cmdcanc, &controls::cmd::Click, this, [this] { cmdcanc_Click(); });
+    txtform_ = new QLineEdit(this);
+    txtform_->setObjectName(QStringLiteral("txtform"));
+    txtform_->setGeometry(126, 14, 296, 22);
+    txtpath_ = new QLineEdit(this);
+    txtpath_->setObjectName(QStringLiteral("txtpath"));
+    txtpath_->setGeometry(126, 44, 264, 22);
+    txtpath_->setReadOnly(true);
+    cmdbrow_ = controls::MakeButton(this, "cmdbrow", QString(), QRect(394, 44, 28, 22));
+    cmdad_ = controls::MakeButton(this, "cmdad", QStringLiteral("Add"), QRect(240, 86, 86, 28));
+    cmdcanc_ = controls::MakeButton(this, "cmdcanc", QStringLiteral("&Cancel"), QRect(336, 86, 86, 28));
+    connect(cmdbrow_, &controls::cmd::Click, this, [this] { cmdbrow_Click(); });
+    connect(cmdad_, &controls::cmd::Click, this, [this] { cmdad_Click(); });
+    connect(cmdcanc_, &controls::cmd::Click, this, [this] { cmdcanc_Click(); });
     Form_Load();
     centreOnScreen(this);
 }
@@ -323,7 +323,7 @@ void Frm_Add_Form::cmdbrow_Click()
         const QString chosen = platform::Dialogs::Current().OpenFile(QString(), QString(), DialogFilter(kFilter),
                                                                      QStringLiteral("Text Filex (*.txt)"));
         if (!chosen.isEmpty()) diaFileName = chosen;
-        txtpath->setText(diaFileName);
+        txtpath_->setText(diaFileName);
     });
 }
 
@@ -336,13 +336,13 @@ void Frm_Add_Form::cmdad_Click()
         MsgBox(QStringLiteral("Can't Add FM_Forms in this Category, Which is Provided by Company."), platform::vbOKOnly);
         return;
     }
-    if (txtform->text().isEmpty() || txtpath->text().isEmpty()) {
+    if (txtform_->text().isEmpty() || txtpath_->text().isEmpty()) {
         MsgBox(QStringLiteral("Pls, Give File name or File Description."), platform::vbOKOnly);
         return;
     }
     long long id = 1;
     if (!ShowFailureOf([&] { id = NextFormId(); })) return;
-    const QString source = txtpath->text();
+    const QString source = txtpath_->text();
     const QString fileName = platform::FileNameOf(source);
     // The copy must be whole before the form is listed.
     if (!ShowFailureOf([&] {
@@ -356,10 +356,10 @@ void Frm_Add_Form::cmdad_Click()
             platform::WriteFileWhole(platform::JoinPath({folder, fileName}), in.readAll());
         }))
         return;
-    if (!ShowFailureOf([&] { AddForm(id, catId, txtform->text(), fileName); })) return;
+    if (!ShowFailureOf([&] { AddForm(id, catId, txtform_->text(), fileName); })) return;
     MsgBox(QStringLiteral("FM_Forms Added Successfully"), platform::vbOKOnly);
-    txtform->clear();
-    txtpath->clear();
+    txtform_->clear();
+    txtpath_->clear();
     if (owner_) owner_->fillGd();
     cmdcanc_Click();
 }
@@ -408,14 +408,14 @@ FrmHelp::FrmHelp(QWidget* parent) : QDialog(parent)
                          QRect(10, 6, width - 20, 34)));
     l1->setWordWrap(true);
     red(label(this, QStringLiteral("Click OK to continue or click Help to see help."), QRect(10, 40, width - 20, 18)));
-    Frame1 = new QFrame(this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->setFrameShape(QFrame::HLine);
-    Frame1->setGeometry(6, 62, width - 12, 3);
-    cmd1 = controls::MakeButton(this, "cmd1", QStringLiteral("&OK"), QRect(width - 200, 72, 90, 26));
-    cmd2 = controls::MakeButton(this, "cmd2", QStringLiteral("&Help"), QRect(width - 100, 72, 90, 26));
-    connect(cmd1, &controls::cmd::Click, this, [this] { cmd1_Click(); });
-    connect(cmd2, &controls::cmd::Click, this, [this] { cmd2_Click(); });
+    Frame1_ = new QFrame(this);
+    Frame1_->setObjectName(QStringLiteral("Frame1"));
+    Frame1_->setFrameShape(QFrame::HLine);
+    Frame1_->setGeometry(6, 62, width - 12, 3);
+    cmd1_ = controls::MakeButton(this, "cmd1", QStringLiteral("&OK"), QRect(width - 200, 72, 90, 26));
+    cmd2_ = controls::MakeButton(this, "cmd2", QStringLiteral("&Help"), QRect(width - 100, 72, 90, 26));
+    connect(cmd1_, &controls::cmd::Click, this, [this] { cmd1_Click(); });
+    connect(cmd2_, &controls::cmd::Click, this, [this] { cmd2_Click(); });
 
     // The steps lie just below the collapsed inner area.
     auto* panel = new QWidget(this);
@@ -425,9 +425,9 @@ FrmHelp::FrmHelp(QWidget* parent) : QDialog(parent)
     white.setColor(QPalette::Window, Qt::white);
     panel->setPalette(white);
     panel->setGeometry(0, platform::TwipsToPixelsY(kCollapsedTwips) - 24, width, 220);
-    Picture1 = new QLabel(panel);
-    Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->setGeometry(8, 8, 32, 32);
+    Picture1_ = new QLabel(panel);
+    Picture1_->setObjectName(QStringLiteral("Picture1"));
+    Picture1_->setGeometry(8, 8, 32, 32);
     auto* heading = label(panel, QStringLiteral("How Insert Fields in Blank Form"), QRect(48, 8, width - 56, 20));
     QFont hf = heading->font();
     hf.setUnderline(true);
@@ -474,7 +474,7 @@ FrmHelp::FrmHelp(QWidget* parent) : QDialog(parent)
 void FrmHelp::Form_Load()
 {
     const QColor back = platform::OleColor(platform::RGB(180, 196, 216));
-    for (QWidget* w : {static_cast<QWidget*>(this), static_cast<QWidget*>(Frame1)}) {
+    for (QWidget* w : {static_cast<QWidget*>(this), static_cast<QWidget*>(Frame1_)}) {
         QPalette p = w->palette();
         p.setColor(QPalette::Window, back);
         w->setPalette(p);
@@ -487,15 +487,15 @@ void FrmHelp::cmd1_Click() { accept(); }
 void FrmHelp::cmd2_Click()
 {
     QWidget* steps = findChild<QWidget*>(QStringLiteral("Picture2"));
-    if (cmd2->Caption() == u"&Help") {
+    if (cmd2_->Caption() == u"&Help") {
         setFixedSize(width(),
                      std::max(platform::TwipsToPixelsY(kExpandedTwips), steps ? steps->geometry().bottom() + 1 : 0));
         if (steps) steps->show();
-        cmd2->SetCaption(QStringLiteral("&Close Help"));
+        cmd2_->SetCaption(QStringLiteral("&Close Help"));
     } else {
         if (steps) steps->hide();
         setFixedSize(width(), platform::TwipsToPixelsY(kCollapsedTwips));
-        cmd2->SetCaption(QStringLiteral("&Help"));
+        cmd2_->SetCaption(QStringLiteral("&Help"));
     }
 }
 

@@ -41,9 +41,9 @@ public:
     void cmdcan_Click();
     void Form_Unload();
 
-    QLineEdit* txtcat = nullptr;
-    controls::cmd* cmdadd = nullptr;
-    controls::cmd* cmdcan = nullptr;
+    QLineEdit* txtcat() const { return txtcat_; }
+    controls::cmd* cmdadd() const { return cmdadd_; }
+    controls::cmd* cmdcan() const { return cmdcan_; }
 
 protected:
     void done(int result) override;
@@ -51,6 +51,10 @@ protected:
 private:
     frmform* owner_;
     bool unloaded_ = false;
+
+    QLineEdit* txtcat_ = nullptr;
+    controls::cmd* cmdadd_ = nullptr;
+    controls::cmd* cmdcan_ = nullptr;
 };
 
 class Frm_Add_Form : public QDialog {
@@ -69,11 +73,11 @@ public:
     static const QString kFilter;
     static QString DialogFilter(const QString& filter);
 
-    QLineEdit* txtform = nullptr;
-    QLineEdit* txtpath = nullptr;
-    controls::cmd* cmdbrow = nullptr;
-    controls::cmd* cmdad = nullptr;
-    controls::cmd* cmdcanc = nullptr;
+    QLineEdit* txtform() const { return txtform_; }
+    QLineEdit* txtpath() const { return txtpath_; }
+    controls::cmd* cmdbrow() const { return cmdbrow_; }
+    controls::cmd* cmdad() const { return cmdad_; }
+    controls::cmd* cmdcanc() const { return cmdcanc_; }
     QString diaFileName;  // the common dialog's file name
 
 protected:
@@ -82,6 +86,12 @@ protected:
 private:
     frmform* owner_;
     bool unloaded_ = false;
+
+    QLineEdit* txtform_ = nullptr;
+    QLineEdit* txtpath_ = nullptr;
+    controls::cmd* cmdbrow_ = nullptr;
+    controls::cmd* cmdad_ = nullptr;
+    controls::cmd* cmdcanc_ = nullptr;
 };
 
 // Says that a form has no fields yet; Help shows how to insert them.
@@ -96,10 +106,16 @@ public:
     static constexpr int kCollapsedTwips = 1965;
     static constexpr int kExpandedTwips = 5100;
 
-    controls::cmd* cmd1 = nullptr;
-    controls::cmd* cmd2 = nullptr;
-    QFrame* Frame1 = nullptr;
-    QWidget* Picture1 = nullptr;
+    controls::cmd* cmd1() const { return cmd1_; }
+    controls::cmd* cmd2() const { return cmd2_; }
+    QFrame* Frame1() const { return Frame1_; }
+    QWidget* Picture1() const { return Picture1_; }
+
+private:
+    controls::cmd* cmd1_ = nullptr;
+    controls::cmd* cmd2_ = nullptr;
+    QFrame* Frame1_ = nullptr;
+    QWidget* Picture1_ = nullptr;
 };
 
 // Shows FrmHelp modally over the forms window (tests replace it).

@@ -94,27 +94,27 @@ frmList::frmList(QWidget* parent) : shell::ChildWindow(parent)
     setWindowTitle(QStringLiteral(" "));
     resize(792, 540);
 
-    Frame1 = new QFrame(this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->setGeometry(4, 4, 784, 532);
+    Frame1_ = new QFrame(this);
+    Frame1_->setObjectName(QStringLiteral("Frame1"));
+    Frame1_->setGeometry(4, 4, 784, 532);
 
-    txtEmpCode = makeBox(Frame1, "txtEmpCode", "Code No", QRect(8, 8, 120, 24));
-    txtEmpName = makeBox(Frame1, "txtEmpName", "Employee Name", QRect(136, 8, 300, 24));
+    txtEmpCode_ = makeBox(Frame1_, "txtEmpCode", "Code No", QRect(8, 8, 120, 24));
+    txtEmpName_ = makeBox(Frame1_, "txtEmpName", "Employee Name", QRect(136, 8, 300, 24));
 
-    vsfEmpList = new FlexGrid(Frame1);
-    vsfEmpList->setObjectName(QStringLiteral("vsfEmpList"));
-    vsfEmpList->setGeometry(8, 40, 768, 448);
-    vsfEmpList->SetSelectionMode(platform::grid::flexSelectionByRow);
+    vsfEmpList_ = new FlexGrid(Frame1_);
+    vsfEmpList_->setObjectName(QStringLiteral("vsfEmpList"));
+    vsfEmpList_->setGeometry(8, 40, 768, 448);
+    vsfEmpList_->SetSelectionMode(platform::grid::flexSelectionByRow);
 
-    cmd1 = controls::MakeButton(Frame1, "cmd1", "E&xit", QRect(572, 496, 100, 28));
-    Command1 = controls::MakeButton(Frame1, "Command1", "&Back", QRect(676, 496, 100, 28));
+    cmd1_ = controls::MakeButton(Frame1_, "cmd1", "E&xit", QRect(572, 496, 100, 28));
+    Command1_ = controls::MakeButton(Frame1_, "Command1", "&Back", QRect(676, 496, 100, 28));
 
-    connect(txtEmpCode, &QLineEdit::textChanged, this, [this] { txtEmpCode_Change(); });
-    connect(txtEmpName, &QLineEdit::textChanged, this, [this] { txtEmpName_Change(); });
-    connect(vsfEmpList, &FlexGrid::DblClick, this, [this] { vsfEmpList_DblClick(); });
-    connect(vsfEmpList, &FlexGrid::RowColChange, this, [this] { vsfEmpList_RowColChange(); });
-    connect(cmd1, &controls::cmd::Click, this, [this] { cmd1_Click(); });
-    connect(Command1, &controls::cmd::Click, this, [this] { Command1_Click(); });
+    connect(txtEmpCode_, &QLineEdit::textChanged, this, [this] { txtEmpCode_Change(); });
+    connect(txtEmpName_, &QLineEdit::textChanged, this, [this] { txtEmpName_Change(); });
+    connect(vsfEmpList_, &FlexGrid::DblClick, this, [this] { vsfEmpList_DblClick(); });
+    connect(vsfEmpList_, &FlexGrid::RowColChange, this, [this] { vsfEmpList_RowColChange(); });
+    connect(cmd1_, &controls::cmd::Click, this, [this] { cmd1_Click(); });
+    connect(Command1_, &controls::cmd::Click, this, [this] { Command1_Click(); });
 
     // Key preview: the window sees every key of its controls first.
     installEventFilter(this);
@@ -123,18 +123,18 @@ frmList::frmList(QWidget* parent) : shell::ChildWindow(parent)
 
 frmList::~frmList() = default;
 
-ClientListRow frmList::SelectedClient() const { return ClientOnRow(*vsfEmpList); }
+ClientListRow frmList::SelectedClient() const { return ClientOnRow(*vsfEmpList_); }
 
 void frmList::Setgrid()
 {
-    vsfEmpList->SetRows(0);
-    vsfEmpList->SetFixedCols(0);
-    vsfEmpList->SetCols(7);
-    vsfEmpList->SetRows(1);
-    vsfEmpList->SetFixedRows(1);
+    vsfEmpList_->SetRows(0);
+    vsfEmpList_->SetFixedCols(0);
+    vsfEmpList_->SetCols(7);
+    vsfEmpList_->SetRows(1);
+    vsfEmpList_->SetFixedRows(1);
     const char* const headers[] = {"Code No",    "Employee Name", "Status", "DO Birth/Incorporation",
                                    "PAN No", "Father Name",   "Address"};
-    for (int c = 0; c < 7; ++c) vsfEmpList->SetTextMatrix(0, c, QString::fromLatin1(headers[c]));
+    for (int c = 0; c < 7; ++c) vsfEmpList_->SetTextMatrix(0, c, QString::fromLatin1(headers[c]));
 }
 
 void frmList::FillGridEmp(const shell::ClientQuery& query)
@@ -168,8 +168,8 @@ void frmList::FillGridEmp(const shell::ClientQuery& query)
     const auto& rows = rs.rows();
     const int count = static_cast<int>(rows.size());
     // The cells are written without a signal each; the view hears of them once.
-    vsfEmpList->SetRedraw(false);
-    SkipFailure([&] { vsfEmpList->SetRows(1 + count); });
+    vsfEmpList_->SetRedraw(false);
+    SkipFailure([&] { vsfEmpList_->SetRows(1 + count); });
     for (int k = 0; k < count; ++k) {
         const std::vector<QVariant>& values = rows[static_cast<size_t>(k)];
         const int row = k + 1;
@@ -178,7 +178,7 @@ void frmList::FillGridEmp(const shell::ClientQuery& query)
             return platform::db::Field(QString(), values[static_cast<size_t>(index)]).text();
         };
         auto cell = [&](int col, auto compute) {
-            SkipFailure([&] { vsfEmpList->SetTextMatrix(row, col, compute()); });
+            SkipFailure([&] { vsfEmpList_->SetTextMatrix(row, col, compute()); });
         };
         cell(0, [&] { return value(code); });
         cell(1, [&] {
@@ -199,9 +199,9 @@ void frmList::FillGridEmp(const shell::ClientQuery& query)
             return parts.join(u' ').trimmed();
         });
     }
-    vsfEmpList->SetRedraw(true);
+    vsfEmpList_->SetRedraw(true);
     SkipFailure([&] {
-        vsfEmpList->SetColAlignment(0, platform::grid::flexAlignLeftCenter);
+        vsfEmpList_->SetColAlignment(0, platform::grid::flexAlignLeftCenter);
         fitColumns();
     });
 }
@@ -214,7 +214,7 @@ void frmList::fitColumns()
     // from the advances of its characters, and only the widest few are shaped
     // too (kerning moves a width a little; the wider of the two is kept).
     // Texts of other scripts are shaped.
-    const QFont font = vsfEmpList->font();
+    const QFont font = vsfEmpList_->font();
     if (font != widthsFont_) {
         advances_.assign(0x300, -1);
         widthsFont_ = font;
@@ -230,18 +230,18 @@ void frmList::fitColumns()
         }
         return w;
     };
-    platform::grid::FlexGridModel* model = vsfEmpList->Model();
-    const int rows = vsfEmpList->Rows();
-    const int fixed = std::min(vsfEmpList->FixedRows(), rows);
+    platform::grid::FlexGridModel* model = vsfEmpList_->Model();
+    const int rows = vsfEmpList_->Rows();
+    const int fixed = std::min(vsfEmpList_->FixedRows(), rows);
     // What the grid draws beside a cell's text; a header also holds the sort mark.
-    const int margin = vsfEmpList->TextMargin(fixed);
+    const int margin = vsfEmpList_->TextMargin(fixed);
     QFont boldFont = font;
     boldFont.setBold(true);
     const QFontMetricsF fmBold(boldFont);
     constexpr size_t kShaped = 16;
     std::vector<std::pair<qreal, int>> widths;
     widths.reserve(static_cast<size_t>(rows));
-    for (int c = 0; c < vsfEmpList->Cols(); ++c) {
+    for (int c = 0; c < vsfEmpList_->Cols(); ++c) {
         widths.clear();
         qreal widest = 0;
         int header = 0;
@@ -249,7 +249,7 @@ void frmList::fitColumns()
             const QString text = model->Text(r, c);
             if (text.isEmpty()) continue;
             const qreal w = (model->Bold(r, c) ? fmBold : fm).horizontalAdvance(text);
-            header = std::max(header, int(std::ceil(w)) + vsfEmpList->TextMargin(r));
+            header = std::max(header, int(std::ceil(w)) + vsfEmpList_->TextMargin(r));
         }
         for (int r = fixed; r < rows; ++r) {
             const QString text = model->Text(r, c);
@@ -263,7 +263,7 @@ void frmList::fitColumns()
                           [](const auto& a, const auto& b) { return a.first > b.first; });
         for (size_t i = 0; i < shaped; ++i)
             widest = std::max({widest, widths[i].first, fm.horizontalAdvance(model->Text(widths[i].second, c))});
-        vsfEmpList->horizontalHeader()->resizeSection(c, std::max(header, int(std::ceil(widest)) + margin));
+        vsfEmpList_->horizontalHeader()->resizeSection(c, std::max(header, int(std::ceil(widest)) + margin));
     }
 }
 
@@ -278,9 +278,9 @@ void frmList::Form_Load()
     });
     SkipFailure([&] { FillGridEmp(shell::AllClients()); });
     SkipFailure([&] {
-        if (vsfEmpList->Rows() >= 2) {
-            vsfEmpList->SetRow(1);
-            vsfEmpList->SetCol(1);
+        if (vsfEmpList_->Rows() >= 2) {
+            vsfEmpList_->SetRow(1);
+            vsfEmpList_->SetCol(1);
         }
     });
 }
@@ -294,7 +294,7 @@ void frmList::Form_Activate()
 void frmList::Form_Resize()
 {
     const QRect inner = contentsRect();
-    Frame1->move(std::max(0, (inner.width() - Frame1->width()) / 2), std::max(0, (inner.height() - Frame1->height()) / 2));
+    Frame1_->move(std::max(0, (inner.width() - Frame1_->width()) / 2), std::max(0, (inner.height() - Frame1_->height()) / 2));
 }
 
 void frmList::Form_Unload() { SkipFailure([] { shell::FlushDatabase(); }); }
@@ -310,12 +310,12 @@ void frmList::Form_KeyDown(int KeyCode, int)
 
 void frmList::txtEmpCode_Change()
 {
-    FillGridEmp(shell::ClientsByCode(txtEmpCode->text()));
+    FillGridEmp(shell::ClientsByCode(txtEmpCode_->text()));
 }
 
 void frmList::txtEmpName_Change()
 {
-    FillGridEmp(shell::ClientsByName(txtEmpName->text()));
+    FillGridEmp(shell::ClientsByName(txtEmpName_->text()));
 }
 
 void frmList::vsfEmpList_RowColChange()
@@ -325,10 +325,10 @@ void frmList::vsfEmpList_RowColChange()
 
 void frmList::vsfEmpList_DblClick()
 {
-    const int row = vsfEmpList->Row();
+    const int row = vsfEmpList_->Row();
     // The header row is no client.
-    if (row < 1 || row >= vsfEmpList->Rows()) return;
-    const QString code = rtrim(vsfEmpList->TextMatrix(row, 0));
+    if (row < 1 || row >= vsfEmpList_->Rows()) return;
+    const QString code = rtrim(vsfEmpList_->TextMatrix(row, 0));
     bool hasFolder = false;
     SkipFailure([&] {
         hasFolder = platform::IsSafeName(code) &&
@@ -341,15 +341,15 @@ void frmList::vsfEmpList_DblClick()
         });
         return;
     }
-    if (vsfEmpList->Rows() < 2) return;
-    const QString name = vsfEmpList->TextMatrix(row, 1);
+    if (vsfEmpList_->Rows() < 2) return;
+    const QString name = vsfEmpList_->TextMatrix(row, 1);
     if (!shell::ClientMode) {
-        shell::CurrentClientCode = vsfEmpList->TextMatrix(row, 0);
+        shell::CurrentClientCode = vsfEmpList_->TextMatrix(row, 0);
         SkipFailure([&] { shell::MainWindow().SetPanelText(1, name); });
         closeWindow();
         return;
     }
-    shell::CurrentClientCode = vsfEmpList->TextMatrix(row, 0);
+    shell::CurrentClientCode = vsfEmpList_->TextMatrix(row, 0);
     SkipFailure([&] { shell::MainWindow().SetPanelText(1, name); });
     SkipFailure([&] {
         if (auto* forms = qobject_cast<frmform*>(shell::OpenRegisteredWindow(QStringLiteral("frmform"))))
@@ -379,16 +379,16 @@ bool frmList::eventFilter(QObject* watched, QEvent* event)
             Form_KeyDown(code, 0);
             return true;
         }
-        const bool box = watched == txtEmpCode || watched == txtEmpName;
+        const bool box = watched == txtEmpCode_ || watched == txtEmpName_;
         if (box && key->text() == QStringLiteral("'")) return true;  // a typed apostrophe is dropped
         if (box && (code == Qt::Key_Up || code == Qt::Key_Down)) {
-            vsfEmpList->setFocus();
+            vsfEmpList_->setFocus();
             return true;
         }
-        if ((box || watched == vsfEmpList) && (code == Qt::Key_Return || code == Qt::Key_Enter)) return true;
-    } else if (event->type() == QEvent::FocusIn && (watched == txtEmpCode || watched == txtEmpName)) {
+        if ((box || watched == vsfEmpList_) && (code == Qt::Key_Return || code == Qt::Key_Enter)) return true;
+    } else if (event->type() == QEvent::FocusIn && (watched == txtEmpCode_ || watched == txtEmpName_)) {
         shell::SetBold(static_cast<QWidget*>(watched));
-    } else if (event->type() == QEvent::FocusOut && (watched == txtEmpCode || watched == txtEmpName)) {
+    } else if (event->type() == QEvent::FocusOut && (watched == txtEmpCode_ || watched == txtEmpName_)) {
         shell::ClearBold(static_cast<QWidget*>(watched));
     }
     return QWidget::eventFilter(watched, event);

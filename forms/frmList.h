@@ -50,12 +50,12 @@ public:
     void cmd1_Click();
     void Command1_Click();
 
-    QFrame* Frame1 = nullptr;
-    QLineEdit* txtEmpCode = nullptr;
-    QLineEdit* txtEmpName = nullptr;
-    platform::grid::FlexGrid* vsfEmpList = nullptr;
-    controls::cmd* cmd1 = nullptr;
-    controls::cmd* Command1 = nullptr;
+    QFrame* Frame1() const { return Frame1_; }
+    QLineEdit* txtEmpCode() const { return txtEmpCode_; }
+    QLineEdit* txtEmpName() const { return txtEmpName_; }
+    platform::grid::FlexGrid* vsfEmpList() const { return vsfEmpList_; }
+    controls::cmd* cmd1() const { return cmd1_; }
+    controls::cmd* Command1() const { return Command1_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -67,6 +67,13 @@ private:
     // Character advances of the list's font, -1 until measured.
     std::vector<qreal> advances_;
     QFont widthsFont_;
+
+    QFrame* Frame1_ = nullptr;
+    QLineEdit* txtEmpCode_ = nullptr;
+    QLineEdit* txtEmpName_ = nullptr;
+    platform::grid::FlexGrid* vsfEmpList_ = nullptr;
+    controls::cmd* cmd1_ = nullptr;
+    controls::cmd* Command1_ = nullptr;
 };
 
 // The open client list, or nullptr.

@@ -89,70 +89,70 @@ frmform::frmform(QWidget* parent) : shell::ChildWindow(parent)
     setWindowTitle(QStringLiteral("Modify Form"));
     resize(792, 540);
 
-    Frame1 = new QFrame(this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->setGeometry(4, 4, 784, 532);
+    Frame1_ = new QFrame(this);
+    Frame1_->setObjectName(QStringLiteral("Frame1"));
+    Frame1_->setGeometry(4, 4, 784, 532);
 
-    mnumodf = controls::MakeButton(Frame1, "mnumodf", "Mo&dify Form", QRect(8, 8, 100, 28));
-    mnumodf->setEnabled(false);
-    mnucat = controls::MakeButton(Frame1, "mnucat", "&New Category", QRect(112, 8, 106, 28));
-    mnudelc = controls::MakeButton(Frame1, "mnudelc", "D&elete Category", QRect(222, 8, 112, 28));
-    mnuforms = controls::MakeButton(Frame1, "mnuforms", "&Add New Forms", QRect(338, 8, 112, 28));
-    mnudelf = controls::MakeButton(Frame1, "mnudelf", "Delete Fo&rms", QRect(454, 8, 118, 28));
-    mnuhlp = controls::MakeButton(Frame1, "mnuhlp", "He&lp", QRect(576, 8, 90, 28));
-    cmd1 = controls::MakeButton(Frame1, "cmd1", "&Back", QRect(670, 8, 90, 28));
-    cmdblank = controls::MakeButton(Frame1, "cmdblank", "Open Blank Form", QRect(8, 500, 130, 26));
-    cmdwd = controls::MakeButton(Frame1, "cmdwd", "Open Form with Details", QRect(144, 500, 160, 26));
-    Command1 = controls::MakeButton(Frame1, "Command1", "&Back", QRect(310, 500, 100, 26));
-    for (controls::cmd* hidden : {cmdblank, cmdwd, Command1}) hidden->hide();
+    mnumodf_ = controls::MakeButton(Frame1_, "mnumodf", "Mo&dify Form", QRect(8, 8, 100, 28));
+    mnumodf_->setEnabled(false);
+    mnucat_ = controls::MakeButton(Frame1_, "mnucat", "&New Category", QRect(112, 8, 106, 28));
+    mnudelc_ = controls::MakeButton(Frame1_, "mnudelc", "D&elete Category", QRect(222, 8, 112, 28));
+    mnuforms_ = controls::MakeButton(Frame1_, "mnuforms", "&Add New Forms", QRect(338, 8, 112, 28));
+    mnudelf_ = controls::MakeButton(Frame1_, "mnudelf", "Delete Fo&rms", QRect(454, 8, 118, 28));
+    mnuhlp_ = controls::MakeButton(Frame1_, "mnuhlp", "He&lp", QRect(576, 8, 90, 28));
+    cmd1_ = controls::MakeButton(Frame1_, "cmd1", "&Back", QRect(670, 8, 90, 28));
+    cmdblank_ = controls::MakeButton(Frame1_, "cmdblank", "Open Blank Form", QRect(8, 500, 130, 26));
+    cmdwd_ = controls::MakeButton(Frame1_, "cmdwd", "Open Form with Details", QRect(144, 500, 160, 26));
+    Command1_ = controls::MakeButton(Frame1_, "Command1", "&Back", QRect(310, 500, 100, 26));
+    for (controls::cmd* hidden : {cmdblank_, cmdwd_, Command1_}) hidden->hide();
 
-    b8SideTab1 = makeBar(Frame1, "b8SideTab1", QStringLiteral("Category"), 0xFFFFFF, QRect(8, 44, 228, 23));
-    b8SideTab2 = makeBar(Frame1, "b8SideTab2", QStringLiteral("Description"), 0xFFFFFF, QRect(244, 44, 532, 23));
-    b8SideTab3 =
-        makeBar(b8SideTab2, "b8SideTab3", QStringLiteral("F3 For Search By Keyword"), 0, QRect(110, 0, 220, 23));
-    b8SideTab4 = makeBar(b8SideTab2, "b8SideTab4", QString(), 0xFFFFFF, QRect(532 - 140, 0, 140, 23));
+    b8SideTab1_ = makeBar(Frame1_, "b8SideTab1", QStringLiteral("Category"), 0xFFFFFF, QRect(8, 44, 228, 23));
+    b8SideTab2_ = makeBar(Frame1_, "b8SideTab2", QStringLiteral("Description"), 0xFFFFFF, QRect(244, 44, 532, 23));
+    b8SideTab3_ =
+        makeBar(b8SideTab2_, "b8SideTab3", QStringLiteral("F3 For Search By Keyword"), 0, QRect(110, 0, 220, 23));
+    b8SideTab4_ = makeBar(b8SideTab2_, "b8SideTab4", QString(), 0xFFFFFF, QRect(532 - 140, 0, 140, 23));
 
-    Category = new FlexGrid(Frame1);
-    Category->setObjectName(QStringLiteral("Category"));
-    Category->setGeometry(8, 67, 228, 457);
-    Category->SetFixedRows(0);
-    Category->SetFixedCols(0);
-    Category->SetCols(1);
-    Category->SetRows(0);
-    Category->SetSelectionMode(platform::grid::flexSelectionByRow);
+    Category_ = new FlexGrid(Frame1_);
+    Category_->setObjectName(QStringLiteral("Category"));
+    Category_->setGeometry(8, 67, 228, 457);
+    Category_->SetFixedRows(0);
+    Category_->SetFixedCols(0);
+    Category_->SetCols(1);
+    Category_->SetRows(0);
+    Category_->SetSelectionMode(platform::grid::flexSelectionByRow);
 
-    Grid = new FlexGrid(Frame1);
-    Grid->setObjectName(QStringLiteral("Grid"));
-    Grid->setGeometry(244, 67, 532, 457);
-    Grid->SetFixedRows(0);
-    Grid->SetFixedCols(1);
-    Grid->SetCols(2);
-    Grid->SetRows(0);
-    Grid->SetColWidth(0, 240);
-    Grid->SetColWidth(1, 7400);
-    Grid->SetSelectionMode(platform::grid::flexSelectionByRow);
+    Grid_ = new FlexGrid(Frame1_);
+    Grid_->setObjectName(QStringLiteral("Grid"));
+    Grid_->setGeometry(244, 67, 532, 457);
+    Grid_->SetFixedRows(0);
+    Grid_->SetFixedCols(1);
+    Grid_->SetCols(2);
+    Grid_->SetRows(0);
+    Grid_->SetColWidth(0, 240);
+    Grid_->SetColWidth(1, 7400);
+    Grid_->SetSelectionMode(platform::grid::flexSelectionByRow);
 
-    Picture1 = new QWidget(Frame1);
-    Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->setGeometry(740, 500, 32, 26);
-    Picture1->hide();
-    Picture1->installEventFilter(this);
-    OBJ = new OleContainer(Frame1);
-    OBJ->setGeometry(720, 500, 16, 16);
-    OBJ->hide();
+    Picture1_ = new QWidget(Frame1_);
+    Picture1_->setObjectName(QStringLiteral("Picture1"));
+    Picture1_->setGeometry(740, 500, 32, 26);
+    Picture1_->hide();
+    Picture1_->installEventFilter(this);
+    OBJ_ = new OleContainer(Frame1_);
+    OBJ_->setGeometry(720, 500, 16, 16);
+    OBJ_->hide();
 
-    connect(Category, &FlexGrid::RowColChange, this, [this] { Category_RowColChange(); });
-    connect(Grid, &FlexGrid::DblClick, this, [this] { Grid_DblClick(); });
-    connect(mnumodf, &controls::cmd::Click, this, [this] { mnumodf_Click(); });
-    connect(mnucat, &controls::cmd::Click, this, [this] { mnucat_Click(); });
-    connect(mnudelc, &controls::cmd::Click, this, [this] { mnudelc_Click(); });
-    connect(mnuforms, &controls::cmd::Click, this, [this] { mnuforms_Click(); });
-    connect(mnudelf, &controls::cmd::Click, this, [this] { mnudelf_Click(); });
-    connect(mnuhlp, &controls::cmd::Click, this, [this] { mnuhlp_Click(); });
-    connect(cmd1, &controls::cmd::Click, this, [this] { cmd1_Click(); });
-    connect(Command1, &controls::cmd::Click, this, [this] { Command1_Click(); });
-    connect(cmdblank, &controls::cmd::Click, this, [this] { cmdblank_Click(); });
-    connect(cmdwd, &controls::cmd::Click, this, [this] { cmdwd_Click(); });
+    connect(Category_, &FlexGrid::RowColChange, this, [this] { Category_RowColChange(); });
+    connect(Grid_, &FlexGrid::DblClick, this, [this] { Grid_DblClick(); });
+    connect(mnumodf_, &controls::cmd::Click, this, [this] { mnumodf_Click(); });
+    connect(mnucat_, &controls::cmd::Click, this, [this] { mnucat_Click(); });
+    connect(mnudelc_, &controls::cmd::Click, this, [this] { mnudelc_Click(); });
+    connect(mnuforms_, &controls::cmd::Click, this, [this] { mnuforms_Click(); });
+    connect(mnudelf_, &controls::cmd::Click, this, [this] { mnudelf_Click(); });
+    connect(mnuhlp_, &controls::cmd::Click, this, [this] { mnuhlp_Click(); });
+    connect(cmd1_, &controls::cmd::Click, this, [this] { cmd1_Click(); });
+    connect(Command1_, &controls::cmd::Click, this, [this] { Command1_Click(); });
+    connect(cmdblank_, &controls::cmd::Click, this, [this] { cmdblank_Click(); });
+    connect(cmdwd_, &controls::cmd::Click, this, [this] { cmdwd_Click(); });
 
     // Key preview: the window's handler sees every key of its controls first.
     installEventFilter(this);
@@ -163,13 +163,13 @@ frmform::~frmform() = default;
 
 QString frmform::SelectedCategory() const
 {
-    const int row = Category->Row();
-    return row < 0 ? QString() : Category->TextMatrix(row, 0);
+    const int row = Category_->Row();
+    return row < 0 ? QString() : Category_->TextMatrix(row, 0);
 }
 
 void frmform::Form_Load()
 {
-    SkipFailure([&] { Category->SetColWidth(0, platform::PixelsToTwipsX(Category->viewport()->width())); });
+    SkipFailure([&] { Category_->SetColWidth(0, platform::PixelsToTwipsX(Category_->viewport()->width())); });
     SkipFailure([&] {
         ApplyFormStyle(this);
         // Maximised before the scaling, so that it measures the area the window gets.
@@ -177,46 +177,46 @@ void frmform::Form_Load()
         ScaleFormToScreen(this);
         Form_Resize();  // the frame is placed again at its new size
     });
-    SkipFailure([&] { mnucat->setEnabled(shell::ServerName == u"LOCALHOST"); });
+    SkipFailure([&] { mnucat_->setEnabled(shell::ServerName == u"LOCALHOST"); });
     SkipFailure([&] {
         const uint32_t back = platform::ToOle(palette().color(QPalette::Window));
-        for (controls::cmd* b : {mnumodf, mnucat, mnudelc, mnuforms, mnudelf, mnuhlp, cmd1}) b->SetBackColor(back);
+        for (controls::cmd* b : {mnumodf_, mnucat_, mnudelc_, mnuforms_, mnudelf_, mnuhlp_, cmd1_}) b->SetBackColor(back);
     });
     SkipFailure([&] {
         if (shell::ClientMode) setWindowTitle(CurrentClientRow().status);
     });
     SkipFailure([&] { FillList(); });
     SkipFailure([&] {
-        if (Category->Rows() > 0)
-            Category->SetCell(platform::grid::flexcpBackColor, 0, 0, Category->Rows() - 1, 0, 0x00FFFFFFu);
+        if (Category_->Rows() > 0)
+            Category_->SetCell(platform::grid::flexcpBackColor, 0, 0, Category_->Rows() - 1, 0, 0x00FFFFFFu);
     });
     SkipFailure([&] {
         if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->showMaximized();
         else showMaximized();
     });
     SkipFailure([&] {
-        if (shell::ClientMode) cmdblank->hide();
+        if (shell::ClientMode) cmdblank_->hide();
     });
     SkipFailure([&] {
-        if (Category->Rows() > 0) {
-            if (Category->Row() == 0) Category_RowColChange();
-            else Category->SetRow(0);
+        if (Category_->Rows() > 0) {
+            if (Category_->Row() == 0) Category_RowColChange();
+            else Category_->SetRow(0);
         }
     });
 }
 
 void frmform::Form_Activate()
 {
-    b8SideTab1->move(b8SideTab1->x(), Category->y() - b8SideTab1->height());
-    b8SideTab2->move(b8SideTab2->x(), Grid->y() - b8SideTab2->height());
+    b8SideTab1_->move(b8SideTab1_->x(), Category_->y() - b8SideTab1_->height());
+    b8SideTab2_->move(b8SideTab2_->x(), Grid_->y() - b8SideTab2_->height());
     // The record count keeps to the right end of its bar, whatever the scaling rounded.
-    b8SideTab4->move(b8SideTab2->width() - b8SideTab4->width(), b8SideTab4->y());
+    b8SideTab4_->move(b8SideTab2_->width() - b8SideTab4_->width(), b8SideTab4_->y());
 }
 
 void frmform::Form_Resize()
 {
     const QRect inner = contentsRect();
-    Frame1->move(std::max(0, (inner.width() - Frame1->width()) / 2), std::max(0, (inner.height() - Frame1->height()) / 2));
+    Frame1_->move(std::max(0, (inner.width() - Frame1_->width()) / 2), std::max(0, (inner.height() - Frame1_->height()) / 2));
 }
 
 void frmform::Form_KeyDown(int KeyCode, int)
@@ -236,7 +236,7 @@ void frmform::Form_KeyDown(int KeyCode, int)
 
 void frmform::Form_Click()
 {
-    for (controls::cmd* b : {mnucat, mnudelc, mnuforms, mnudelf}) b->setVisible(true);
+    for (controls::cmd* b : {mnucat_, mnudelc_, mnuforms_, mnudelf_}) b->setVisible(true);
 }
 
 void frmform::Form_Unload()
@@ -263,18 +263,18 @@ void frmform::Form_Unload()
 
 void frmform::Category_RowColChange()
 {
-    if (Category->Row() < 0) return;
+    if (Category_->Row() < 0) return;
     fillGd();
-    if (Grid->Rows() > 0) {
-        Grid->SetRow(0);
-        Grid->SetCol(0);
+    if (Grid_->Rows() > 0) {
+        Grid_->SetRow(0);
+        Grid_->SetCol(0);
     }
-    shell::CurrentCategory = Category->TextMatrix(Category->Row(), 0);
+    shell::CurrentCategory = Category_->TextMatrix(Category_->Row(), 0);
 }
 
 void frmform::FillList()
 {
-    SkipFailure([&] { Category->SetRows(0); });
+    SkipFailure([&] { Category_->SetRows(0); });
     platform::db::Recordset rs;
     try {
         rs = CategoriesByName();
@@ -288,8 +288,8 @@ void frmform::FillList()
     for (; !rs.eof(); rs.moveNext())
         SkipFailure([&] {
             const QString name = rs.field(QStringLiteral("catname")).text();
-            Category->SetRows(Category->Rows() + 1);
-            Category->SetTextMatrix(Category->Rows() - 1, 0, name);
+            Category_->SetRows(Category_->Rows() + 1);
+            Category_->SetTextMatrix(Category_->Rows() - 1, 0, name);
         });
 }
 
@@ -308,15 +308,15 @@ void frmform::fillGd()
         listed = true;
     }, platform::vbOKOnly, away);
     platform::ShowFailureOf([&] {
-        Grid->SetRows(0);
-        Grid->hide();
-        if (listed) Grid->SetDataSource(forms);
-        else Grid->SetCols(2);
-        b8SideTab4->SetCaption(QStringLiteral("Records :") + QString::number(Grid->Rows()));
-        Grid->show();
+        Grid_->SetRows(0);
+        Grid_->hide();
+        if (listed) Grid_->SetDataSource(forms);
+        else Grid_->SetCols(2);
+        b8SideTab4_->SetCaption(QStringLiteral("Records :") + QString::number(Grid_->Rows()));
+        Grid_->show();
     }, platform::vbOKOnly, away);
     SearchKeyword.clear();
-    platform::ShowFailureOf([&] { Grid->SetColAlignment(0, platform::grid::flexAlignCenterCenter); }, platform::vbOKOnly, away);
+    platform::ShowFailureOf([&] { Grid_->SetColAlignment(0, platform::grid::flexAlignCenterCenter); }, platform::vbOKOnly, away);
 }
 
 void frmform::Grid_KeyDown(int KeyCode, int)
@@ -373,17 +373,17 @@ bool frmform::eventFilter(QObject* watched, QEvent* event)
             Form_KeyDown(code, shift);
             return true;
         }
-        if (watched == Grid && (code == Qt::Key_Return || code == Qt::Key_Enter)) {
+        if (watched == Grid_ && (code == Qt::Key_Return || code == Qt::Key_Enter)) {
             Grid_KeyDown(13, shift);
             return true;
         }
-    } else if (event->type() == QEvent::MouseButtonRelease && watched == Picture1) {
+    } else if (event->type() == QEvent::MouseButtonRelease && watched == Picture1_) {
         Picture1_Click();
         return true;
-    } else if (event->type() == QEvent::Resize && watched == Category->viewport()) {
+    } else if (event->type() == QEvent::Resize && watched == Category_->viewport()) {
         // The category column is as wide as the grid shows, beside its scroll
         // bar too, so no name runs on under the bar.
-        Category->setColumnWidth(0, Category->viewport()->width());
+        Category_->setColumnWidth(0, Category_->viewport()->width());
     }
     return QWidget::eventFilter(watched, event);
 }

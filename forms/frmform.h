@@ -77,25 +77,25 @@ public:
     void cmdblank_Click();
     void cmdwd_Click();
 
-    QFrame* Frame1 = nullptr;
-    platform::grid::FlexGrid* Category = nullptr;
-    platform::grid::FlexGrid* Grid = nullptr;
-    controls::b8SideTab* b8SideTab1 = nullptr;
-    controls::b8SideTab* b8SideTab2 = nullptr;
-    controls::b8SideTab* b8SideTab3 = nullptr;
-    controls::b8SideTab* b8SideTab4 = nullptr;
-    controls::cmd* mnumodf = nullptr;
-    controls::cmd* mnucat = nullptr;
-    controls::cmd* mnudelc = nullptr;
-    controls::cmd* mnuforms = nullptr;
-    controls::cmd* mnudelf = nullptr;
-    controls::cmd* mnuhlp = nullptr;
-    controls::cmd* cmd1 = nullptr;
-    controls::cmd* cmdblank = nullptr;
-    controls::cmd* cmdwd = nullptr;
-    controls::cmd* Command1 = nullptr;
-    QWidget* Picture1 = nullptr;
-    OleContainer* OBJ = nullptr;
+    QFrame* Frame1() const { return Frame1_; }
+    platform::grid::FlexGrid* Category() const { return Category_; }
+    platform::grid::FlexGrid* Grid() const { return Grid_; }
+    controls::b8SideTab* b8SideTab1() const { return b8SideTab1_; }
+    controls::b8SideTab* b8SideTab2() const { return b8SideTab2_; }
+    controls::b8SideTab* b8SideTab3() const { return b8SideTab3_; }
+    controls::b8SideTab* b8SideTab4() const { return b8SideTab4_; }
+    controls::cmd* mnumodf() const { return mnumodf_; }
+    controls::cmd* mnucat() const { return mnucat_; }
+    controls::cmd* mnudelc() const { return mnudelc_; }
+    controls::cmd* mnuforms() const { return mnuforms_; }
+    controls::cmd* mnudelf() const { return mnudelf_; }
+    controls::cmd* mnuhlp() const { return mnuhlp_; }
+    controls::cmd* cmd1() const { return cmd1_; }
+    controls::cmd* cmdblank() const { return cmdblank_; }
+    controls::cmd* cmdwd() const { return cmdwd_; }
+    controls::cmd* Command1() const { return Command1_; }
+    QWidget* Picture1() const { return Picture1_; }
+    OleContainer* OBJ() const { return OBJ_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -109,6 +109,26 @@ private:
     void ShowClientMaster();
     void CloseActiveChild();
     void ShowAboutBox();
+
+    QFrame* Frame1_ = nullptr;
+    platform::grid::FlexGrid* Category_ = nullptr;
+    platform::grid::FlexGrid* Grid_ = nullptr;
+    controls::b8SideTab* b8SideTab1_ = nullptr;
+    controls::b8SideTab* b8SideTab2_ = nullptr;
+    controls::b8SideTab* b8SideTab3_ = nullptr;
+    controls::b8SideTab* b8SideTab4_ = nullptr;
+    controls::cmd* mnumodf_ = nullptr;
+    controls::cmd* mnucat_ = nullptr;
+    controls::cmd* mnudelc_ = nullptr;
+    controls::cmd* mnuforms_ = nullptr;
+    controls::cmd* mnudelf_ = nullptr;
+    controls::cmd* mnuhlp_ = nullptr;
+    controls::cmd* cmd1_ = nullptr;
+    controls::cmd* cmdblank_ = nullptr;
+    controls::cmd* cmdwd_ = nullptr;
+    controls::cmd* Command1_ = nullptr;
+    QWidget* Picture1_ = nullptr;
+    OleContainer* OBJ_ = nullptr;
 };
 
 // The statement of the last keyword search (the client list writes it too).

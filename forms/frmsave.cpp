@@ -51,55 +51,55 @@ frmsave::frmsave(QWidget* parent) : shell::ChildWindow(parent)
     setWindowTitle(QString());
     resize(792, 540);
 
-    Frame1 = new QFrame(this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->setGeometry(4, 4, 700, 480);
+    Frame1_ = new QFrame(this);
+    Frame1_->setObjectName(QStringLiteral("Frame1"));
+    Frame1_->setGeometry(4, 4, 700, 480);
 
-    Label1 = new QLabel(Frame1);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(8, 8, 684, 26);
-    Label1->setAlignment(Qt::AlignCenter);
-    Label1->setAutoFillBackground(true);
+    Label1_ = new QLabel(Frame1_);
+    Label1_->setObjectName(QStringLiteral("Label1"));
+    Label1_->setGeometry(8, 8, 684, 26);
+    Label1_->setAlignment(Qt::AlignCenter);
+    Label1_->setAutoFillBackground(true);
     SetStripColour();
 
-    Grid = new FlexGrid(Frame1);
-    Grid->setObjectName(QStringLiteral("Grid"));
-    Grid->setGeometry(8, 40, 684, 390);
-    Grid->SetSelectionMode(platform::grid::flexSelectionByRow);
+    Grid_ = new FlexGrid(Frame1_);
+    Grid_->setObjectName(QStringLiteral("Grid"));
+    Grid_->setGeometry(8, 40, 684, 390);
+    Grid_->SetSelectionMode(platform::grid::flexSelectionByRow);
     // designed with its three columns, so the common look's bold header row covers them all
-    Grid->SetCols(3);
-    Grid->SetRows(1);
-    Grid->SetFixedRows(1);
-    Grid->SetFixedCols(0);
+    Grid_->SetCols(3);
+    Grid_->SetRows(1);
+    Grid_->SetFixedRows(1);
+    Grid_->SetFixedCols(0);
 
-    Command2 = controls::MakeButton(Frame1, "Command2", "&Open", QRect(276, 440, 100, 28));
-    Command3 = controls::MakeButton(Frame1, "Command3", "&Delete", QRect(380, 440, 100, 28));
-    Command1 = controls::MakeButton(Frame1, "Command1", "&New Form", QRect(484, 440, 100, 28));
-    Command4 = controls::MakeButton(Frame1, "Command4", "&Back", QRect(588, 440, 100, 28));
+    Command2_ = controls::MakeButton(Frame1_, "Command2", "&Open", QRect(276, 440, 100, 28));
+    Command3_ = controls::MakeButton(Frame1_, "Command3", "&Delete", QRect(380, 440, 100, 28));
+    Command1_ = controls::MakeButton(Frame1_, "Command1", "&New Form", QRect(484, 440, 100, 28));
+    Command4_ = controls::MakeButton(Frame1_, "Command4", "&Back", QRect(588, 440, 100, 28));
 
     // Kept for the editor's own box; never shown.
-    Frame3 = new QFrame(Frame1);
-    Frame3->setObjectName(QStringLiteral("Frame3"));
-    Frame3->setGeometry(8, 440, 260, 34);
-    auto* label1 = new QLabel(QStringLiteral("&Enter File Name (Without Extension)"), Frame3);
+    Frame3_ = new QFrame(Frame1_);
+    Frame3_->setObjectName(QStringLiteral("Frame3"));
+    Frame3_->setGeometry(8, 440, 260, 34);
+    auto* label1 = new QLabel(QStringLiteral("&Enter File Name (Without Extension)"), Frame3_);
     label1->setGeometry(0, 0, 180, 16);
-    Text1 = new QLineEdit(Frame3);
-    Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setGeometry(0, 16, 180, 18);
-    label1->setBuddy(Text1);
-    auto* label2 = new QLabel(QStringLiteral("Save Date"), Frame3);
+    Text1_ = new QLineEdit(Frame3_);
+    Text1_->setObjectName(QStringLiteral("Text1"));
+    Text1_->setGeometry(0, 16, 180, 18);
+    label1->setBuddy(Text1_);
+    auto* label2 = new QLabel(QStringLiteral("Save Date"), Frame3_);
     label2->setGeometry(184, 0, 76, 16);
-    Text2 = new QLineEdit(Frame3);
-    Text2->setObjectName(QStringLiteral("Text2"));
-    Text2->setGeometry(184, 16, 76, 18);
-    label2->setBuddy(Text2);
-    Frame3->hide();
+    Text2_ = new QLineEdit(Frame3_);
+    Text2_->setObjectName(QStringLiteral("Text2"));
+    Text2_->setGeometry(184, 16, 76, 18);
+    label2->setBuddy(Text2_);
+    Frame3_->hide();
 
-    connect(Command1, &controls::cmd::Click, this, [this] { Command1_Click(); });
-    connect(Command2, &controls::cmd::Click, this, [this] { Command2_Click(); });
-    connect(Command3, &controls::cmd::Click, this, [this] { Command3_Click(); });
-    connect(Command4, &controls::cmd::Click, this, [this] { Command4_Click(); });
-    connect(Grid, &FlexGrid::DblClick, this, [this] { Grid_DblClick(); });
+    connect(Command1_, &controls::cmd::Click, this, [this] { Command1_Click(); });
+    connect(Command2_, &controls::cmd::Click, this, [this] { Command2_Click(); });
+    connect(Command3_, &controls::cmd::Click, this, [this] { Command3_Click(); });
+    connect(Command4_, &controls::cmd::Click, this, [this] { Command4_Click(); });
+    connect(Grid_, &FlexGrid::DblClick, this, [this] { Grid_DblClick(); });
 
     installEventFilter(this);
     for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
@@ -109,9 +109,9 @@ frmsave::~frmsave() = default;
 
 void frmsave::SetStripColour()
 {
-    QPalette pal = Label1->palette();
+    QPalette pal = Label1_->palette();
     pal.setColor(QPalette::Window, platform::OleColor(0x008080FFu));
-    Label1->setPalette(pal);
+    Label1_->setPalette(pal);
 }
 
 QString frmsave::ClientFolder()
@@ -123,22 +123,22 @@ QString frmsave::ClientFolder()
 
 void frmsave::layoutGrid()
 {
-    Grid->SetFixedCols(0);
-    Grid->SetCols(3);
-    Grid->SetRows(1);
-    Grid->SetFixedRows(1);
+    Grid_->SetFixedCols(0);
+    Grid_->SetCols(3);
+    Grid_->SetRows(1);
+    Grid_->SetFixedRows(1);
     const char* const headers[] = {"CATEGORY", "FORM NAME", "SAVE DATE"};
     const int widths[] = {2000, 6450, 1500};
     for (int c = 0; c < 3; ++c) {
-        Grid->SetTextMatrix(0, c, QString::fromLatin1(headers[c]));
-        Grid->SetColWidth(c, widths[c]);
-        Grid->SetFixedAlignment(c, platform::grid::flexAlignCenterCenter);
+        Grid_->SetTextMatrix(0, c, QString::fromLatin1(headers[c]));
+        Grid_->SetColWidth(c, widths[c]);
+        Grid_->SetFixedAlignment(c, platform::grid::flexAlignCenterCenter);
     }
 }
 
 void frmsave::resetGrid()
 {
-    Grid->SetRows(1);
+    Grid_->SetRows(1);
     lines_.clear();
 }
 
@@ -148,9 +148,9 @@ void frmsave::FillGrid()
     const QString folder = ClientFolder();
     if (folder.isEmpty() || !platform::FolderExists(folder)) return;
     auto addRow = [this](const QStringList& cells) {
-        const int row = Grid->Rows();
-        Grid->SetRows(row + 1);
-        for (int c = 0; c < 3; ++c) Grid->SetTextMatrix(row, c, cells.value(c));
+        const int row = Grid_->Rows();
+        Grid_->SetRows(row + 1);
+        for (int c = 0; c < 3; ++c) Grid_->SetTextMatrix(row, c, cells.value(c));
     };
     QSet<QString> listed;
     QFile file(platform::JoinPath({folder, QStringLiteral("List.txt")}));
@@ -176,9 +176,9 @@ void frmsave::FillGrid()
 
 QString frmsave::selectedForm() const
 {
-    const int row = Grid->Row();
-    if (row < 1 || row >= Grid->Rows()) return {};
-    return Grid->TextMatrix(row, 1);
+    const int row = Grid_->Row();
+    if (row < 1 || row >= Grid_->Rows()) return {};
+    return Grid_->TextMatrix(row, 1);
 }
 
 void frmsave::Form_Load()
@@ -200,7 +200,7 @@ void frmsave::Form_Load()
     SkipFailure([&] {
         QString status = CurrentClientRow().status;
         while (status.endsWith(u' ')) status.chop(1);
-        Label1->setText(status);
+        Label1_->setText(status);
     });
     SkipFailure([&] { FillGrid(); });
     SkipFailure([&] {
@@ -215,8 +215,8 @@ void frmsave::Form_Resize()
     QWidget* outer = this;
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) outer = sub;
     // Never above or left of the window's area, where the controls could not be reached.
-    Frame1->move(std::max(0, (outer->width() - Frame1->width()) / 2),
-                 std::max(0, (outer->height() - Frame1->height()) / 2 - platform::TwipsToPixelsY(100)));
+    Frame1_->move(std::max(0, (outer->width() - Frame1_->width()) / 2),
+                 std::max(0, (outer->height() - Frame1_->height()) / 2 - platform::TwipsToPixelsY(100)));
 }
 
 void frmsave::Form_Unload() { SkipFailure([] { shell::FlushDatabase(); }); }
@@ -245,9 +245,9 @@ void frmsave::Grid_DblClick() { openSelected(); }
 
 void frmsave::Command3_Click()
 {
-    const int row = Grid->Row();
+    const int row = Grid_->Row();
     const QString name = selectedForm();
-    if (row < 1 || row >= Grid->Rows()) {
+    if (row < 1 || row >= Grid_->Rows()) {
         platform::MsgBox(kNotSelected, platform::vbInformation);
         return;
     }
@@ -274,7 +274,7 @@ void frmsave::Command3_Click()
     }
     resetGrid();
     SkipFailure([&] { FillGrid(); });
-    if (Grid->Rows() < 2 && !folder.isEmpty() && !shell::DirectMode) {
+    if (Grid_->Rows() < 2 && !folder.isEmpty() && !shell::DirectMode) {
         SkipFailure([&] {
             // The folder goes with its last listed form; other files keep it.
             QDir dir(folder);
@@ -310,7 +310,7 @@ bool frmsave::eventFilter(QObject* watched, QEvent* event)
             Form_KeyDown(key->key(), 0);
             return true;
         }
-        if (watched == Grid && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+        if (watched == Grid_ && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
             openSelected();
             return true;
         }

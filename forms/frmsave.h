@@ -45,16 +45,16 @@ public:
     void Command4_Click();
     void Grid_DblClick();
 
-    QFrame* Frame1 = nullptr;
-    QLabel* Label1 = nullptr;
-    platform::grid::FlexGrid* Grid = nullptr;
-    controls::cmd* Command1 = nullptr;
-    controls::cmd* Command2 = nullptr;
-    controls::cmd* Command3 = nullptr;
-    controls::cmd* Command4 = nullptr;
-    QFrame* Frame3 = nullptr;
-    QLineEdit* Text1 = nullptr;
-    QLineEdit* Text2 = nullptr;
+    QFrame* Frame1() const { return Frame1_; }
+    QLabel* Label1() const { return Label1_; }
+    platform::grid::FlexGrid* Grid() const { return Grid_; }
+    controls::cmd* Command1() const { return Command1_; }
+    controls::cmd* Command2() const { return Command2_; }
+    controls::cmd* Command3() const { return Command3_; }
+    controls::cmd* Command4() const { return Command4_; }
+    QFrame* Frame3() const { return Frame3_; }
+    QLineEdit* Text1() const { return Text1_; }
+    QLineEdit* Text2() const { return Text2_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -68,6 +68,17 @@ private:
     // The form name of the current data row; empty when none is selected.
     QString selectedForm() const;
     QList<QByteArray> lines_;  // List.txt lines as read, one per data row from row 1
+
+    QFrame* Frame1_ = nullptr;
+    QLabel* Label1_ = nullptr;
+    platform::grid::FlexGrid* Grid_ = nullptr;
+    controls::cmd* Command1_ = nullptr;
+    controls::cmd* Command2_ = nullptr;
+    controls::cmd* Command3_ = nullptr;
+    controls::cmd* Command4_ = nullptr;
+    QFrame* Frame3_ = nullptr;
+    QLineEdit* Text1_ = nullptr;
+    QLineEdit* Text2_ = nullptr;
 };
 
 QWidget* OpenSavedForms();

@@ -120,39 +120,39 @@ FrmDataRestore::FrmDataRestore(QWidget* parent) : QDialog(parent, Qt::Dialog | Q
     Shape1->setPalette(white);
     Shape1->setFrameShape(QFrame::Box);
 
-    Label1 = makeLabel(this, "Label1", 0x00800000u);
-    Label1->setFont(QFont(QStringLiteral("Arial"), 12, QFont::Bold));
-    Label1->setGeometry(px(240), py(120), px(6600), py(400));
-    Label1->setText(QStringLiteral("Welcome to Database Recover"));
-    Label2 = makeLabel(this, "Label2", 0x00800000u);
-    Label2->setGeometry(px(240), py(600), px(6600), py(255));
-    Label3 = makeLabel(this, "Label3", 0x000000FFu);
-    Label3->setGeometry(px(240), py(900), px(6600), py(480));
-    Label3->setWordWrap(true);
+    Label1_ = makeLabel(this, "Label1", 0x00800000u);
+    Label1_->setFont(QFont(QStringLiteral("Arial"), 12, QFont::Bold));
+    Label1_->setGeometry(px(240), py(120), px(6600), py(400));
+    Label1_->setText(QStringLiteral("Welcome to Database Recover"));
+    Label2_ = makeLabel(this, "Label2", 0x00800000u);
+    Label2_->setGeometry(px(240), py(600), px(6600), py(255));
+    Label3_ = makeLabel(this, "Label3", 0x000000FFu);
+    Label3_->setGeometry(px(240), py(900), px(6600), py(480));
+    Label3_->setWordWrap(true);
 
-    List1 = new QListWidget(this);
-    List1->setObjectName(QStringLiteral("List1"));
+    List1_ = new QListWidget(this);
+    List1_->setObjectName(QStringLiteral("List1"));
     QFont listFont(QStringLiteral("Courier New"));
     listFont.setPointSizeF(8.25);
-    List1->setFont(listFont);
-    List1->setGeometry(px(240), py(1440), px(6600), py(1600));
-    List1->hide();
+    List1_->setFont(listFont);
+    List1_->setGeometry(px(240), py(1440), px(6600), py(1600));
+    List1_->hide();
 
-    pgs = new QProgressBar(this);
-    pgs->setObjectName(QStringLiteral("pgs"));
-    pgs->setGeometry(px(240), py(2000), px(6600), py(255));
-    pgs->setTextVisible(false);
-    pgs->hide();
+    pgs_ = new QProgressBar(this);
+    pgs_->setObjectName(QStringLiteral("pgs"));
+    pgs_->setGeometry(px(240), py(2000), px(6600), py(255));
+    pgs_->setTextVisible(false);
+    pgs_->hide();
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(50);
-    connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+    Timer1_ = new QTimer(this);
+    Timer1_->setObjectName(QStringLiteral("Timer1"));
+    Timer1_->setInterval(50);
+    connect(Timer1_, &QTimer::timeout, this, [this] { Timer1_Timer(); });
 
-    File1 = new FileListBox(this);
-    File1->setObjectName(QStringLiteral("File1"));
-    File1->Pattern = QStringLiteral("*.kbu");
-    File1->hide();
+    File1_ = new FileListBox(this);
+    File1_->setObjectName(QStringLiteral("File1"));
+    File1_->Pattern = QStringLiteral("*.kbu");
+    File1_->hide();
 
     Line1 = new QFrame(this);
     Line1->setObjectName(QStringLiteral("Line1"));
@@ -164,12 +164,12 @@ FrmDataRestore::FrmDataRestore(QWidget* parent) : QDialog(parent, Qt::Dialog | Q
     Line2->setGeometry(0, py(3150), width(), 1);
     Line2->setFrameShape(QFrame::HLine);
 
-    cmd1 = controls::PlaceButton(this, QStringLiteral("cmd1"), QStringLiteral("&Next"),
+    cmd1_ = controls::PlaceButton(this, QStringLiteral("cmd1"), QStringLiteral("&Next"),
                                  QRect(px(4200), py(3300), px(1215), py(375)));
-    cmd2 = controls::PlaceButton(this, QStringLiteral("cmd2"), QStringLiteral("&Cancel"),
+    cmd2_ = controls::PlaceButton(this, QStringLiteral("cmd2"), QStringLiteral("&Cancel"),
                                  QRect(px(5640), py(3300), px(1215), py(375)));
-    connect(cmd1, &controls::cmd::Click, this, [this] { cmd1_Click(); });
-    connect(cmd2, &controls::cmd::Click, this, [this] { cmd2_Click(); });
+    connect(cmd1_, &controls::cmd::Click, this, [this] { cmd1_Click(); });
+    connect(cmd2_, &controls::cmd::Click, this, [this] { cmd2_Click(); });
 
     Form_Load();
 }
@@ -184,7 +184,7 @@ void FrmDataRestore::Form_Load()
 
 void FrmDataRestore::unload()
 {
-    Timer1->stop();
+    Timer1_->stop();
     close();
 }
 
@@ -192,7 +192,7 @@ void FrmDataRestore::ShowMe()
 {
     RestoreWindowShown = true;
     ScanFile();
-    Label1->setText(QStringLiteral("Welcome to Database Recover"));
+    Label1_->setText(QStringLiteral("Welcome to Database Recover"));
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
         move(area.center() - QPoint(width() / 2, height() / 2));
@@ -223,30 +223,30 @@ QString FrmDataRestore::RestoredDatabaseName(const QString& rowText)
 
 bool FrmDataRestore::ScanFile()
 {
-    List1->clear();
+    List1_->clear();
     RecoverPointFiles.clear();
     bool due = false;
     {
         Hourglass wait;
         const QString windows = platform::Locations::WindowsFolder();
-        File1->Path = windows;
-        File1->Pattern = QStringLiteral("*.Kbu");
-        File1->Refresh();
-        const int count = File1->count();
+        File1_->Path = windows;
+        File1_->Pattern = QStringLiteral("*.Kbu");
+        File1_->Refresh();
+        const int count = File1_->count();
         if (count == 0) due = true;
         // Seven newest stay; a file that cannot be deleted stays too.
-        for (int i = 0; i < count - 7; ++i) QFile::remove(windows + u'/' + File1->item(i)->text());
-        File1->Refresh();
+        for (int i = 0; i < count - 7; ++i) QFile::remove(windows + u'/' + File1_->item(i)->text());
+        File1_->Refresh();
         const QDate limit = QDate::currentDate().addDays(-5);
         // A name that carries no date is no restore point: the age rule looks
         // at the newest dated archive, wherever an undated one sorts.
         QDate newest;
-        for (int i = 0; i < File1->count(); ++i) {
-            const QString name = File1->item(i)->text();
+        for (int i = 0; i < File1_->count(); ++i) {
+            const QString name = File1_->item(i)->text();
             QDateTime when;
             if (!archiveStamp(name, when)) continue;
             newest = when.date();
-            List1->addItem(RowText(when));
+            List1_->addItem(RowText(when));
             RecoverPointFiles.append(windows + u'/' + name);
         }
         if (count > 0 && (!newest.isValid() || newest < limit)) due = true;
@@ -257,14 +257,14 @@ bool FrmDataRestore::ScanFile()
 
 void FrmDataRestore::cmd1_Click()
 {
-    const QString caption = cmd1->Caption();
+    const QString caption = cmd1_->Caption();
     if (caption == u"&Next") {
-        cmd1->setEnabled(false);
-        Label2->setText(QStringLiteral("Searching recover point[please wait] .."));
-        Timer1->start();
-        pgs->setMaximum(100);
-        pgs->setValue(0);
-        pgs->show();
+        cmd1_->setEnabled(false);
+        Label2_->setText(QStringLiteral("Searching recover point[please wait] .."));
+        Timer1_->start();
+        pgs_->setMaximum(100);
+        pgs_->setValue(0);
+        pgs_->show();
     } else if (caption == u"&Recover") {
         Recover();
     } else if (caption == u"&Finish") {
@@ -276,16 +276,16 @@ void FrmDataRestore::cmd2_Click() { unload(); }
 
 void FrmDataRestore::Timer1_Timer()
 {
-    pgs->setValue(counter_);
+    pgs_->setValue(counter_);
     if (counter_ >= 100) {
-        cmd1->SetCaption(QStringLiteral("&Recover"));
-        cmd1->setEnabled(true);
-        Label3->setText(QStringLiteral("The following list displays all of the dates that have recover points available."));
-        Label2->setText(QStringLiteral("Select a Recover Point"));
-        List1->show();
-        Timer1->stop();
-        pgs->hide();
-        pgs->setValue(0);
+        cmd1_->SetCaption(QStringLiteral("&Recover"));
+        cmd1_->setEnabled(true);
+        Label3_->setText(QStringLiteral("The following list displays all of the dates that have recover points available."));
+        Label2_->setText(QStringLiteral("Select a Recover Point"));
+        List1_->show();
+        Timer1_->stop();
+        pgs_->hide();
+        pgs_->setValue(0);
         counter_ = 0;
     }
     ++counter_;
@@ -293,8 +293,8 @@ void FrmDataRestore::Timer1_Timer()
 
 void FrmDataRestore::Recover()
 {
-    const int n = List1->currentRow();
-    if (n < 0 || !List1->currentItem() || !List1->currentItem()->isSelected()) {
+    const int n = List1_->currentRow();
+    if (n < 0 || !List1_->currentItem() || !List1_->currentItem()->isSelected()) {
         platform::MsgBox(QStringLiteral("Please Select Recover point"), platform::vbCritical);
         return;
     }
@@ -303,23 +303,23 @@ void FrmDataRestore::Recover()
     if (windows.endsWith(u'\\') || windows.endsWith(u'/')) windows.chop(1);
     platform::zip::ZipExtractor extractor;
     extractor.SetExtractOption(0);
-    Label3->setText(QStringLiteral("Database recover may take a moment to collect information about the selected "
+    Label3_->setText(QStringLiteral("Database recover may take a moment to collect information about the selected "
                                    "recover point before start recover"));
-    Label2->setText(QStringLiteral("Result Summary :"));
-    Label1->setText(QStringLiteral("Recovering on Progress"));
-    pgs->move(List1->x(), cmd1->y());
-    pgs->setValue(0);
-    cmd1->setEnabled(false);
-    const QString name = RestoredDatabaseName(List1->item(n)->text());
-    List1->clear();
+    Label2_->setText(QStringLiteral("Result Summary :"));
+    Label1_->setText(QStringLiteral("Recovering on Progress"));
+    pgs_->move(List1_->x(), cmd1_->y());
+    pgs_->setValue(0);
+    cmd1_->setEnabled(false);
+    const QString name = RestoredDatabaseName(List1_->item(n)->text());
+    List1_->clear();
     platform::DoEvents();
 
     const QString folder = windows + u'/' + name;
     auto failed = [&] {
-        List1->addItem(QStringLiteral("Error in recover process!"));
+        List1_->addItem(QStringLiteral("Error in recover process!"));
         if (plainIdentifier(name)) QDir(folder).removeRecursively();
-        cmd1->SetCaption(QStringLiteral("&Finish"));
-        cmd1->setEnabled(true);
+        cmd1_->SetCaption(QStringLiteral("&Finish"));
+        cmd1_->setEnabled(true);
     };
     // The name becomes a database and a folder: only a plain name, and never
     // the working database.
@@ -342,10 +342,10 @@ void FrmDataRestore::Recover()
     }
     RecoverStart(folder, QStringLiteral("*.frm"), name);
     QDir(folder).removeRecursively();
-    Label1->setText(QStringLiteral("Recoveration Complete"));
-    Label3->setText(QStringLiteral("Your Database has been successfully restored to : '") + name + u'\'');
-    cmd1->SetCaption(QStringLiteral("&Finish"));
-    cmd1->setEnabled(true);
+    Label1_->setText(QStringLiteral("Recoveration Complete"));
+    Label3_->setText(QStringLiteral("Your Database has been successfully restored to : '") + name + u'\'');
+    cmd1_->SetCaption(QStringLiteral("&Finish"));
+    cmd1_->setEnabled(true);
 }
 
 QString FrmDataRestore::RecoverStart(const QString& cPath, const QString& cPattern, const QString& cPrifix)
@@ -359,17 +359,17 @@ QString FrmDataRestore::RecoverStart(const QString& cPath, const QString& cPatte
     QString last;
     {
         Hourglass wait;
-        File1->Path = cPath;
-        File1->Pattern = cPattern;
-        File1->Refresh();
-        List1->setFont(QFont(QStringLiteral("Courier New"), 8));
-        const int count = File1->count();
-        pgs->setMaximum(std::max(0, count - 1));
-        pgs->show();
+        File1_->Path = cPath;
+        File1_->Pattern = cPattern;
+        File1_->Refresh();
+        List1_->setFont(QFont(QStringLiteral("Courier New"), 8));
+        const int count = File1_->count();
+        pgs_->setMaximum(std::max(0, count - 1));
+        pgs_->show();
         const QString ext = cPattern.right(4);
         const QString prefix = cPrifix.toUpper() + u'.';
         for (int i = 0; i < count; ++i) {
-            const QString file = File1->item(i)->text();
+            const QString file = File1_->item(i)->text();
             const QString table = file.right(4).compare(ext, Qt::CaseInsensitive) == 0 ? file.left(file.size() - 4) : file;
             last = quoted(table);
             platform::db::Recordset rs;
@@ -385,11 +385,11 @@ QString FrmDataRestore::RecoverStart(const QString& cPath, const QString& cPatte
                 QString header;
                 for (int f = 0; f < rs.fieldCount(); ++f)
                     header += rs.fieldName(f).leftJustified(f == 0 ? 30 : 10, u' ', false);
-                List1->addItem(header);
-                List1->addItem(QString(header.size(), u'-'));
+                List1_->addItem(header);
+                List1_->addItem(QString(header.size(), u'-'));
                 platform::DoEvents();
             }
-            pgs->setValue(i);
+            pgs_->setValue(i);
             if (answered) {
                 QString line;
                 for (int f = 0; f < rs.fieldCount(); ++f) {
@@ -399,20 +399,20 @@ QString FrmDataRestore::RecoverStart(const QString& cPath, const QString& cPatte
                     else if (f < rs.fieldCount() - 1) v = v.leftJustified(10, u' ', false);
                     line += v;
                 }
-                List1->addItem(line);
+                List1_->addItem(line);
             }
-            List1->setCurrentRow(List1->count() - 1);
-            List1->scrollToBottom();
+            List1_->setCurrentRow(List1_->count() - 1);
+            List1_->scrollToBottom();
             platform::DoEvents();
         }
-        pgs->hide();
-        QFont bold = Label3->font();
+        pgs_->hide();
+        QFont bold = Label3_->font();
         bold.setBold(true);
-        Label3->setFont(bold);
-        List1->addItem(u'\'' + QString::number(count) + QStringLiteral("' Tables Recovered"));
-        List1->addItem(QStringLiteral("process Completed!"));
-        cmd2->setEnabled(false);
-        List1->setCurrentRow(List1->count() - 1);
+        Label3_->setFont(bold);
+        List1_->addItem(u'\'' + QString::number(count) + QStringLiteral("' Tables Recovered"));
+        List1_->addItem(QStringLiteral("process Completed!"));
+        cmd2_->setEnabled(false);
+        List1_->setCurrentRow(List1_->count() - 1);
     }
     return last;
 }

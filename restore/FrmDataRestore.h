@@ -53,15 +53,15 @@ public:
     void cmd2_Click();
     void Timer1_Timer();
 
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* Label3 = nullptr;
-    QListWidget* List1 = nullptr;
-    QProgressBar* pgs = nullptr;
-    QTimer* Timer1 = nullptr;
-    FileListBox* File1 = nullptr;
-    controls::cmd* cmd1 = nullptr;
-    controls::cmd* cmd2 = nullptr;
+    QLabel* Label1() const { return Label1_; }
+    QLabel* Label2() const { return Label2_; }
+    QLabel* Label3() const { return Label3_; }
+    QListWidget* List1() const { return List1_; }
+    QProgressBar* pgs() const { return pgs_; }
+    QTimer* Timer1() const { return Timer1_; }
+    FileListBox* File1() const { return File1_; }
+    controls::cmd* cmd1() const { return cmd1_; }
+    controls::cmd* cmd2() const { return cmd2_; }
 
 private:
     void Recover();
@@ -70,6 +70,16 @@ private:
     QFrame* Line1 = nullptr;
     QFrame* Line2 = nullptr;
     int counter_ = 0;
+
+    QLabel* Label1_ = nullptr;
+    QLabel* Label2_ = nullptr;
+    QLabel* Label3_ = nullptr;
+    QListWidget* List1_ = nullptr;
+    QProgressBar* pgs_ = nullptr;
+    QTimer* Timer1_ = nullptr;
+    FileListBox* File1_ = nullptr;
+    controls::cmd* cmd1_ = nullptr;
+    controls::cmd* cmd2_ = nullptr;
 };
 
 }  // namespace restore

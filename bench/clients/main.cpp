@@ -102,23 +102,23 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the client list did not open\n");
         return 1;
     }
-    const int all = list->vsfEmpList->Rows() - 1;
+    const int all = list->vsfEmpList()->Rows() - 1;
     const double openBase = bench::MedianMs(rounds, [&] { bench::MariadbMs(server, shell::AllClients().sql); });
 
     int typedRows = 0, emptyRows = 0;
     // One keystroke into the empty box, then the box emptied again.
     std::vector<double> typed, emptied;
     for (int i = 0; i < rounds; ++i) {
-        list->txtEmpName->setText(QStringLiteral("M"));
+        list->txtEmpName()->setText(QStringLiteral("M"));
         QElapsedTimer t;
         t.start();
-        list->txtEmpName->setText(QString());
+        list->txtEmpName()->setText(QString());
         emptied.push_back(double(t.nsecsElapsed()) / 1e6);
-        emptyRows = list->vsfEmpList->Rows() - 1;
+        emptyRows = list->vsfEmpList()->Rows() - 1;
         t.restart();
-        QTest::keyClick(list->txtEmpName, Qt::Key_M, Qt::ShiftModifier);
+        QTest::keyClick(list->txtEmpName(), Qt::Key_M, Qt::ShiftModifier);
         typed.push_back(double(t.nsecsElapsed()) / 1e6);
-        typedRows = list->vsfEmpList->Rows() - 1;
+        typedRows = list->vsfEmpList()->Rows() - 1;
     }
     const double typedBase =
         bench::MedianMs(rounds, [&] { bench::MariadbMs(server, WithPattern(shell::ClientsByName(QString()).sql, "M%")); });

@@ -71,7 +71,7 @@ TEST_F(ClientList, FilledFormsListsEveryClientByDecodedFirstName)
     forms::frmList* list = List();
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->windowTitle(), QStringLiteral("Filled Forms"));
-    auto* grid = list->vsfEmpList;
+    auto* grid = list->vsfEmpList();
     EXPECT_EQ(grid->Cols(), 7);
     EXPECT_EQ(grid->FixedRows(), 1);
     EXPECT_EQ(grid->FixedCols(), 0);
@@ -104,13 +104,13 @@ TEST_F(ClientList, EmptyTableShowsTheHeaderAloneAndPicksNothing)
     Trigger(QStringLiteral("mnufilled"));
     forms::frmList* list = List();
     ASSERT_NE(list, nullptr);
-    EXPECT_EQ(list->vsfEmpList->Rows(), 1);
-    EXPECT_NE(list->vsfEmpList->Row(), 1);
-    EXPECT_EQ(CutHeaders(list->vsfEmpList), "");
+    EXPECT_EQ(list->vsfEmpList()->Rows(), 1);
+    EXPECT_NE(list->vsfEmpList()->Row(), 1);
+    EXPECT_EQ(CutHeaders(list->vsfEmpList()), "");
     // Sorted by a click on its header, the column keeps its header whole beside the sort mark.
-    ClickHeader(list->vsfEmpList, 2);
-    EXPECT_EQ(list->vsfEmpList->SortColumn(), 2);
-    EXPECT_EQ(CutHeaders(list->vsfEmpList), "");
+    ClickHeader(list->vsfEmpList(), 2);
+    EXPECT_EQ(list->vsfEmpList()->SortColumn(), 2);
+    EXPECT_EQ(CutHeaders(list->vsfEmpList()), "");
     // A folder named like the header's text does not make the header a client.
     QDir().mkpath(SaveFolder(QStringLiteral("Code No")));
     Pick(0);
@@ -124,9 +124,9 @@ TEST_F(ClientList, MissingTableLeavesTheHeaderRow)
     shell::ObjConnection().execute(QStringLiteral("drop table listemp"));
     Trigger(QStringLiteral("mnufilled"));
     ASSERT_NE(List(), nullptr);
-    EXPECT_EQ(List()->vsfEmpList->Rows(), 1);
+    EXPECT_EQ(List()->vsfEmpList()->Rows(), 1);
     // Each header whole even so (a fresh installation, before the suite made the table).
-    EXPECT_EQ(CutHeaders(List()->vsfEmpList), "");
+    EXPECT_EQ(CutHeaders(List()->vsfEmpList()), "");
 }
 
 TEST_F(ClientList, SearchesAsTheUserTypes)
@@ -161,7 +161,7 @@ TEST_F(ClientList, SearchesAsTheUserTypes)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.codeBox ? "code " : "name ") + c.text);
-        QLineEdit* box = c.codeBox ? list->txtEmpCode : list->txtEmpName;
+        QLineEdit* box = c.codeBox ? list->txtEmpCode() : list->txtEmpName();
         box->setText(QStringLiteral("x"));
         box->setText(QString::fromUtf8(c.text));
         QStringList codes = Column(0);
@@ -170,7 +170,7 @@ TEST_F(ClientList, SearchesAsTheUserTypes)
         EXPECT_FALSE(forms::SqlText.contains(QStringLiteral("Order By")));
     }
     // The decoded display columns follow a search too.
-    list->txtEmpCode->setText(QStringLiteral("B"));
+    list->txtEmpCode()->setText(QStringLiteral("B"));
     EXPECT_EQ(Column(1), QStringList{"Ravi Kumar Rao"});
     EXPECT_EQ(Column(2), QStringList{"Individual"});
 }
@@ -182,23 +182,23 @@ TEST_F(ClientList, TypedApostropheIsDroppedAndArrowsReachTheGrid)
     forms::frmList* list = List();
     ASSERT_NE(list, nullptr);
     w->activateWindow();
-    list->txtEmpName->setFocus();
-    QTest::keyClicks(list->txtEmpName, QStringLiteral("Zed O'B"));
-    EXPECT_EQ(list->txtEmpName->text(), QStringLiteral("Zed OB"));
-    EXPECT_TRUE(list->txtEmpName->font().bold());
-    QTest::keyClick(list->txtEmpName, Qt::Key_Return);
-    EXPECT_EQ(list->txtEmpName->text(), QStringLiteral("Zed OB"));
-    QTest::keyClick(list->txtEmpName, Qt::Key_Down);
-    EXPECT_TRUE(list->vsfEmpList->hasFocus());
-    EXPECT_FALSE(list->txtEmpName->font().bold());
+    list->txtEmpName()->setFocus();
+    QTest::keyClicks(list->txtEmpName(), QStringLiteral("Zed O'B"));
+    EXPECT_EQ(list->txtEmpName()->text(), QStringLiteral("Zed OB"));
+    EXPECT_TRUE(list->txtEmpName()->font().bold());
+    QTest::keyClick(list->txtEmpName(), Qt::Key_Return);
+    EXPECT_EQ(list->txtEmpName()->text(), QStringLiteral("Zed OB"));
+    QTest::keyClick(list->txtEmpName(), Qt::Key_Down);
+    EXPECT_TRUE(list->vsfEmpList()->hasFocus());
+    EXPECT_FALSE(list->txtEmpName()->font().bold());
     // Enter on the grid picks nothing.
-    list->txtEmpName->clear();
-    QTest::keyClick(list->vsfEmpList, Qt::Key_Return);
+    list->txtEmpName()->clear();
+    QTest::keyClick(list->vsfEmpList(), Qt::Key_Return);
     EXPECT_TRUE(shell::CurrentClientCode.isEmpty());
     // F12 goes back one control.
-    list->txtEmpCode->setFocus();
-    QTest::keyClick(list->txtEmpCode, Qt::Key_F12);
-    EXPECT_FALSE(list->txtEmpCode->hasFocus());
+    list->txtEmpCode()->setFocus();
+    QTest::keyClick(list->txtEmpCode(), Qt::Key_F12);
+    EXPECT_FALSE(list->txtEmpCode()->hasFocus());
 }
 
 TEST_F(ClientList, PickInClientModeOpensTheFormsWindowOverTheList)
@@ -209,7 +209,7 @@ TEST_F(ClientList, PickInClientModeOpensTheFormsWindowOverTheList)
     forms::frmList* list = List();
     ASSERT_NE(list, nullptr);
     // A real double-click on the third client.
-    auto* grid = list->vsfEmpList;
+    auto* grid = list->vsfEmpList();
     grid->SetRow(3);
     const QRect cell = grid->visualRect(grid->model()->index(3, 1));
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
@@ -247,15 +247,15 @@ TEST_F(ClientList, TheCurrentClientIsTheSelectedClientRowAndNeverTheHeader)
     Trigger(QStringLiteral("mnufilled"));
     forms::frmList* list = List();
     ASSERT_NE(list, nullptr);
-    list->vsfEmpList->SetRow(3);
+    list->vsfEmpList()->SetRow(3);
     const forms::ClientListRow client = forms::CurrentClientRow();
     EXPECT_TRUE(client.valid);
     EXPECT_EQ(client.row, 3);
     EXPECT_EQ(client.code, QStringLiteral("B20"));
     EXPECT_EQ(client.name, QStringLiteral("Ravi Kumar Rao"));
     EXPECT_EQ(client.status, QStringLiteral("Individual"));
-    list->vsfEmpList->SetRow(0);
-    ASSERT_EQ(list->vsfEmpList->Row(), 0);
+    list->vsfEmpList()->SetRow(0);
+    ASSERT_EQ(list->vsfEmpList()->Row(), 0);
     EXPECT_FALSE(forms::CurrentClientRow().valid);
     EXPECT_TRUE(forms::CurrentClientRow().code.isEmpty());
 }
@@ -335,9 +335,9 @@ TEST_F(ClientList, ExitBackAndEsc)
         dialogs.boxes.clear();
         if (c.answer) dialogs.answers.push_back(c.answer);
         const QString how = QString::fromLatin1(c.how);
-        if (how == u"exit") QTest::mouseClick(list->cmd1, Qt::LeftButton);
-        if (how == u"back") QTest::mouseClick(list->Command1, Qt::LeftButton);
-        if (how == u"esc") QTest::keyClick(list->vsfEmpList, Qt::Key_Escape);
+        if (how == u"exit") QTest::mouseClick(list->cmd1(), Qt::LeftButton);
+        if (how == u"back") QTest::mouseClick(list->Command1(), Qt::LeftButton);
+        if (how == u"esc") QTest::keyClick(list->vsfEmpList(), Qt::Key_Escape);
         Settle();
         EXPECT_EQ(List() == nullptr, c.closes);
         if (how == u"back") {
@@ -368,15 +368,15 @@ TEST_F(ClientList, StatusNamesMatchAsTheServerComparesCodes)
     Trigger(QStringLiteral("mnufilled"));
     forms::frmList* list = List();
     ASSERT_NE(list, nullptr);
-    ASSERT_EQ(list->vsfEmpList->Rows(), 1 + n);
+    ASSERT_EQ(list->vsfEmpList()->Rows(), 1 + n);
     int named = 0;
     for (int row = 1; row <= n; ++row) {
-        const QString code = list->vsfEmpList->TextMatrix(row, 0);
+        const QString code = list->vsfEmpList()->TextMatrix(row, 0);
         const QString status = Scalar(QStringLiteral("select cStatus from listemp where cCodeNo='%1'").arg(code));
         auto one = shell::ObjConnection().execute(QStringLiteral("select cName from listfill where cType='Status' and cCode=?"),
                                            {status.trimmed()});
         const QString expected = one.eof() ? QString() : one.field(0).text();
-        EXPECT_EQ(list->vsfEmpList->TextMatrix(row, 2), expected) << "[" << status.toStdString() << "]";
+        EXPECT_EQ(list->vsfEmpList()->TextMatrix(row, 2), expected) << "[" << status.toStdString() << "]";
         named += !expected.isEmpty();
     }
     EXPECT_EQ(named, 5);

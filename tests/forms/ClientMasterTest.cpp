@@ -39,7 +39,7 @@ TEST_F(ClientMasterWindow, FillsTheWindowAndConnects)
     forms::FrmClientApp* app = OpenMaster();
     ASSERT_NE(app, nullptr);
     EXPECT_EQ(app->windowTitle(), QStringLiteral("Client Master"));
-    ClientMaster* m = app->ClientMaster1;
+    ClientMaster* m = app->ClientMaster1();
     EXPECT_EQ(m->objectName(), QStringLiteral("ClientMaster1"));
     EXPECT_TRUE(m->IsConnected());
     EXPECT_EQ(m->DataPath(), shell::DataPath);
@@ -57,7 +57,7 @@ TEST_F(ClientMasterWindow, ClientSavedHereIsListedDecodedByTheClientList)
     AddStatus(QStringLiteral("03"), QStringLiteral("Firm"));
     forms::FrmClientApp* app = OpenMaster();
     ASSERT_NE(app, nullptr);
-    ClientMaster* m = app->ClientMaster1;
+    ClientMaster* m = app->ClientMaster1();
     Type(m, "cCodeNo", QStringLiteral("F1"));
     Type(m, "cName", QStringLiteral("J\u00F6rg"));
     Type(m, "clastname", QStringLiteral("D'Souza"));
@@ -90,7 +90,7 @@ TEST_F(ClientMasterWindow, ClientSavedHereIsListedDecodedByTheClientList)
     EXPECT_EQ(Column(1), QStringList{QStringLiteral("J\u00F6rg K D'Souza")});
     EXPECT_EQ(Column(2), QStringList{"Firm"});
     EXPECT_EQ(Column(4), QStringList{"AAAPL1234C"});
-    List()->txtEmpName->setText(QStringLiteral("J\u00F6rg K D'"));
+    List()->txtEmpName()->setText(QStringLiteral("J\u00F6rg K D'"));
     EXPECT_EQ(Column(0), QStringList{"F1"});
 }
 
@@ -100,7 +100,7 @@ TEST_F(ClientMasterWindow, LoadsAndDeletesAClient)
               {QStringLiteral("cEmail"), QStringLiteral("lata@example.in")});
     forms::FrmClientApp* app = OpenMaster();
     ASSERT_NE(app, nullptr);
-    ClientMaster* m = app->ClientMaster1;
+    ClientMaster* m = app->ClientMaster1();
     ASSERT_EQ(m->ClientGrid()->Rows(), 2);
     m->ClientGrid()->SetRow(1);
     EXPECT_EQ(m->FieldBox(QStringLiteral("cName"))->text(), QStringLiteral("Lata"));
@@ -121,7 +121,7 @@ TEST_F(ClientMasterWindow, RefusesCodesThatCannotNameAFolder)
 {
     forms::FrmClientApp* app = OpenMaster();
     ASSERT_NE(app, nullptr);
-    ClientMaster* m = app->ClientMaster1;
+    ClientMaster* m = app->ClientMaster1();
     // Only what cannot be one folder name inside the data folder is refused, and
     // the message says what that is.
     for (const char* code : {"", "a/b", "..", ".", "a\\b", "../x", "a\tb", "x\x01y", "a\nb"}) {
@@ -160,7 +160,7 @@ TEST_F(ClientMasterWindow, CloseRequestClosesTheWindow)
 {
     forms::FrmClientApp* app = OpenMaster();
     ASSERT_NE(app, nullptr);
-    QTest::mouseClick(app->ClientMaster1->findChild<QPushButton*>(QStringLiteral("cmdClose")), Qt::LeftButton);
+    QTest::mouseClick(app->ClientMaster1()->findChild<QPushButton*>(QStringLiteral("cmdClose")), Qt::LeftButton);
     Settle();
     EXPECT_FALSE(IsOpen(QStringLiteral("FrmClientApp")));
 }
@@ -170,7 +170,7 @@ TEST_F(ClientMasterWindow, AFailedConnectionIsShown)
     shell::DatabaseName = QStringLiteral("no_such_database_here");
     forms::FrmClientApp* app = OpenMaster();
     ASSERT_NE(app, nullptr);
-    EXPECT_FALSE(app->ClientMaster1->IsConnected());
+    EXPECT_FALSE(app->ClientMaster1()->IsConnected());
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_EQ(dialogs.boxes[0].icon(), platform::vbCritical);
 }

@@ -108,14 +108,14 @@ protected:
     {
         QStringList out;
         forms::frmList* list = List();
-        for (int r = 1; list && r < list->vsfEmpList->Rows(); ++r) out << list->vsfEmpList->TextMatrix(r, col);
+        for (int r = 1; list && r < list->vsfEmpList()->Rows(); ++r) out << list->vsfEmpList()->TextMatrix(r, col);
         return out;
     }
     void Pick(int row)
     {
         forms::frmList* list = List();
         ASSERT_NE(list, nullptr);
-        list->vsfEmpList->SetRow(row);
+        list->vsfEmpList()->SetRow(row);
         list->vsfEmpList_DblClick();
         QCoreApplication::processEvents();
     }

@@ -427,7 +427,7 @@ TEST_F(Filling, TheHelpDialogIsShownModallyBeforeTheContainerOpens)
         editorOpenedFirst = shell::ObjEditorExists() && shell::ObjEditor().DocumentPath() == forms::TempDocumentPath();
         for (QLabel* l : help->findChildren<QLabel*>())
             if (l->text().startsWith("No Fields are inserted in selected form.")) seen = l->text();
-        QTest::mouseClick(help->cmd1, Qt::LeftButton);
+        QTest::mouseClick(help->cmd1(), Qt::LeftButton);
     });
     w->Act1(form, 1);
     EXPECT_EQ(seen, "No Fields are inserted in selected form. Please see help to know how to insert fields.");

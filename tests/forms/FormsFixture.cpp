@@ -104,20 +104,20 @@ forms::frmform* FormsTest::OpenClientMode(const QString& code)
 
 bool FormsTest::SelectCategory(forms::frmform* w, const QString& name)
 {
-    for (int r = 0; r < w->Category->Rows(); ++r)
-        if (w->Category->TextMatrix(r, 0) == name) {
-            w->Category->SetRow(r);
-            return w->Category->Row() == r;
+    for (int r = 0; r < w->Category()->Rows(); ++r)
+        if (w->Category()->TextMatrix(r, 0) == name) {
+            w->Category()->SetRow(r);
+            return w->Category()->Row() == r;
         }
     return false;
 }
 
 bool FormsTest::SelectForm(forms::frmform* w, const QString& name)
 {
-    for (int r = 0; r < w->Grid->Rows(); ++r)
-        if (w->Grid->TextMatrix(r, 1) == name) {
-            w->Grid->SetRow(r);
-            return w->Grid->Row() == r;
+    for (int r = 0; r < w->Grid()->Rows(); ++r)
+        if (w->Grid()->TextMatrix(r, 1) == name) {
+            w->Grid()->SetRow(r);
+            return w->Grid()->Row() == r;
         }
     return false;
 }
@@ -125,14 +125,14 @@ bool FormsTest::SelectForm(forms::frmform* w, const QString& name)
 QStringList FormsTest::ListedForms(forms::frmform* w) const
 {
     QStringList out;
-    for (int r = 0; r < w->Grid->Rows(); ++r) out << w->Grid->TextMatrix(r, 1);
+    for (int r = 0; r < w->Grid()->Rows(); ++r) out << w->Grid()->TextMatrix(r, 1);
     return out;
 }
 
 QStringList FormsTest::ListedCategories(forms::frmform* w) const
 {
     QStringList out;
-    for (int r = 0; r < w->Category->Rows(); ++r) out << w->Category->TextMatrix(r, 0);
+    for (int r = 0; r < w->Category()->Rows(); ++r) out << w->Category()->TextMatrix(r, 0);
     return out;
 }
 

@@ -33,38 +33,38 @@ TEST_F(FormsTest, BlankFormsListsTheCategoriesByNameAndTheFirstCategorysForms)
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->windowTitle(), "Blank Forms");
     EXPECT_EQ(ListedCategories(w), Column(shell::ObjConnection().execute("select catname from FM_Category order by catname")));
-    ASSERT_EQ(w->Category->Row(), 0);
-    const QString first = w->Category->TextMatrix(0, 0);
+    ASSERT_EQ(w->Category()->Row(), 0);
+    const QString first = w->Category()->TextMatrix(0, 0);
     EXPECT_EQ(shell::CurrentCategory, first);
     const QStringList expected = Column(shell::ObjConnection().execute(
         "select ucase(frmname) from FM_Forms f join FM_Category c on c.cat_id=f.cat_id where c.catname=? order by frmname",
         {first}));
     ASSERT_FALSE(expected.isEmpty());
     EXPECT_EQ(ListedForms(w), expected);
-    EXPECT_EQ(w->Grid->Row(), 0);
-    EXPECT_EQ(w->Grid->TextMatrix(0, 0), QString());  // the fixed column holds no data
-    EXPECT_EQ(w->b8SideTab4->Caption(), QStringLiteral("Records :%1").arg(expected.size()));
-    EXPECT_EQ(w->Grid->ColAlignment(0), platform::grid::flexAlignCenterCenter);
-    EXPECT_FALSE(w->mnumodf->Enabled());
-    EXPECT_FALSE(w->cmdwd->isVisible());
+    EXPECT_EQ(w->Grid()->Row(), 0);
+    EXPECT_EQ(w->Grid()->TextMatrix(0, 0), QString());  // the fixed column holds no data
+    EXPECT_EQ(w->b8SideTab4()->Caption(), QStringLiteral("Records :%1").arg(expected.size()));
+    EXPECT_EQ(w->Grid()->ColAlignment(0), platform::grid::flexAlignCenterCenter);
+    EXPECT_FALSE(w->mnumodf()->Enabled());
+    EXPECT_FALSE(w->cmdwd()->isVisible());
     for (const char* name : {"Category", "Grid", "b8SideTab1", "b8SideTab2", "b8SideTab3", "b8SideTab4", "mnumodf",
                              "mnucat", "mnudelc", "mnuforms", "mnudelf", "mnuhlp", "cmd1", "cmdblank", "cmdwd",
                              "Command1", "Picture1", "OBJ", "Frame1"})
         EXPECT_NE(w->findChild<QWidget*>(QString::fromLatin1(name)), nullptr) << name;
-    EXPECT_EQ(w->b8SideTab3->Caption(), "F3 For Search By Keyword");
-    EXPECT_EQ(w->mnucat->Caption(), "&New Category");
+    EXPECT_EQ(w->b8SideTab3()->Caption(), "F3 For Search By Keyword");
+    EXPECT_EQ(w->mnucat()->Caption(), "&New Category");
     // Each caption bar stands right above its grid.
-    EXPECT_EQ(w->b8SideTab1->geometry().bottom() + 1, w->Category->y());
-    EXPECT_EQ(w->b8SideTab2->geometry().bottom() + 1, w->Grid->y());
+    EXPECT_EQ(w->b8SideTab1()->geometry().bottom() + 1, w->Category()->y());
+    EXPECT_EQ(w->b8SideTab2()->geometry().bottom() + 1, w->Grid()->y());
     // Every category cell is white.
-    EXPECT_EQ(w->Category->Cell(platform::grid::flexcpBackColor, w->Category->Rows() - 1, 0).toUInt(), 0x00FFFFFFu);
+    EXPECT_EQ(w->Category()->Cell(platform::grid::flexcpBackColor, w->Category()->Rows() - 1, 0).toUInt(), 0x00FFFFFFu);
 }
 
 TEST_F(FormsTest, ModifyModeEnablesModifyFormAndKeepsTheCommandsCaption)
 {
     forms::frmform* w = OpenModify();
     ASSERT_NE(w, nullptr);
-    EXPECT_TRUE(w->mnumodf->Enabled());
+    EXPECT_TRUE(w->mnumodf()->Enabled());
     EXPECT_EQ(w->windowTitle(), "Edit Original Forms");
     EXPECT_TRUE(shell::edform);
 }
@@ -76,7 +76,7 @@ TEST_F(FormsTest, NewCategoryIsEnabledOnlyForTheServerNamedLOCALHOST)
         shell::ServerName = name;
         forms::frmform* w = OpenBlank();
         ASSERT_NE(w, nullptr);
-        EXPECT_EQ(w->mnucat->Enabled(), enabled) << name.toStdString();
+        EXPECT_EQ(w->mnucat()->Enabled(), enabled) << name.toStdString();
     }
 }
 
@@ -85,12 +85,12 @@ TEST_F(FormsTest, ACategoryWithoutFormsListsNothingAndCountsZero)
     AddCategoryRow("AAA EMPTY");
     forms::frmform* w = OpenBlank();
     ASSERT_TRUE(SelectCategory(w, "AAA EMPTY"));
-    EXPECT_EQ(w->Grid->Rows(), 0);
-    EXPECT_EQ(w->b8SideTab4->Caption(), "Records :0");
+    EXPECT_EQ(w->Grid()->Rows(), 0);
+    EXPECT_EQ(w->b8SideTab4()->Caption(), "Records :0");
     EXPECT_EQ(shell::CurrentCategory, "AAA EMPTY");
     ASSERT_TRUE(SelectCategory(w, "AUDIT"));
-    EXPECT_EQ(w->Grid->Rows(), 4);
-    EXPECT_EQ(w->b8SideTab4->Caption(), "Records :4");
+    EXPECT_EQ(w->Grid()->Rows(), 4);
+    EXPECT_EQ(w->b8SideTab4()->Caption(), "Records :4");
     EXPECT_EQ(shell::CurrentCategory, "AUDIT");
 }
 
@@ -121,43 +121,43 @@ TEST_F(FormsTest, F3SearchesTheSelectedCategoryOnceThenTheCategoryListsInFull)
 {
     forms::frmform* w = OpenBlank();
     ASSERT_TRUE(SelectCategory(w, "AFFIDAVIT"));
-    const int all = w->Grid->Rows();
+    const int all = w->Grid()->Rows();
     const QStringList expected = Column(shell::ObjConnection().execute(
         "select ucase(frmname) from FM_Forms f join FM_Category c on c.cat_id=f.cat_id where c.catname='AFFIDAVIT' "
         "and frmname like '%duplicate%' order by frmname"));
     ASSERT_FALSE(expected.isEmpty());
     ASSERT_LT(expected.size(), all);
     dialogs.inputs = {QStringLiteral("Duplicate")};
-    w->Grid->setFocus();
-    QTest::keyClick(w->Grid, Qt::Key_F3);
+    w->Grid()->setFocus();
+    QTest::keyClick(w->Grid(), Qt::Key_F3);
     ASSERT_EQ(dialogs.inputPrompts.size(), 1);
     EXPECT_EQ(dialogs.inputPrompts[0], "Please Enter Keyword which you want to search in selected category");
     EXPECT_EQ(ListedForms(w), expected);
-    EXPECT_EQ(w->b8SideTab4->Caption(), QStringLiteral("Records :%1").arg(expected.size()));
+    EXPECT_EQ(w->b8SideTab4()->Caption(), QStringLiteral("Records :%1").arg(expected.size()));
     EXPECT_TRUE(forms::SqlText.contains("like ?")) << forms::SqlText.toStdString();
     EXPECT_TRUE(w->SearchKeyword.isEmpty());
 
     // Cancel, an empty answer and then a word no form holds.
     dialogs.inputs = {QString()};
-    QTest::keyClick(w->Grid, Qt::Key_F3);
+    QTest::keyClick(w->Grid(), Qt::Key_F3);
     EXPECT_EQ(ListedForms(w), expected);
     dialogs.inputs = {QStringLiteral("zz'q")};
-    QTest::keyClick(w->Category, Qt::Key_F3);
-    EXPECT_EQ(w->Grid->Rows(), 0);
-    EXPECT_EQ(w->b8SideTab4->Caption(), "Records :0");
+    QTest::keyClick(w->Category(), Qt::Key_F3);
+    EXPECT_EQ(w->Grid()->Rows(), 0);
+    EXPECT_EQ(w->b8SideTab4()->Caption(), "Records :0");
     EXPECT_TRUE(dialogs.boxes.empty());
 
     ASSERT_TRUE(SelectCategory(w, "AGREEMENT"));
     ASSERT_TRUE(SelectCategory(w, "AFFIDAVIT"));
-    EXPECT_EQ(w->Grid->Rows(), all);
+    EXPECT_EQ(w->Grid()->Rows(), all);
 }
 
 TEST_F(FormsTest, EscClosesTheWindowWhileAGridHasTheFocus)
 {
     forms::frmform* w = OpenBlank();
     QPointer<forms::frmform> guard(w);
-    w->Grid->setFocus();
-    QTest::keyClick(w->Grid, Qt::Key_Escape);
+    w->Grid()->setFocus();
+    QTest::keyClick(w->Grid(), Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(guard.isNull() || shell::MainWindow().MdiArea()->subWindowList().isEmpty());
     EXPECT_EQ(forms::FormsWindow(), nullptr);
@@ -188,7 +188,7 @@ TEST_F(FormsTest, ClientModeShowsTheClientsStatusAndHidesTheBlankButton)
     forms::frmform* w = OpenClientMode();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->windowTitle(), "Individual");
-    EXPECT_TRUE(w->cmdblank->isHidden());
+    EXPECT_TRUE(w->cmdblank()->isHidden());
 }
 
 namespace {
@@ -278,26 +278,26 @@ TEST_F(FormsTest, ACategoryGoneFromTheCatalogueShowsTheErrorAndListsNoForms)
 {
     forms::frmform* w = OpenBlank();
     ASSERT_TRUE(SelectCategory(w, "AUDIT"));
-    ASSERT_EQ(w->Grid->Rows(), 4);
+    ASSERT_EQ(w->Grid()->Rows(), 4);
     Exec("delete from FM_Forms where cat_id=29");
     Exec("delete from FM_Category where catname='AUDIT'");
     w->fillGd();
     ASSERT_EQ(dialogs.boxes.size(), 2u);  // the lookup, then the listing that needs its id
     EXPECT_EQ(dialogs.boxes[0].style, platform::vbOKOnly);
     EXPECT_FALSE(dialogs.boxes[0].prompt.isEmpty());
-    EXPECT_EQ(w->Grid->Rows(), 0);
-    EXPECT_EQ(w->b8SideTab4->Caption(), "Records :0");
+    EXPECT_EQ(w->Grid()->Rows(), 0);
+    EXPECT_EQ(w->b8SideTab4()->Caption(), "Records :0");
 }
 
 TEST_F(FormsTest, TheButtonsTakeTheWindowsBackColourAndTheFrameStaysCentred)
 {
     forms::frmform* w = OpenBlank();
     const uint32_t back = platform::ToOle(w->palette().color(QPalette::Window));
-    for (controls::cmd* b : {w->mnumodf, w->mnucat, w->mnudelc, w->mnuforms, w->mnudelf, w->mnuhlp, w->cmd1})
+    for (controls::cmd* b : {w->mnumodf(), w->mnucat(), w->mnudelc(), w->mnuforms(), w->mnudelf(), w->mnuhlp(), w->cmd1()})
         EXPECT_EQ(b->BackColor(), back) << b->objectName().toStdString();
     const QRect inner = w->contentsRect();
-    EXPECT_EQ(w->Frame1->x(), (inner.width() - w->Frame1->width()) / 2);
-    EXPECT_EQ(w->Frame1->y(), (inner.height() - w->Frame1->height()) / 2);
+    EXPECT_EQ(w->Frame1()->x(), (inner.width() - w->Frame1()->width()) / 2);
+    EXPECT_EQ(w->Frame1()->y(), (inner.height() - w->Frame1()->height()) / 2);
 }
 
 TEST_F(FormsTest, ScreenshotOfTheBlankFormsWindow)
@@ -308,8 +308,8 @@ TEST_F(FormsTest, ScreenshotOfTheBlankFormsWindow)
     const QImage shot = shell::MainWindow().grab().toImage();
     ASSERT_FALSE(shot.isNull());
     // The category grid's cells are white and the caption bars are drawn above the grids.
-    const QPoint cell = w->Category->viewport()->mapTo(&shell::MainWindow(), QPoint(w->Category->viewport()->width() - 4,
-                                                                                   w->Category->rowViewportPosition(1) + 4));
+    const QPoint cell = w->Category()->viewport()->mapTo(&shell::MainWindow(), QPoint(w->Category()->viewport()->width() - 4,
+                                                                                   w->Category()->rowViewportPosition(1) + 4));
     EXPECT_EQ(shot.pixelColor(cell * shot.devicePixelRatio()).rgb() & 0xFFFFFF, 0xFFFFFFu);
     const QString dir = qEnvironmentVariable("YAV_TEST_ARTIFACTS");
     if (!dir.isEmpty()) shot.save(dir + "/frmform.png");
@@ -328,5 +328,5 @@ TEST_F(FormsTest, TheToolbarsBlankFormsKeepsTheWindowsOwnCaption)
     RunCommand("mnuedit");
     ASSERT_NE(Window(), nullptr);
     EXPECT_EQ(shell::MainWindow().MdiArea()->subWindowList().size(), 1);
-    EXPECT_TRUE(Window()->mnumodf->Enabled());
+    EXPECT_TRUE(Window()->mnumodf()->Enabled());
 }

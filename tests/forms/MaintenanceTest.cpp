@@ -40,7 +40,7 @@ protected:
         dialogs.boxes.clear();
         forms::Frm_Add_Form dialog(w);
         dialogs.files = {path};
-        dialog.txtform->setText(name);
+        dialog.txtform()->setText(name);
         dialog.cmdbrow_Click();
         dialog.cmdad_Click();
         return dialogs.prompts();
@@ -49,7 +49,7 @@ protected:
     {
         dialogs.boxes.clear();
         forms::frmaddcat dialog(w);
-        dialog.txtcat->setText(name);
+        dialog.txtcat()->setText(name);
         dialog.cmdadd_Click();
         return dialogs.prompts();
     }
@@ -70,7 +70,7 @@ TEST_F(Maintenance, DeletingAuditRemovesItsFormsRowAndFolderAndTheNextStartBring
     EXPECT_EQ(Count("select count(*) from FM_Forms where cat_id=29"), 0);
     EXPECT_FALSE(QDir(File("Reports/AUDIT")).exists());
     EXPECT_FALSE(ListedCategories(w).contains("AUDIT"));
-    EXPECT_EQ(w->Category->Row(), 1);
+    EXPECT_EQ(w->Category()->Row(), 1);
 
     forms::MarkShippedCategories();
     forms::RestoreShippedCategories();
@@ -97,8 +97,8 @@ TEST_F(Maintenance, TheShippedCategoriesAndTheirFormsCannotBeRemoved)
         EXPECT_TRUE(QDir(File("Reports/" + name)).exists());
 
         ASSERT_TRUE(SelectCategory(w, name));
-        ASSERT_GT(w->Grid->Rows(), 0);
-        w->Grid->SetRow(0);
+        ASSERT_GT(w->Grid()->Rows(), 0);
+        w->Grid()->SetRow(0);
         dialogs.boxes.clear();
         dialogs.answers = {platform::vbYes};
         w->mnudelf_Click();
@@ -115,9 +115,9 @@ TEST_F(Maintenance, AnsweringNoStillReloadsTheCategoriesAndSelectsTheSecond)
     dialogs.answers = {platform::vbNo};
     w->mnudelc_Click();
     EXPECT_EQ(Count("select count(*) from FM_Category where cat_id=29"), 1);
-    EXPECT_EQ(w->Category->Row(), 1);
-    EXPECT_EQ(shell::CurrentCategory, w->Category->TextMatrix(1, 0));
-    EXPECT_EQ(w->Category->TextMatrix(0, 0), Text("select catname from FM_Category order by catname limit 1"));
+    EXPECT_EQ(w->Category()->Row(), 1);
+    EXPECT_EQ(shell::CurrentCategory, w->Category()->TextMatrix(1, 0));
+    EXPECT_EQ(w->Category()->TextMatrix(0, 0), Text("select catname from FM_Category order by catname limit 1"));
 }
 
 TEST_F(Maintenance, AddingACategoryCreatesItsFolderAndRowAndRelistsTheCategories)
@@ -249,7 +249,7 @@ TEST_F(Maintenance, AUsersCategoryNamedLikeAShippedOneInOtherLettersIsNeverTaken
 TEST_F(Maintenance, NewCategoryAndAddNewFormsOpenTheirDialogsModally)
 {
     forms::frmform* w = OpenBlank();
-    for (auto [button, name] : {std::pair{w->mnucat, "frmaddcat"}, std::pair{w->mnuforms, "Frm_Add_Form"}}) {
+    for (auto [button, name] : {std::pair{w->mnucat(), "frmaddcat"}, std::pair{w->mnuforms(), "Frm_Add_Form"}}) {
         QString seen;
         QTimer::singleShot(0, [&] {
             if (QWidget* modal = QApplication::activeModalWidget()) {
@@ -312,7 +312,7 @@ TEST_F(Maintenance, AFileWithAnApostropheIsCopiedListedOpenedAndDeleted)
     EXPECT_EQ(dialogs.prompts(), QStringList{"Are you sure delete this form."});
     EXPECT_EQ(Count("select count(*) from FM_Forms where cat_id=?", {id}), 0);
     EXPECT_FALSE(QFile::exists(copy));
-    EXPECT_EQ(w->Grid->Rows(), 0);
+    EXPECT_EQ(w->Grid()->Rows(), 0);
 }
 
 TEST_F(Maintenance, DeletingAUsersFormRemovesItsNameInEveryUserCategoryButOnlyTheSelectedFile)
@@ -348,8 +348,8 @@ TEST_F(Maintenance, DeletingAUsersCategoryRemovesItsFormsAndFolder)
     EXPECT_EQ(Count("select count(*) from FM_Category where cat_id=?", {id}), 0);
     EXPECT_EQ(Count("select count(*) from FM_Forms where cat_id=?", {id}), 0);
     EXPECT_FALSE(QDir(File("Reports/ZZ MINE")).exists());
-    EXPECT_EQ(w->Grid->Rows() >= 0, true);
-    EXPECT_EQ(w->Category->Row(), 1);
+    EXPECT_EQ(w->Grid()->Rows() >= 0, true);
+    EXPECT_EQ(w->Category()->Row(), 1);
 }
 
 TEST_F(Maintenance, TheHelpDialogGrowsAndShrinksWithItsHelpButton)
@@ -357,14 +357,14 @@ TEST_F(Maintenance, TheHelpDialogGrowsAndShrinksWithItsHelpButton)
     forms::FrmHelp help;
     EXPECT_EQ(help.windowTitle(), "Form Manager");
     EXPECT_EQ(help.height(), platform::TwipsToPixelsY(1965));
-    EXPECT_EQ(help.cmd2->Caption(), "&Help");
+    EXPECT_EQ(help.cmd2()->Caption(), "&Help");
     EXPECT_EQ(help.palette().color(QPalette::Window), platform::OleColor(platform::RGB(180, 196, 216)));
     help.cmd2_Click();
     EXPECT_EQ(help.height(), platform::TwipsToPixelsY(5100));
-    EXPECT_EQ(help.cmd2->Caption(), "&Close Help");
+    EXPECT_EQ(help.cmd2()->Caption(), "&Close Help");
     help.cmd2_Click();
     EXPECT_EQ(help.height(), platform::TwipsToPixelsY(1965));
-    EXPECT_EQ(help.cmd2->Caption(), "&Help");
+    EXPECT_EQ(help.cmd2()->Caption(), "&Help");
     bool found = false;
     for (QLabel* l : help.findChildren<QLabel*>())
         if (l->text() == "Save this report by clicking on the menu -File -> save menu. ") found = true;
@@ -375,18 +375,18 @@ TEST_F(Maintenance, BrowsingKeepsThePreviousChoiceWhenCancelled)
 {
     forms::frmform* w = OpenBlank();
     forms::Frm_Add_Form dialog(w);
-    EXPECT_TRUE(dialog.txtpath->isReadOnly());
+    EXPECT_TRUE(dialog.txtpath()->isReadOnly());
     EXPECT_EQ(forms::Frm_Add_Form::DialogFilter(forms::Frm_Add_Form::kFilter),
               "QOR WORD File (*.qor);;Text Filex (*.txt);;Document Files (*.doc);;Rich Text Format (*.rtf);;Excel File "
               "Format (*.xls);;Acrobate Reader (*.pdf)");
     dialogs.files = {QString()};
     dialog.cmdbrow_Click();
-    EXPECT_EQ(dialog.txtpath->text(), "");
+    EXPECT_EQ(dialog.txtpath()->text(), "");
     dialogs.files = {"/tmp/a.txt"};
     dialog.cmdbrow_Click();
     dialogs.files = {QString()};
     dialog.cmdbrow_Click();
-    EXPECT_EQ(dialog.txtpath->text(), "/tmp/a.txt");
+    EXPECT_EQ(dialog.txtpath()->text(), "/tmp/a.txt");
     // Every box opens on the text files.
     ASSERT_EQ(dialogs.fileBoxes.size(), 3u);
     for (const auto& box : dialogs.fileBoxes) EXPECT_EQ(box.selected, "Text Filex (*.txt)");

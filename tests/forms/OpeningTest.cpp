@@ -124,8 +124,8 @@ TEST_F(Opening, BlankFromTheContainerUnpacksIntoTheTemporaryDocumentEvenWithAMod
     ASSERT_TRUE(SelectCategory(w, cat));
     const QString name = Text("select ucase(frmname) from FM_Forms where cat_id=1 and frmpath=?", {form});
     ASSERT_TRUE(SelectForm(w, name));
-    const QRect cell = w->Grid->visualRect(w->Grid->model()->index(w->Grid->Row(), 1));
-    QTest::mouseDClick(w->Grid->viewport(), Qt::LeftButton, {}, cell.center());
+    const QRect cell = w->Grid()->visualRect(w->Grid()->model()->index(w->Grid()->Row(), 1));
+    QTest::mouseDClick(w->Grid()->viewport(), Qt::LeftButton, {}, cell.center());
 
     EXPECT_EQ(shell::ObjEditor().DocumentPath(), forms::TempDocumentPath());
     // The caption names the form, not the temporary copy it was unpacked into.
@@ -288,11 +288,11 @@ TEST_F(Opening, EnterAndModifyFormOpenLikeADoubleClick)
     forms::frmform* w = OpenModify();
     ASSERT_TRUE(SelectCategory(w, cat));
     ASSERT_TRUE(SelectForm(w, Text("select ucase(frmname) from FM_Forms where cat_id=1 and frmpath=?", {form})));
-    w->Grid->setFocus();
-    QTest::keyClick(w->Grid, Qt::Key_Return);
+    w->Grid()->setFocus();
+    QTest::keyClick(w->Grid(), Qt::Key_Return);
     EXPECT_EQ(shell::ObjEditor().SavePath(), File("NewReport/" + cat + "/" + form + ".qor"));
     shell::ReleaseObjEditor();
-    QTest::mouseClick(w->mnumodf, Qt::LeftButton);
+    QTest::mouseClick(w->mnumodf(), Qt::LeftButton);
     ASSERT_TRUE(shell::ObjEditorExists());
     EXPECT_EQ(shell::ObjEditor().DocumentPath(), File("Reports/" + cat + "/" + form + ".qor"));
 }
@@ -300,9 +300,9 @@ TEST_F(Opening, EnterAndModifyFormOpenLikeADoubleClick)
 TEST_F(Opening, AFormThatIsNoLongerInTheCatalogueShowsTheErrorAndOpensNothing)
 {
     forms::frmform* w = OpenBlank();
-    w->Grid->SetRows(1);
-    w->Grid->SetTextMatrix(0, 1, "NO SUCH FORM");
-    w->Grid->SetRow(0);
+    w->Grid()->SetRows(1);
+    w->Grid()->SetTextMatrix(0, 1, "NO SUCH FORM");
+    w->Grid()->SetRow(0);
     w->Grid_DblClick();
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_EQ(dialogs.boxes[0].icon(), 0);

@@ -72,19 +72,19 @@ protected:
     }
     QStringList Row(forms::frmsave* s, int row) const
     {
-        return {s->Grid->TextMatrix(row, 0), s->Grid->TextMatrix(row, 1), s->Grid->TextMatrix(row, 2)};
+        return {s->Grid()->TextMatrix(row, 0), s->Grid()->TextMatrix(row, 1), s->Grid()->TextMatrix(row, 2)};
     }
     // The form names listed below the header, in the grid's order.
     static QStringList Listed(forms::frmsave* s)
     {
         QStringList listed;
-        for (int r = 1; r < s->Grid->Rows(); ++r) listed << s->Grid->TextMatrix(r, 1);
+        for (int r = 1; r < s->Grid()->Rows(); ++r) listed << s->Grid()->TextMatrix(r, 1);
         return listed;
     }
     // Deletes a row, answering the question Yes.
     void Delete(forms::frmsave* s, int row)
     {
-        s->Grid->SetRow(row);
+        s->Grid()->SetRow(row);
         dialogs.answers.push_back(platform::vbYes);
         s->Command3_Click();
     }
@@ -118,14 +118,14 @@ TEST_F(SavedForms, ListsTheIndexLines)
     forms::frmsave* s = OpenSaved();
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->windowTitle(), QString());
-    EXPECT_EQ(s->Label1->text(), QStringLiteral("Individual"));
-    EXPECT_FALSE(s->Frame3->isVisible());
-    EXPECT_EQ(s->Grid->Cols(), 3);
+    EXPECT_EQ(s->Label1()->text(), QStringLiteral("Individual"));
+    EXPECT_FALSE(s->Frame3()->isVisible());
+    EXPECT_EQ(s->Grid()->Cols(), 3);
     EXPECT_EQ(Row(s, 0), QStringList({"CATEGORY", "FORM NAME", "SAVE DATE"}));
-    EXPECT_NEAR(s->Grid->ColWidth(0), 2000, 15);  // whole pixels
-    EXPECT_NEAR(s->Grid->ColWidth(1), 6450, 15);  // whole pixels
-    EXPECT_NEAR(s->Grid->ColWidth(2), 1500, 15);  // whole pixels
-    ASSERT_EQ(s->Grid->Rows(), 6);
+    EXPECT_NEAR(s->Grid()->ColWidth(0), 2000, 15);  // whole pixels
+    EXPECT_NEAR(s->Grid()->ColWidth(1), 6450, 15);  // whole pixels
+    EXPECT_NEAR(s->Grid()->ColWidth(2), 1500, 15);  // whole pixels
+    ASSERT_EQ(s->Grid()->Rows(), 6);
     EXPECT_EQ(Row(s, 1), QStringList({"Affidavits", "Form A", "01/01/2026"}));
     EXPECT_EQ(Row(s, 2), QStringList({"", "", ""}));
     EXPECT_EQ(Row(s, 3), QStringList({"Deeds", "Gift", " deed"}));
@@ -138,7 +138,7 @@ TEST_F(SavedForms, NothingListedWithoutIndexOrInDirectMode)
     {
         forms::frmsave* s = OpenSaved();
         ASSERT_NE(s, nullptr);
-        EXPECT_EQ(s->Grid->Rows(), 1);
+        EXPECT_EQ(s->Grid()->Rows(), 1);
     }
     WriteIndex("Affidavits,Form A,01/01/2026\r\n");
     WriteFile(QStringLiteral("Form A.qor"), "{\\rtf1 A}");
@@ -152,8 +152,8 @@ TEST_F(SavedForms, NothingListedWithoutIndexOrInDirectMode)
     Settle();
     forms::frmsave* s = Open<forms::frmsave>(QStringLiteral("frmsave"));
     ASSERT_NE(s, nullptr);
-    EXPECT_EQ(s->Grid->Rows(), 1);
-    for (controls::cmd* b : {s->Command2, s->Command3}) {
+    EXPECT_EQ(s->Grid()->Rows(), 1);
+    for (controls::cmd* b : {s->Command2(), s->Command3()}) {
         dialogs.boxes.clear();
         QTest::mouseClick(b, Qt::LeftButton);
         ASSERT_EQ(dialogs.boxes.size(), 1u);
@@ -173,14 +173,14 @@ TEST_F(SavedForms, OpenHandsTheDocumentToTheEditor)
     // The header row, and a row without a form name, are no selection.
     for (int row : {0, 2}) {
         dialogs.boxes.clear();
-        s->Grid->SetRow(row);
+        s->Grid()->SetRow(row);
         s->Command2_Click();
         ASSERT_EQ(dialogs.boxes.size(), 1u) << row;
         EXPECT_EQ(dialogs.boxes[0].prompt, QStringLiteral("Record has been not Selected."));
     }
-    s->Grid->SetRow(1);
+    s->Grid()->SetRow(1);
     dialogs.boxes.clear();
-    QTest::keyClick(s->Grid, Qt::Key_Return);
+    QTest::keyClick(s->Grid(), Qt::Key_Return);
     EXPECT_TRUE(dialogs.boxes.empty());
     EXPECT_EQ(QFileInfo(shell::ObjEditor().DocumentPath()).canonicalFilePath(),
               QFileInfo(folder + QStringLiteral("/Form A.qor")).canonicalFilePath());
@@ -199,25 +199,25 @@ TEST_F(SavedForms, DeleteRewritesTheIndexLineByLine)
     ASSERT_NE(s, nullptr);
 
     // No: nothing goes, the list is read again.
-    s->Grid->SetRow(1);
+    s->Grid()->SetRow(1);
     dialogs.answers.push_back(platform::vbNo);
     dialogs.boxes.clear();
-    QTest::mouseClick(s->Command3, Qt::LeftButton);
+    QTest::mouseClick(s->Command3(), Qt::LeftButton);
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_EQ(dialogs.boxes[0].prompt, QStringLiteral("Are you sure want to Delete this form"));
     EXPECT_EQ(dialogs.boxes[0].buttons(), platform::vbYesNo);
     EXPECT_EQ(dialogs.boxes[0].icon(), 0);
-    EXPECT_EQ(s->Grid->Rows(), 4);
+    EXPECT_EQ(s->Grid()->Rows(), 4);
     EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/Form A.qor")));
 
     // Yes: the document and its line go; the other lines stay as they were.
-    s->Grid->SetRow(1);
+    s->Grid()->SetRow(1);
     dialogs.answers.push_back(platform::vbYes);
-    QTest::mouseClick(s->Command3, Qt::LeftButton);
+    QTest::mouseClick(s->Command3(), Qt::LeftButton);
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/Form A.qor")));
     EXPECT_EQ(ReadIndex(), other + "\r\nAffidavits,Form A,03/01/2026\r\n");
-    ASSERT_EQ(s->Grid->Rows(), 3);
-    EXPECT_EQ(s->Grid->TextMatrix(2, 1), QStringLiteral("Form A"));  // its document is gone already
+    ASSERT_EQ(s->Grid()->Rows(), 3);
+    EXPECT_EQ(s->Grid()->TextMatrix(2, 1), QStringLiteral("Form A"));  // its document is gone already
 
     // Deleting that entry too: nothing to delete, the line goes.
     Delete(s, 2);
@@ -226,7 +226,7 @@ TEST_F(SavedForms, DeleteRewritesTheIndexLineByLine)
 
     // The last one: its document, the index and the client's folder disappear.
     Delete(s, 1);
-    EXPECT_EQ(s->Grid->Rows(), 1);
+    EXPECT_EQ(s->Grid()->Rows(), 1);
     EXPECT_FALSE(QDir(folder).exists());
 
     // The next pick of the client no longer opens the saved forms.
@@ -247,8 +247,8 @@ TEST_F(SavedForms, FolderWithUnlistedDocumentsStays)
     ASSERT_NE(s, nullptr);
     Delete(s, 1);
     // the document without a line is still listed, so its folder stays
-    ASSERT_EQ(s->Grid->Rows(), 2);
-    EXPECT_EQ(s->Grid->TextMatrix(1, 1), QStringLiteral("Mine"));
+    ASSERT_EQ(s->Grid()->Rows(), 2);
+    EXPECT_EQ(s->Grid()->TextMatrix(1, 1), QStringLiteral("Mine"));
     EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/Mine.qor")));
     EXPECT_EQ(ReadIndex(), QByteArray());
 }
@@ -273,14 +273,14 @@ TEST_F(SavedForms, DocumentsWithoutALineAreListedToo)
     }
     forms::frmsave* s = OpenSaved();
     ASSERT_NE(s, nullptr);
-    ASSERT_EQ(s->Grid->Rows(), 6);
+    ASSERT_EQ(s->Grid()->Rows(), 6);
     EXPECT_EQ(Row(s, 1), QStringList({"Affidavits", "Form A", "01/01/2026"}));
     EXPECT_EQ(Row(s, 2), QStringList({"Deeds", "Form B", "02/01/2026"}));
     EXPECT_EQ(Row(s, 3), QStringList({"", "beta", "04/03/2026"}));
-    EXPECT_EQ(s->Grid->TextMatrix(4, 1), QStringLiteral("form a"));
+    EXPECT_EQ(s->Grid()->TextMatrix(4, 1), QStringLiteral("form a"));
     EXPECT_EQ(Row(s, 5), QStringList({"", "Zeta", "04/03/2026"}));
 
-    s->Grid->SetRow(5);
+    s->Grid()->SetRow(5);
     s->Command2_Click();
     EXPECT_TRUE(shell::ObjEditor().Document().toPlainText().contains(QStringLiteral("Zeta")));
     shell::ObjEditor().Window()->hide();
@@ -289,8 +289,8 @@ TEST_F(SavedForms, DocumentsWithoutALineAreListedToo)
     Delete(s, 3);
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/beta.qor")));
     EXPECT_EQ(ReadIndex(), "Affidavits,Form A,01/01/2026\r\nDeeds,Form B,02/01/2026\r\n");
-    ASSERT_EQ(s->Grid->Rows(), 5);
-    EXPECT_EQ(s->Grid->TextMatrix(3, 1), QStringLiteral("form a"));
+    ASSERT_EQ(s->Grid()->Rows(), 5);
+    EXPECT_EQ(s->Grid()->TextMatrix(3, 1), QStringLiteral("form a"));
 
     // without any List.txt the documents are still listed
     QFile::remove(folder + QStringLiteral("/List.txt"));
@@ -312,7 +312,7 @@ TEST_F(SavedForms, DeleteOnAFullDiskKeepsTheFormAndSaysWhy)
     WriteFile(QStringLiteral("Form 0.qor"), "{\\rtf1 A}");
     forms::frmsave* s = OpenSaved();
     ASSERT_NE(s, nullptr);
-    s->Grid->SetRow(1);
+    s->Grid()->SetRow(1);
     dialogs.answers.push_back(platform::vbYes);
     dialogs.boxes.clear();
     {
@@ -325,8 +325,8 @@ TEST_F(SavedForms, DeleteOnAFullDiskKeepsTheFormAndSaysWhy)
     EXPECT_EQ(dialogs.boxes[1].prompt,
               "Cannot write " + QDir::toNativeSeparators(folder + "/List.txt") + ": File too large.");
     EXPECT_EQ(dialogs.boxes[1].icon(), platform::vbCritical);
-    EXPECT_EQ(s->Grid->Rows(), 201);
-    EXPECT_EQ(s->Grid->TextMatrix(1, 1), QStringLiteral("Form 0"));
+    EXPECT_EQ(s->Grid()->Rows(), 201);
+    EXPECT_EQ(s->Grid()->TextMatrix(1, 1), QStringLiteral("Form 0"));
 }
 
 // The editor saves a filled form in a child process that is killed at each
@@ -380,7 +380,7 @@ TEST_F(SavedForms, AKillWhileDeletingLeavesTheFormListed)
         WriteFile(QStringLiteral("Gift.qor"), "{\\rtf1 G}");
         forms::frmsave* s = OpenSaved();
         ASSERT_NE(s, nullptr);
-        s->Grid->SetRow(1);
+        s->Grid()->SetRow(1);
         dialogs.answers.push_back(platform::vbYes);
         ASSERT_NO_FATAL_FAILURE(KilledAt(p, [&] { s->Command3_Click(); }));
         dialogs.answers.clear();
@@ -412,7 +412,7 @@ TEST_F(SavedForms, NamesFromTheIndexStayInTheClientsFolder)
         Delete(s, 1);
     }
     EXPECT_TRUE(QFile::exists(victim));
-    s->Grid->SetRow(1);
+    s->Grid()->SetRow(1);
     s->Command2_Click();
     EXPECT_FALSE(shell::ObjEditorExists() && shell::ObjEditor().DocumentPath().contains(QStringLiteral("victim")));
 }
@@ -422,9 +422,9 @@ TEST_F(SavedForms, NewFormOpensTheFormsWindowForTheClientAndBackCloses)
     WriteIndex("Affidavits,Form A,01/01/2026\r\n");
     forms::frmsave* s = OpenSaved();
     ASSERT_NE(s, nullptr);
-    EXPECT_EQ(s->Command1->Caption(), QStringLiteral("&New Form"));
+    EXPECT_EQ(s->Command1()->Caption(), QStringLiteral("&New Form"));
     shell::DirectMode = true;
-    QTest::mouseClick(s->Command1, Qt::LeftButton);
+    QTest::mouseClick(s->Command1(), Qt::LeftButton);
     Settle();
     ASSERT_EQ(formsOpenings.size(), 1u);
     EXPECT_FALSE(formsOpenings[0].directMode);
@@ -437,8 +437,8 @@ TEST_F(SavedForms, NewFormOpensTheFormsWindowForTheClientAndBackCloses)
         CloseAll();
         forms::frmsave* again = OpenSaved();
         ASSERT_NE(again, nullptr);
-        if (esc) QTest::keyClick(again->Grid, Qt::Key_Escape);
-        else QTest::mouseClick(again->Command4, Qt::LeftButton);
+        if (esc) QTest::keyClick(again->Grid(), Qt::Key_Escape);
+        else QTest::mouseClick(again->Command4(), Qt::LeftButton);
         Settle();
         EXPECT_FALSE(IsOpen(QStringLiteral("frmsave"))) << esc;
         EXPECT_NE(List(), nullptr);
@@ -475,7 +475,7 @@ TEST_F(SavedForms, HeaderCellsAreCentredDataCellsAreNot)
     WriteIndex("Affidavits,Form A,01/01/2026\r\n");
     forms::frmsave* s = OpenSaved();
     ASSERT_NE(s, nullptr);
-    FlexGrid* grid = s->Grid;
+    FlexGrid* grid = s->Grid();
     grid->SetRow(0);  // no selection colours in the data row
     const QImage img = grid->viewport()->grab().toImage();
     for (int c = 0; c < 3; ++c) {
@@ -499,7 +499,7 @@ TEST_F(SavedForms, TitleStripAndBoldHeaders)
     forms::frmsave* s = OpenSaved();
     ASSERT_NE(s, nullptr);
     Settle();
-    QLabel* strip = s->Label1;
+    QLabel* strip = s->Label1();
     EXPECT_TRUE(strip->isVisible());
     EXPECT_GT(strip->width(), 0);
     EXPECT_GT(strip->height(), 0);
@@ -507,5 +507,5 @@ TEST_F(SavedForms, TitleStripAndBoldHeaders)
     const QImage img = strip->grab().toImage();
     EXPECT_EQ(img.pixelColor(2, 2), platform::OleColor(0x008080FFu));
     for (int c = 0; c < 3; ++c)
-        EXPECT_TRUE(s->Grid->Cell(platform::grid::flexcpFontBold, 0, c).toBool()) << c;
+        EXPECT_TRUE(s->Grid()->Cell(platform::grid::flexcpFontBold, 0, c).toBool()) << c;
 }

@@ -248,8 +248,8 @@ TEST_F(LocalDbTest, TwoDigitYearsAreOfThisCentury)
     QPointer<restore::FrmDataRestore> w = new restore::FrmDataRestore();
     w->RestoreWindowShown = true;
     w->ScanFile();
-    ASSERT_EQ(w->List1->count(), 2);
-    EXPECT_EQ(w->List1->item(0)->text(), restore::FrmDataRestore::RowText(QDateTime(QDate(2030, 1, 1), QTime(12, 0, 0))));
+    ASSERT_EQ(w->List1()->count(), 2);
+    EXPECT_EQ(w->List1()->item(0)->text(), restore::FrmDataRestore::RowText(QDateTime(QDate(2030, 1, 1), QTime(12, 0, 0))));
     delete w.data();
 }
 

@@ -65,16 +65,16 @@ protected:
     }
     void toTheList(restore::FrmDataRestore* w)
     {
-        QTest::mouseClick(w->cmd1, Qt::LeftButton);
+        QTest::mouseClick(w->cmd1(), Qt::LeftButton);
         for (int i = 0; i <= 100; ++i) w->Timer1_Timer();
     }
     // Selects a row and recovers it; returns the database name.
     QString recover(restore::FrmDataRestore* w, int row)
     {
-        w->List1->setCurrentRow(row);
-        const QString name = restore::FrmDataRestore::RestoredDatabaseName(w->List1->item(row)->text());
+        w->List1()->setCurrentRow(row);
+        const QString name = restore::FrmDataRestore::RestoredDatabaseName(w->List1()->item(row)->text());
         restoredDatabases << name;
-        QTest::mouseClick(w->cmd1, Qt::LeftButton);
+        QTest::mouseClick(w->cmd1(), Qt::LeftButton);
         return name;
     }
     QString checksum(const QString& db, const QString& table)
@@ -123,7 +123,7 @@ TEST_F(RestoreWindowTest, TheScanListsTheArchivesOldestFirstRowForPath)
     QPointer<restore::FrmDataRestore> w = new restore::FrmDataRestore();
     w->RestoreWindowShown = true;
     EXPECT_FALSE(w->ScanFile());
-    EXPECT_EQ(lines(w->List1), (QStringList{restore::FrmDataRestore::RowText(a), restore::FrmDataRestore::RowText(b),
+    EXPECT_EQ(lines(w->List1()), (QStringList{restore::FrmDataRestore::RowText(a), restore::FrmDataRestore::RowText(b),
                                             restore::FrmDataRestore::RowText(c.addMSecs(-c.time().msec()))}));
     EXPECT_EQ(w->RecoverPointFiles,
               (QStringList{windows() + "/TMP" + a.toString("yyMMddHHmmss") + ".KBU", windows() + "/" + archiveName(b),
@@ -131,7 +131,7 @@ TEST_F(RestoreWindowTest, TheScanListsTheArchivesOldestFirstRowForPath)
     // A second scan shows exactly what is there then.
     QFile::remove(windows() + "/" + archiveName(b));
     w->ScanFile();
-    EXPECT_EQ(w->List1->count(), 2);
+    EXPECT_EQ(w->List1()->count(), 2);
     EXPECT_EQ(w->RecoverPointFiles.size(), 2);
     delete w.data();
 }
@@ -150,42 +150,42 @@ TEST_F(RestoreWindowTest, NextRunsTheSearchAnimationThenShowsTheList)
     placeArchive(QDateTime::currentDateTime().addDays(-1));
     QPointer<restore::FrmDataRestore> w = openWindow();
     EXPECT_EQ(w->windowTitle(), "Database Restore");
-    EXPECT_EQ(w->Label1->text(), "Welcome to Database Recover");
-    EXPECT_EQ(w->cmd1->Caption(), "&Next");
-    EXPECT_EQ(w->cmd2->Caption(), "&Cancel");
-    EXPECT_FALSE(w->List1->isVisible());
+    EXPECT_EQ(w->Label1()->text(), "Welcome to Database Recover");
+    EXPECT_EQ(w->cmd1()->Caption(), "&Next");
+    EXPECT_EQ(w->cmd2()->Caption(), "&Cancel");
+    EXPECT_FALSE(w->List1()->isVisible());
 
-    QTest::mouseClick(w->cmd1, Qt::LeftButton);
-    EXPECT_FALSE(w->cmd1->Enabled());
-    EXPECT_EQ(w->Label2->text(), "Searching recover point[please wait] ..");
-    EXPECT_TRUE(w->Timer1->isActive());
-    EXPECT_EQ(w->Timer1->interval(), 50);
-    EXPECT_TRUE(w->pgs->isVisible());
-    EXPECT_EQ(w->pgs->maximum(), 100);
-    w->Timer1->stop();  // the ticks are driven by hand below
+    QTest::mouseClick(w->cmd1(), Qt::LeftButton);
+    EXPECT_FALSE(w->cmd1()->Enabled());
+    EXPECT_EQ(w->Label2()->text(), "Searching recover point[please wait] ..");
+    EXPECT_TRUE(w->Timer1()->isActive());
+    EXPECT_EQ(w->Timer1()->interval(), 50);
+    EXPECT_TRUE(w->pgs()->isVisible());
+    EXPECT_EQ(w->pgs()->maximum(), 100);
+    w->Timer1()->stop();  // the ticks are driven by hand below
 
     for (int i = 0; i < 100; ++i) w->Timer1_Timer();
-    EXPECT_EQ(w->pgs->value(), 99);
-    EXPECT_FALSE(w->List1->isVisible());
+    EXPECT_EQ(w->pgs()->value(), 99);
+    EXPECT_FALSE(w->List1()->isVisible());
     w->Timer1_Timer();  // the 101st tick
-    EXPECT_TRUE(w->List1->isVisible());
-    EXPECT_FALSE(w->pgs->isVisible());
-    EXPECT_EQ(w->pgs->value(), 0);
-    EXPECT_EQ(w->cmd1->Caption(), "&Recover");
-    EXPECT_TRUE(w->cmd1->Enabled());
-    EXPECT_EQ(w->Label2->text(), "Select a Recover Point");
-    EXPECT_EQ(w->Label3->text(), "The following list displays all of the dates that have recover points available.");
-    EXPECT_EQ(w->List1->count(), 1);
+    EXPECT_TRUE(w->List1()->isVisible());
+    EXPECT_FALSE(w->pgs()->isVisible());
+    EXPECT_EQ(w->pgs()->value(), 0);
+    EXPECT_EQ(w->cmd1()->Caption(), "&Recover");
+    EXPECT_TRUE(w->cmd1()->Enabled());
+    EXPECT_EQ(w->Label2()->text(), "Select a Recover Point");
+    EXPECT_EQ(w->Label3()->text(), "The following list displays all of the dates that have recover points available.");
+    EXPECT_EQ(w->List1()->count(), 1);
 
     // Recover with no row chosen.
-    QTest::mouseClick(w->cmd1, Qt::LeftButton);
+    QTest::mouseClick(w->cmd1(), Qt::LeftButton);
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_EQ(dialogs.boxes[0].prompt, "Please Select Recover point");
     EXPECT_EQ(dialogs.boxes[0].icon(), platform::vbCritical);
-    EXPECT_EQ(w->List1->count(), 1);
-    EXPECT_EQ(w->cmd1->Caption(), "&Recover");
+    EXPECT_EQ(w->List1()->count(), 1);
+    EXPECT_EQ(w->cmd1()->Caption(), "&Recover");
 
-    QTest::mouseClick(w->cmd2, Qt::LeftButton);
+    QTest::mouseClick(w->cmd2(), Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(w.isNull());
 }
@@ -211,22 +211,22 @@ TEST_F(RestoreWindowTest, RecoverRestoresThePointIntoANewDatabase)
 
     const QString header = QString("Table").leftJustified(30) + QString("Op").leftJustified(10) +
                            QString("Msg_type").leftJustified(10) + QString("Msg_text").leftJustified(10);
-    EXPECT_EQ(lines(w->List1),
+    EXPECT_EQ(lines(w->List1()),
               (QStringList{header, QString(header.size(), '-'),
                            QString("FM_CATEGORY").leftJustified(30) + "RESTORE   STATUS    OK",
                            QString("LISTEMP").leftJustified(30) + "RESTORE   STATUS    OK", "'2' Tables Recovered",
                            "process Completed!"}));
-    EXPECT_EQ(w->List1->currentRow(), w->List1->count() - 1);
-    EXPECT_EQ(w->Label1->text(), "Recoveration Complete");
-    EXPECT_EQ(w->Label3->text(), "Your Database has been successfully restored to : '" + name + "'");
-    EXPECT_TRUE(w->Label3->font().bold());
-    EXPECT_EQ(w->Label2->text(), "Result Summary :");
-    EXPECT_EQ(w->cmd1->Caption(), "&Finish");
-    EXPECT_TRUE(w->cmd1->Enabled());
-    EXPECT_FALSE(w->cmd2->Enabled());
+    EXPECT_EQ(w->List1()->currentRow(), w->List1()->count() - 1);
+    EXPECT_EQ(w->Label1()->text(), "Recoveration Complete");
+    EXPECT_EQ(w->Label3()->text(), "Your Database has been successfully restored to : '" + name + "'");
+    EXPECT_TRUE(w->Label3()->font().bold());
+    EXPECT_EQ(w->Label2()->text(), "Result Summary :");
+    EXPECT_EQ(w->cmd1()->Caption(), "&Finish");
+    EXPECT_TRUE(w->cmd1()->Enabled());
+    EXPECT_FALSE(w->cmd2()->Enabled());
     EXPECT_FALSE(QFileInfo::exists(windows() + "/" + name));  // the extraction folder is gone
 
-    QTest::mouseClick(w->cmd1, Qt::LeftButton);  // Finish
+    QTest::mouseClick(w->cmd1(), Qt::LeftButton);  // Finish
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(w.isNull());
 
@@ -260,13 +260,13 @@ TEST_F(RestoreWindowTest, AnArchiveThatCannotBeExtractedTouchesNoDatabase)
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         QPointer<restore::FrmDataRestore> w = openWindow();
-        ASSERT_EQ(w->List1->count(), 2);
+        ASSERT_EQ(w->List1()->count(), 2);
         toTheList(w);
         if (k.removeFirst) QFile::remove(windows() + "/" + archive);
         const QString name = recover(w, k.row);
-        EXPECT_EQ(lines(w->List1), QStringList{"Error in recover process!"});
-        EXPECT_EQ(w->cmd1->Caption(), "&Finish");
-        EXPECT_TRUE(w->cmd1->Enabled());
+        EXPECT_EQ(lines(w->List1()), QStringList{"Error in recover process!"});
+        EXPECT_EQ(w->cmd1()->Caption(), "&Finish");
+        EXPECT_TRUE(w->cmd1()->Enabled());
         EXPECT_FALSE(databaseExists(name));
         EXPECT_FALSE(QFileInfo::exists(windows() + "/" + name));
         EXPECT_FALSE(QFileInfo::exists(windows() + "/evil.frm"));
@@ -281,9 +281,9 @@ TEST_F(RestoreWindowTest, ThePointIsNeverRestoredOverTheWorkingDatabase)
     QPointer<restore::FrmDataRestore> w = openWindow();
     toTheList(w);
     // A working database that happens to carry the point's name.
-    shell::DatabaseName = restore::FrmDataRestore::RestoredDatabaseName(w->List1->item(0)->text());
+    shell::DatabaseName = restore::FrmDataRestore::RestoredDatabaseName(w->List1()->item(0)->text());
     recover(w, 0);
-    EXPECT_EQ(lines(w->List1), QStringList{"Error in recover process!"});
+    EXPECT_EQ(lines(w->List1()), QStringList{"Error in recover process!"});
     EXPECT_FALSE(databaseExists(shell::DatabaseName));
     delete w.data();
 }
@@ -307,7 +307,7 @@ TEST_F(RestoreWindowTest, TheGestureOpensTheWindowWithThePointsOfThatMoment)
             QTimer::singleShot(20, inspectAndCancel);
             return;
         }
-        seen << w->List1->count();
+        seen << w->List1()->count();
         EXPECT_TRUE(w->RestoreWindowShown);
         EXPECT_TRUE(w->isModal());
         w->cmd2_Click();
@@ -345,7 +345,7 @@ TEST_F(RestoreWindowTest, ATableTheServerRefusesShowsItsAnswerAndTheOthersGoOn)
     QPointer<restore::FrmDataRestore> w = openWindow();
     toTheList(w);
     const QString name = recover(w, 0);
-    const QStringList got = lines(w->List1);
+    const QStringList got = lines(w->List1());
     ASSERT_EQ(got.size(), 6);
     // The last value is written in full.
     EXPECT_EQ(got[2], QString("FM_CATEGORY").leftJustified(30) + "RESTORE   ERROR     INCORRECT TABLE DEFINITION IN .FRM FILE");
@@ -386,7 +386,7 @@ TEST_F(RestoreWindowTest, ScreenshotOfTheResultPage)
 
     EXPECT_EQ(shot.size(), QSize(476, 253));  // 7140 x 3795 twips
     EXPECT_EQ(shot.pixelColor(3, shot.height() / 2), QColor(Qt::white));
-    EXPECT_GT(pixelsNear(shot, w->Label1->geometry(), QColor(0, 0, 0x80)), 30) << "dark blue title";
-    EXPECT_GT(pixelsNear(shot, w->Label3->geometry(), QColor(0xFF, 0, 0)), 30) << "red result text";
+    EXPECT_GT(pixelsNear(shot, w->Label1()->geometry(), QColor(0, 0, 0x80)), 30) << "dark blue title";
+    EXPECT_GT(pixelsNear(shot, w->Label3()->geometry(), QColor(0xFF, 0, 0)), 30) << "red result text";
     delete w.data();
 }

@@ -393,9 +393,9 @@ protected:
     {
         auto* list = qobject_cast<forms::frmList*>(Child(QStringLiteral("frmList")));
         ASSERT_NE(list, nullptr);
-        for (int r = 1; r < list->vsfEmpList->Rows(); ++r)
-            if (list->vsfEmpList->TextMatrix(r, 0) == code) {
-                list->vsfEmpList->SetRow(r);
+        for (int r = 1; r < list->vsfEmpList()->Rows(); ++r)
+            if (list->vsfEmpList()->TextMatrix(r, 0) == code) {
+                list->vsfEmpList()->SetRow(r);
                 list->vsfEmpList_DblClick();
                 QTest::qWait(30);
                 return;
@@ -422,7 +422,7 @@ TEST_F(ScreensTest, EveryWindowShowsWholeOnThisScreen)
                                                       {QStringLiteral("b8SideTab4"), white}}))
         ADD_FAILURE() << fault.toStdString();
     // The record count stays at the right end of its bar, whatever the scale.
-    EXPECT_NEAR(forms->b8SideTab4->geometry().right(), forms->b8SideTab2->width() - 1, 1);
+    EXPECT_NEAR(forms->b8SideTab4()->geometry().right(), forms->b8SideTab2()->width() - 1, 1);
     CheckModal(QStringLiteral("add-category"), [&] { ShowAddCategoryDialog(forms); });
     CheckModal(QStringLiteral("add-form"), [&] { ShowAddFormDialog(forms); });
     CheckModal(QStringLiteral("fields-help"), [&] { ShowFieldsHelp(forms); });
