@@ -87,23 +87,23 @@ Frm_Splash::Frm_Splash() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWind
     setPalette(pal);
     setFocusPolicy(Qt::StrongFocus);
 
-    Picture1 = new QLabel(this);
-    Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->setGeometry(0, 0, width(), height());
-    Image1 = new QLabel(Picture1);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(px(-30), py(-90), px(6810), py(4725));
-    Image1->setFrameShape(QFrame::Box);
-    Image1->setScaledContents(true);
-    Image1->setPixmap(builtInPicture(Image1->size()));
-    lblpName = label(Picture1, "lblpName", QStringLiteral("Arial"), 12, 0x00FF0000u, 2040, 1710, true);
-    lblName1 = label(Picture1, "lblName1", QStringLiteral("Arial"), 12, 0x00FFFFFFu, 2055, 1725, true);
-    Lblprogress = label(Picture1, "Lblprogress", QStringLiteral("Verdana"), 8.25, 0x000000C0u, 60, 3375, false);
+    Picture1_ = new QLabel(this);
+    Picture1_->setObjectName(QStringLiteral("Picture1"));
+    Picture1_->setGeometry(0, 0, width(), height());
+    Image1_ = new QLabel(Picture1_);
+    Image1_->setObjectName(QStringLiteral("Image1"));
+    Image1_->setGeometry(px(-30), py(-90), px(6810), py(4725));
+    Image1_->setFrameShape(QFrame::Box);
+    Image1_->setScaledContents(true);
+    Image1_->setPixmap(builtInPicture(Image1_->size()));
+    lblpName_ = label(Picture1_, "lblpName", QStringLiteral("Arial"), 12, 0x00FF0000u, 2040, 1710, true);
+    lblName1_ = label(Picture1_, "lblName1", QStringLiteral("Arial"), 12, 0x00FFFFFFu, 2055, 1725, true);
+    Lblprogress_ = label(Picture1_, "Lblprogress", QStringLiteral("Verdana"), 8.25, 0x000000C0u, 60, 3375, false);
     // The white caption lies behind the blue one, 15 twips lower right.
-    lblName1->stackUnder(lblpName);
-    Dir1 = new QListWidget(Picture1);
-    Dir1->setObjectName(QStringLiteral("Dir1"));
-    Dir1->hide();
+    lblName1_->stackUnder(lblpName_);
+    Dir1_ = new QListWidget(Picture1_);
+    Dir1_->setObjectName(QStringLiteral("Dir1"));
+    Dir1_->hide();
 
     if (QScreen* s = QGuiApplication::primaryScreen()) move(s->geometry().center() - rect().center());
 }
@@ -112,18 +112,18 @@ Frm_Splash::~Frm_Splash() = default;
 
 void Frm_Splash::progress(const QString& caption)
 {
-    SetCaption(Lblprogress, caption);
+    SetCaption(Lblprogress_, caption);
     platform::DoEvents();
 }
 
 void Frm_Splash::Form_Load()
 {
-    shell::LoadBrandingPicture(QStringLiteral("SPLASH"), Image1);
-    SetCaption(Lblprogress, QStringLiteral("FormManager"));
+    shell::LoadBrandingPicture(QStringLiteral("SPLASH"), Image1_);
+    SetCaption(Lblprogress_, QStringLiteral("FormManager"));
     const QString caption = shell::VendorLogoName + QStringLiteral(" Form Manager(Ver. ") + QString::number(shell::kVersionMajor) +
                             u'.' + QString::number(shell::kVersionMinor) + u'.' + QString::number(shell::kVersionRevision) + u')';
-    SetCaption(lblpName, caption);
-    SetCaption(lblName1, caption);
+    SetCaption(lblpName_, caption);
+    SetCaption(lblName1_, caption);
     show();
     raise();
     activateWindow();

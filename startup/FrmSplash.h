@@ -20,12 +20,12 @@ public:
     void Form_Unload();
 
     bool LoadingDone = false;
-    QLabel* Picture1;
-    QLabel* Image1;
-    QLabel* lblpName;
-    QLabel* lblName1;
-    QLabel* Lblprogress;
-    QListWidget* Dir1;
+    QLabel* Picture1() const { return Picture1_; }
+    QLabel* Image1() const { return Image1_; }
+    QLabel* lblpName() const { return lblpName_; }
+    QLabel* lblName1() const { return lblName1_; }
+    QLabel* Lblprogress() const { return Lblprogress_; }
+    QListWidget* Dir1() const { return Dir1_; }
 
     // Sets a label's caption; "&" marks an access key, "&&" shows as one "&".
     static void SetCaption(QLabel* label, const QString& caption);
@@ -38,6 +38,13 @@ protected:
 private:
     void progress(const QString& caption);
     bool unloaded_ = false;
+
+    QLabel* Picture1_ = nullptr;
+    QLabel* Image1_ = nullptr;
+    QLabel* lblpName_ = nullptr;
+    QLabel* lblName1_ = nullptr;
+    QLabel* Lblprogress_ = nullptr;
+    QListWidget* Dir1_ = nullptr;
 };
 
 }  // namespace startup

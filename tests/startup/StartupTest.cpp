@@ -270,12 +270,12 @@ TEST(Splash, LayoutOfItsControls)
 {
     startup::Frm_Splash splash;
     EXPECT_EQ(splash.size(), QSize(451, 307));
-    EXPECT_EQ(splash.lblpName->pos(), QPoint(136, 114));
-    EXPECT_EQ(splash.lblName1->pos(), QPoint(137, 115));
-    EXPECT_EQ(splash.Lblprogress->pos(), QPoint(4, 225));
-    EXPECT_EQ(splash.lblpName->palette().color(QPalette::WindowText), QColor(0, 0, 255));
-    EXPECT_EQ(splash.Lblprogress->palette().color(QPalette::WindowText), QColor(192, 0, 0));
-    EXPECT_FALSE(splash.Dir1->isVisibleTo(&splash));
+    EXPECT_EQ(splash.lblpName()->pos(), QPoint(136, 114));
+    EXPECT_EQ(splash.lblName1()->pos(), QPoint(137, 115));
+    EXPECT_EQ(splash.Lblprogress()->pos(), QPoint(4, 225));
+    EXPECT_EQ(splash.lblpName()->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    EXPECT_EQ(splash.Lblprogress()->palette().color(QPalette::WindowText), QColor(192, 0, 0));
+    EXPECT_FALSE(splash.Dir1()->isVisibleTo(&splash));
     EXPECT_TRUE(splash.windowFlags() & Qt::FramelessWindowHint);
 }
 
