@@ -30,11 +30,11 @@ struct FieldSpec {
 
 // The client row in the order the screen shows it.
 const FieldSpec kFields[] = {
-    {"cCodeNo", "Client &Code"},     {"cTitle", "Title"},           {"cName", "First &Name"},
+    {"cCodeNo", "Client &Code"},     {"cTitle", "Title"},           {"cName", "First Na&me"},
     {"cmidname", "Middle Name"},     {"clastname", "&Last Name"},   {"cTitle1", "Father's Title"},
     {"cFather", "&Father's Name"},   {"cTitle2", "Signing Title"},  {"cSignPerson", "Signing Person / Spouse"},
     {"dDOB", "Date of &Birth / Incorporation"}, {"cSex", "Sex"},   {"cMaritalStat", "Marital Status"},
-    {"cStatus", "&Status"},          {"cResiStatus", "Residential Status"}, {"cPAN", "&PAN"},
+    {"cStatus", "S&tatus"},          {"cResiStatus", "Residential Status"}, {"cPAN", "&PAN"},
     {"cRegist", "Registration No"},  {"cGir", "GIR"},               {"cCircle", "Circle"},
     {"cRange", "Range"},             {"CWard", "Ward"},             {"cAreaCode", "Area Code"},
     {"cAoType", "AO Type"},          {"cRangeCode", "Range Code"},  {"cAoNo", "AO No"},

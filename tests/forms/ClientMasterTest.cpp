@@ -5,6 +5,8 @@
 #include "platform/ui/Colors.h"
 
 #include <QComboBox>
+#include <QLabel>
+#include <QMap>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -50,6 +52,28 @@ TEST_F(ClientMasterWindow, FillsTheWindowAndConnects)
     // The missing table was made again.
     EXPECT_EQ(Scalar(QStringLiteral("select count(*) from listfill")), QStringLiteral("0"));
     EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+// Every access key of the window belongs to one control: Alt+S is Save and
+// Alt+N is New, not a label's box that shares the letter.
+TEST_F(ClientMasterWindow, EachAccessKeyIsItsOwn)
+{
+    forms::FrmClientApp* app = OpenMaster();
+    ASSERT_NE(app, nullptr);
+    ClientMaster* m = app->ClientMaster1();
+    QMap<QChar, QStringList> owners;
+    auto keyOf = [](const QString& text) {
+        const qsizetype at = text.indexOf(u'&');
+        return at >= 0 && at + 1 < text.size() ? text.at(at + 1).toUpper() : QChar();
+    };
+    for (QLabel* l : m->findChildren<QLabel*>())
+        if (!keyOf(l->text()).isNull()) owners[keyOf(l->text())] << l->text();
+    for (QPushButton* b : m->findChildren<QPushButton*>())
+        if (!keyOf(b->text()).isNull()) owners[keyOf(b->text())] << b->text();
+    for (auto it = owners.cbegin(); it != owners.cend(); ++it)
+        EXPECT_EQ(it.value().size(), 1) << "Alt+" << QString(it.key()).toStdString() << ": "
+                                        << it.value().join(", ").toStdString();
+
 }
 
 TEST_F(ClientMasterWindow, ClientSavedHereIsListedDecodedByTheClientList)
