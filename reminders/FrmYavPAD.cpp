@@ -1,5 +1,6 @@
 #include "reminders/FrmYavPAD.h"
 
+#include "platform/Error.h"
 #include "platform/SkipFailure.h"
 #include "platform/os/Locations.h"
 #include "platform/os/Settings.h"
@@ -16,6 +17,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFontDatabase>
 #include <QFrame>
@@ -51,8 +53,17 @@ const QString kPlaceSection = QStringLiteral("YRP");
 std::unique_ptr<QTemporaryFile> noteFile()
 {
     auto f = std::make_unique<QTemporaryFile>(platform::Locations::TempFolder() + QStringLiteral("/yavpad-XXXXXX.rtf"));
-    if (!f->open()) throw std::runtime_error("no temporary file");
+    if (!f->open())
+        throw platform::Error(QStringLiteral("No temporary file can be made in %1: %2.")
+                                  .arg(QDir::toNativeSeparators(platform::Locations::TempFolder()), f->errorString()));
     return f;
+}
+
+// A save that fails says why; the stored note stays as it was.
+void showUnsaved(const std::exception& e, const QString& what)
+{
+    const auto* own = dynamic_cast<const platform::Error*>(&e);
+    platform::MsgBox(what + (own ? own->description() : QString::fromLocal8Bit(e.what())), platform::vbExclamation);
 }
 
 // A number of the stored place; false when it is none.
@@ -354,20 +365,27 @@ void FrmYavPAD::FormLoad()
 void FrmYavPAD::saveNote()
 {
     const QString code = shell::CurrentClientCode;
-    if (rtfText_->Text().isEmpty()) {
-        SkipFailure([&] { reminders::DeleteNotes(code, program()); });
-        return;
-    }
-    SkipFailure([&] {
+    const QString unsaved = QStringLiteral("The note has not been saved: ");
+    try {
+        if (rtfText_->Text().isEmpty()) {
+            reminders::DeleteNotes(code, program());
+            return;
+        }
         auto file = noteFile();
         file->close();
-        if (!rtfText_->SaveFile(file->fileName())) return;
+        rtfText_->SaveFile(file->fileName());
         QFile back(file->fileName());
-        if (!back.open(QIODevice::ReadOnly)) return;
+        if (!back.open(QIODevice::ReadOnly))
+            throw platform::Error(QStringLiteral("Cannot read %1: %2.")
+                                      .arg(QDir::toNativeSeparators(back.fileName()), back.errorString()));
         const QByteArray note = back.readAll();
-        if (back.error() != QFileDevice::NoError) return;
+        if (back.error() != QFileDevice::NoError)
+            throw platform::Error(QStringLiteral("Cannot read %1: %2.")
+                                      .arg(QDir::toNativeSeparators(back.fileName()), back.errorString()));
         reminders::StoreNote(code, program(), note);
-    });
+    } catch (const std::exception& e) {
+        showUnsaved(e, unsaved);
+    }
 }
 
 void FrmYavPAD::tbToolBar_ButtonClick(const QString& key)
@@ -415,10 +433,14 @@ void FrmYavPAD::tbToolBar_ButtonClick(const QString& key)
 
 void FrmYavPAD::Command1_Click()
 {
-    SkipFailure([&] {
-        const QString file = platform::Dialogs::Current().SaveFile(QString(), QString(), FileFilter());
-        if (!file.isEmpty()) rtfText_->SaveFile(file);
-    });
+    QString file;
+    SkipFailure([&] { file = platform::Dialogs::Current().SaveFile(QString(), QString(), FileFilter()); });
+    if (file.isEmpty()) return;
+    try {
+        rtfText_->SaveFile(file);
+    } catch (const std::exception& e) {
+        showUnsaved(e, QStringLiteral("The note has not been exported: "));
+    }
 }
 
 void FrmYavPAD::rtfText_SelChange()

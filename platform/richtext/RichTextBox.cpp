@@ -139,15 +139,7 @@ bool RichTextBox::LoadFile(const QString& path)
     return true;
 }
 
-bool RichTextBox::SaveFile(const QString& path) const
-{
-    try {
-        WriteFileWhole(NativePath(path), TextRTF());
-        return true;
-    } catch (const Error&) {
-        return false;
-    }
-}
+void RichTextBox::SaveFile(const QString& path) const { WriteFileWhole(NativePath(path), TextRTF()); }
 
 QByteArray RichTextBox::TextRTF() const { return WriteRtf(*document()); }
 

@@ -20,8 +20,9 @@ public:
     // Loads a file as rich text (a file that is not RTF comes in as plain
     // text in the ANSI code page); false when it cannot be read.
     bool LoadFile(const QString& path);
-    // Saves the content as RTF through a temporary file and a rename.
-    bool SaveFile(const QString& path) const;
+    // Saves the content as RTF through a temporary file and a rename; throws
+    // platform::Error naming the file and the reason (the earlier file stays).
+    void SaveFile(const QString& path) const;
 
     QByteArray TextRTF() const;
     void SetTextRTF(const QByteArray& rtf);

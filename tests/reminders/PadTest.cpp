@@ -7,6 +7,7 @@
 #include "shell/MDIMain.h"
 #include "startup/StartupSteps.h"
 #include "support/FakeDialogs.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestEnv.h"
 
 #include <QAction>
@@ -457,4 +458,60 @@ TEST_F(Pad, LargeAndHostileNotesLoadAndLargeNotesAreStoredWhole)
         Close(h);
     }
     EXPECT_TRUE(TempFiles().isEmpty());
+}
+
+// Save and Export that cannot finish say why and keep what was there: the
+// stored note, an exported file written earlier.
+TEST_F(Pad, AFailedSaveOrExportSaysWhyAndKeepsTheEarlierNote)
+{
+    AddNote(QStringLiteral("A1"), QStringLiteral("YavForm"), QString::fromLatin1(Note("earlier")));
+    const QString stored = Scalar("select vNote from TblYavPAD");
+    reminders::FrmYavPAD* pad = Open(QStringLiteral("A1"));
+
+    struct Case {
+        const char* name;
+        const char* refused;  // the statement the server refuses
+        QString typed;
+    } cases[] = {
+        {"a changed note", "update", QStringLiteral("changed")},
+        {"an emptied note", "delete", QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        shell::ObjConnection().execute(QStringLiteral("create trigger padRefuses before %1 on TblYavPAD for each row "
+                                               "signal sqlstate '45000' set message_text='the pad table is locked'")
+                                    .arg(QLatin1String(c.refused)));
+        dialogs.boxes.clear();
+        Type(pad, c.typed);
+        pad->tbToolBar_ButtonClick(QStringLiteral("Save"));
+        shell::ObjConnection().execute(QStringLiteral("drop trigger padRefuses"));
+        ASSERT_EQ(dialogs.boxes.size(), 1u);
+        EXPECT_TRUE(dialogs.boxes[0].prompt.startsWith(QStringLiteral("The note has not been saved: ")));
+        EXPECT_TRUE(dialogs.boxes[0].prompt.contains(QStringLiteral("the pad table is locked")))
+            << dialogs.boxes[0].prompt.toStdString();
+        EXPECT_EQ(dialogs.boxes[0].icon(), platform::vbExclamation);
+        EXPECT_EQ(Scalar("select count(*) from TblYavPAD"), "1");
+        EXPECT_EQ(Scalar("select vNote from TblYavPAD"), stored);
+        EXPECT_TRUE(TempFiles().isEmpty());
+    }
+
+    // Export onto a full disk and under a file that is no folder.
+    Type(pad, QStringLiteral("exported now"));
+    const QString earlier = env->write(QStringLiteral("out/note.rtf"), "the earlier export");
+    const QString underAFile = earlier + QStringLiteral("/note.rtf");
+    for (const QString& target : {earlier, underAFile}) {
+        SCOPED_TRACE(target.toStdString());
+        dialogs.boxes.clear();
+        dialogs.files.push_back(target);
+        {
+            FileSizeLimit full(8);
+            pad->Command1_Click();
+        }
+        ASSERT_EQ(dialogs.boxes.size(), 1u);
+        EXPECT_TRUE(dialogs.boxes[0].prompt.startsWith(QStringLiteral("The note has not been exported: Cannot write ") +
+                                                       target + QStringLiteral(": ")))
+            << dialogs.boxes[0].prompt.toStdString();
+        EXPECT_EQ(env->read(QStringLiteral("out/note.rtf")), "the earlier export");
+        EXPECT_EQ(QDir(env->path(QStringLiteral("out"))).entryList(QDir::Files | QDir::Hidden), QStringList{"note.rtf"});
+    }
 }
