@@ -3,6 +3,7 @@
 #include "platform/richtext/Rtf.h"
 #include "platform/utility/Container.h"
 #include "platform/utility/ContainerPassword.h"
+#include "shell/Globals.h"
 #include "support/TestEnv.h"
 
 #include <QCoreApplication>
@@ -365,4 +366,59 @@ TEST(SampleDataRun, IsDeterministic)
         EXPECT_FALSE(x.isEmpty()) << rel;
         EXPECT_EQ(x, readFile(b.path() + "/D/" + rel)) << rel;
     }
+}
+
+// The database side of the sample set: the status names the client master
+// offers and the client list and the filler show.
+class SampleCodeLists : public DbTest {
+protected:
+    int Run(const QString& db, QString* err = nullptr, const QString& port = TestServer::port())
+    {
+        return runGenerator(env->path("config"), {"--code-lists", db, "--server", TestServer::host(), "--port", port,
+                                                  "--user", TestServer::user()},
+                            err);
+    }
+    QString Status(const QString& db, const QString& code)
+    {
+        auto rs = shell::ObjConnection().execute(
+            QStringLiteral("select cName from `%1`.listfill where cType='Status' and cCode=?").arg(db), {code});
+        return rs.eof() ? QStringLiteral("(none)") : rs.field(0).text();
+    }
+};
+
+TEST_F(SampleCodeLists, FillsTheStatusNamesAndKeepsRowsAlreadyThere)
+{
+    QString err;
+    ASSERT_EQ(Run(database, &err), 0) << err.toStdString();
+    EXPECT_EQ(Scalar("select count(*) from listfill where cType='Status'"), "11");
+    EXPECT_EQ(Status(database, "01"), "Individual");
+    EXPECT_EQ(Status(database, "04"), "Company");
+    for (const char* table : {"listemp", "listempassesyear"})
+        EXPECT_EQ(Scalar(QStringLiteral("select count(*) from ") + table), "0") << table;
+
+    // A second run keeps what the practice changed and adds what is missing.
+    shell::ObjConnection().execute("update listfill set cName='Partnership Firm' where cType='Status' and cCode='03'");
+    shell::ObjConnection().execute("delete from listfill where cType='Status' and cCode='11'");
+    shell::ObjConnection().execute("insert into listfill values ('Status', '12', 'Own status')");
+    ASSERT_EQ(Run(database, &err), 0) << err.toStdString();
+    EXPECT_EQ(Status(database, "03"), "Partnership Firm");
+    EXPECT_EQ(Status(database, "11"), "Artificial Juridical Person");
+    EXPECT_EQ(Status(database, "12"), "Own status");
+
+    // A database that does not exist yet is made, with its tables.
+    const QString fresh = database + QStringLiteral("n");
+    ASSERT_EQ(Run(fresh, &err), 0) << err.toStdString();
+    EXPECT_EQ(Status(fresh, "02"), "Hindu Undivided Family");
+    Admin(QStringLiteral("drop database `%1`").arg(fresh));
+}
+
+TEST_F(SampleCodeLists, ABadNameOrAnAbsentServerFailsWithItsReason)
+{
+    QString err;
+    EXPECT_EQ(Run(QStringLiteral("a`b"), &err), 1);
+    EXPECT_TRUE(err.contains("invalid database name a`b")) << err.toStdString();
+    EXPECT_EQ(Run(database, &err, QStringLiteral("1")), 1);
+    EXPECT_TRUE(err.contains(QStringLiteral("the code lists of database ") + database + QStringLiteral(" cannot be written: ")))
+        << err.toStdString();
+    EXPECT_EQ(Scalar("select count(*) from information_schema.tables where table_schema=database()"), "0");
 }

@@ -11,10 +11,15 @@
 // synthetic nonces for the containers). The tree is built in a staging
 // folder inside DATADIR and moved into place at the end, so a failed run
 // leaves no half data set.
+//
+// yavsample --code-lists DATABASE [--server HOST] [--port PORT] [--user USER]:
+// the database side of the sample set, the status names of listfill.
 
 #include "circulars/FixedRows.h"
 #include "forms/CatalogueData.h"
 #include "platform/Error.h"
+#include "platform/client/ClientTables.h"
+#include "platform/db/Connection.h"
 #include "platform/os/Paths.h"
 #include "platform/utility/Container.h"
 #include "platform/utility/ContainerPassword.h"
@@ -28,6 +33,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <cstdio>
@@ -451,6 +457,47 @@ int fail(const QString& text)
     return 1;
 }
 
+// The suite's status code list: the client master offers these names and the
+// client list and the filler show them for a client's stored code.
+const char* const kStatuses[][2] = {
+    {"01", "Individual"},
+    {"02", "Hindu Undivided Family"},
+    {"03", "Firm"},
+    {"04", "Company"},
+    {"05", "Association of Persons"},
+    {"06", "Body of Individuals"},
+    {"07", "Trust"},
+    {"08", "Co-operative Society"},
+    {"09", "Limited Liability Partnership"},
+    {"10", "Local Authority"},
+    {"11", "Artificial Juridical Person"},
+};
+
+// Creates the database and the suite's client tables where missing and adds
+// the status names to listfill; rows already there are kept as they are.
+void fillCodeLists(const QString& server, const QString& port, const QString& database, const QString& user)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_$]{1,64}$"));
+    if (!plain.match(database).hasMatch())
+        throw Failure{QStringLiteral("invalid database name %1: only letters, digits, '_' and '$' are allowed").arg(database)};
+    using platform::db::QuoteConnectionValue;
+    QString cs = QStringLiteral("DRIVER={MySQL ODBC 3.51 Driver};SERVER=%1;UID=%2;PWD=;OPTION=18475")
+                     .arg(QuoteConnectionValue(server), QuoteConnectionValue(user));
+    if (!port.isEmpty()) cs += QStringLiteral(";Port=") + QuoteConnectionValue(port);
+    try {
+        platform::db::Connection c;
+        c.open(cs);
+        c.execute(QStringLiteral("CREATE DATABASE IF NOT EXISTS `%1` CHARACTER SET utf8mb4").arg(database));
+        platform::client::CreateClientTables(c, database);
+        for (const auto& s : kStatuses)
+            c.execute(QStringLiteral("INSERT IGNORE INTO `%1`.listfill (cType, cCode, cName) VALUES ('Status', ?, ?)")
+                          .arg(database),
+                      {QString::fromLatin1(s[0]), QString::fromLatin1(s[1])});
+    } catch (const platform::db::DbError& e) {
+        throw Failure{QStringLiteral("the code lists of database %1 cannot be written: %2").arg(database, e.description())};
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -462,7 +509,29 @@ int main(int argc, char** argv)
     p.addPositionalArgument(QStringLiteral("DATADIR"), QStringLiteral("the data folder to fill"));
     QCommandLineOption force(QStringLiteral("force"), QStringLiteral("replace an existing Reports folder"));
     p.addOption(force);
+    QCommandLineOption codeLists(QStringLiteral("code-lists"),
+                                 QStringLiteral("instead of the data folder: create the client tables in DATABASE "
+                                                "where missing and fill the status code list"),
+                                 QStringLiteral("DATABASE"));
+    QCommandLineOption server(QStringLiteral("server"), QStringLiteral("database server (with --code-lists)"),
+                              QStringLiteral("HOST"), QStringLiteral("127.0.0.1"));
+    QCommandLineOption port(QStringLiteral("port"), QStringLiteral("server port (with --code-lists)"), QStringLiteral("PORT"));
+    QCommandLineOption user(QStringLiteral("user"), QStringLiteral("user without a password (with --code-lists)"),
+                            QStringLiteral("USER"), QStringLiteral("root"));
+    p.addOptions({codeLists, server, port, user});
     p.process(app);
+    if (p.isSet(codeLists)) {
+        if (!p.positionalArguments().isEmpty()) {
+            std::fprintf(stderr, "%s", qPrintable(p.helpText()));
+            return 2;
+        }
+        try {
+            fillCodeLists(p.value(server), p.value(port), p.value(codeLists), p.value(user));
+        } catch (const Failure& f) {
+            return fail(f.text);
+        }
+        return 0;
+    }
     if (p.positionalArguments().size() != 1) {
         std::fprintf(stderr, "%s", qPrintable(p.helpText()));
         return 2;
