@@ -258,8 +258,9 @@ platform::db::Recordset FormNamesOf(long long catId, const QString& keyword)
 
 CatalogueForm FormByName(const QString& name)
 {
-    auto rs = shell::ObjConnection().execute(QStringLiteral("select cat_id, frmpath from FM_Forms where frmname=?"), {name});
-    return {static_cast<long>(rs.field(0).toLongLong()), rs.field(1).text()};
+    auto rs = shell::ObjConnection().execute(
+        QStringLiteral("select cat_id, frmpath, frmname from FM_Forms where frmname=?"), {name});
+    return {static_cast<long>(rs.field(0).toLongLong()), rs.field(1).text(), rs.field(2).text()};
 }
 
 long long NextFormId() { return nextId(QStringLiteral("select max(frmid) as mcat from FM_Forms")); }

@@ -77,6 +77,7 @@ extern const QString kFormSearchQuery;
 struct CatalogueForm {
     long catId = 0;
     QString frmpath;
+    QString frmname;
 };
 // The first row of the forms named `name`. Throws DbError when there is none.
 CatalogueForm FormByName(const QString& name);

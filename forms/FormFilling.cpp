@@ -222,7 +222,7 @@ Opt MarkerValue(const QString& marker, const ClientRows& rows)
 
 // ---------------------------------------------------------------- forms window
 
-void frmform::Act1(const QString& frmpath, long cat_id)
+void frmform::Act1(const QString& frmpath, long cat_id, const QString& frmname)
 {
     const QString cat = SelectedCategory();
     const QString reports = QStringLiteral("Reports"), newReport = QStringLiteral("NewReport");
@@ -276,7 +276,10 @@ void frmform::Act1(const QString& frmpath, long cat_id)
             }
     });
     SkipFailure([&] { shell::ObjEditor().SetEditModes(true, false, false); });
-    SkipFailure([&] { shell::ObjEditor().SetClientSaveTarget(shell::DataPath, code, shell::CurrentCategory); });
+    // the filled form is saved under the form's own name, not its template's file name
+    SkipFailure([&] {
+        shell::ObjEditor().SetClientSaveTarget(shell::DataPath, code, shell::CurrentCategory, frmname);
+    });
     SkipFailure([&] {
         bool show = true;
         shell::ObjEditor().ShowEditor(show);

@@ -128,7 +128,7 @@ void frmform::Action1()
 {
     SkipFailure([&] {
         const CatalogueForm form = FormByName(selectedFormName(*this));
-        Act1(form.frmpath, static_cast<long>(CategoryIdOf(SelectedCategory())));
+        Act1(form.frmpath, static_cast<long>(CategoryIdOf(SelectedCategory())), form.frmname);
     });
 }
 

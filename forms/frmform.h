@@ -47,7 +47,8 @@ public:
     void Action1();
     void Act(const QString& frmpath, long cat_id);
     void Act2(const QString& frmpath, long cat_id);
-    void Act1(const QString& frmpath, long cat_id);
+    // frmname, the form's own name, names the filled form when it is saved.
+    void Act1(const QString& frmpath, long cat_id, const QString& frmname = QString());
 
     QString SearchKeyword;
     short a = 0;  // the row the client list picked

@@ -329,7 +329,17 @@ bool BreaksListLine(const QString& name)
     return name.contains(u',') || name.contains(u'\r') || name.contains(u'\n');
 }
 
-void DocumentEditor::SetClientSaveTarget(const QString& dataPath, const QString& clientCode, const QString& category)
+QString DocumentEditor::ClientFormName(const QString& formName)
+{
+    // a blank at either end would not survive as a file name on the suite's other systems
+    const QString name = formName.trimmed();
+    if (name.isEmpty() || BreaksListLine(name) || !IsSafeName(name)) return QString();
+    if ((name + QStringLiteral(".qor")).toUtf8().size() > 255) return QString();
+    return name;
+}
+
+void DocumentEditor::SetClientSaveTarget(const QString& dataPath, const QString& clientCode, const QString& category,
+                                         const QString& formName)
 {
     d->target = Impl::Target::None;
     d->targetSinceShow = true;
@@ -343,6 +353,7 @@ void DocumentEditor::SetClientSaveTarget(const QString& dataPath, const QString&
     d->targetRoot = dataPath;
     d->clientCode = code;
     d->targetCategory = category;
+    d->targetName = ClientFormName(formName);
     d->refresh();
 }
 
@@ -412,6 +423,7 @@ QString DocumentEditor::SavePath() const
     case Impl::Target::Template:
         return JoinPath({d->targetRoot, QStringLiteral("NewReport"), d->targetCategory, d->targetName + QStringLiteral(".qor")});
     case Impl::Target::Client:
+        if (!d->targetName.isEmpty()) return JoinPath({d->clientFolder(), d->targetName + QStringLiteral(".qor")});
         if (d->path.isEmpty() || d->isTemporaryDocument()) return QString();
         return JoinPath({d->clientFolder(), d->documentName() + QStringLiteral(".qor")});
     case Impl::Target::None:
@@ -423,8 +435,8 @@ QString DocumentEditor::SavePath() const
 bool DocumentEditor::Save()
 {
     if (d->target == Impl::Target::Client) {
-        QString form = d->documentName();
-        if (d->path.isEmpty() || d->isTemporaryDocument()) {
+        QString form = d->targetName.isEmpty() ? d->documentName() : d->targetName;
+        if (d->targetName.isEmpty() && (d->path.isEmpty() || d->isTemporaryDocument())) {
             // a form unpacked from its container carries no name of its own
             form = InputBox(QStringLiteral("Enter File Name (Without Extension)"),
                             d->boxTitle.isEmpty() ? d->hostTitle : d->boxTitle, QString())

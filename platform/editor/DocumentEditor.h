@@ -83,9 +83,15 @@ public:
     // Throws platform::Error (and sets no target) when the category or the
     // name cannot be a file name.
     void SetTemplateSaveTarget(const QString& dataRoot, const QString& category, const QString& name);
-    // The form name is the current document's base name; throws platform::Error
-    // (and sets no target) when the client code cannot be a folder name.
-    void SetClientSaveTarget(const QString& dataPath, const QString& clientCode, const QString& category);
+    // The form is saved under formName, the form's own name, when it can be a
+    // file name and a List.txt field; else under the current document's base
+    // name (a document unpacked into the temporary document asks for one).
+    // Throws platform::Error (and sets no target) when the client code cannot
+    // be a folder name.
+    void SetClientSaveTarget(const QString& dataPath, const QString& clientCode, const QString& category,
+                             const QString& formName = QString());
+    // The name a client's form is saved under when formName above is given.
+    static QString ClientFormName(const QString& formName);
     // Throws platform::Error when the file cannot be read.
     void OpenDocument(const QString& path);
     // The same, the caption naming the document `shownName` (a copy's own name).

@@ -434,3 +434,42 @@ TEST_F(Filling, TheHelpDialogIsShownModallyBeforeTheContainerOpens)
     EXPECT_FALSE(editorOpenedFirst);
     EXPECT_EQ(shell::ObjEditor().DocumentPath(), forms::TempDocumentPath());
 }
+
+// A form filled from the forms window is saved under the form's own name,
+// from its modified copy as from its shipped template, and frmsave finds it by
+// the name its line carries.
+TEST_F(Filling, TheFilledFormIsSavedUnderTheFormsOwnNameFromEitherTemplate)
+{
+    InsertClient("listemp", FullClient());
+    AddFormRow(catId, "Deed of gift", "tpl");
+    QFile shipped(File("Reports/MY FILLS/tpl.qor"));
+    ASSERT_TRUE(shipped.open(QIODevice::WriteOnly));
+    shipped.write(Rtf({"Shipped #PAN#"}));
+    shipped.close();
+    for (const bool modified : {true, false}) {
+        SCOPED_TRACE(modified ? "modified copy" : "shipped template");
+        QDir(shell::DataPath + "/SaveForm").removeRecursively();
+        QDir(File("NewReport")).removeRecursively();
+        if (modified) {
+            QDir().mkpath(File("NewReport/MY FILLS"));
+            QFile copy(File("NewReport/MY FILLS/tpl.qor"));
+            ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+            copy.write(Rtf({"Copy #PAN#"}));
+        }
+        forms::frmform* w = OpenClientMode("C001");
+        ASSERT_TRUE(SelectCategory(w, "MY FILLS"));
+        ASSERT_TRUE(SelectForm(w, "DEED OF GIFT"));
+        w->Grid_DblClick();
+        ASSERT_TRUE(shell::ObjEditor().Save());
+        const QString folder = shell::DataPath + "/SaveForm/C001";
+        EXPECT_EQ(QDir(folder).entryList({"*.qor"}), QStringList{"Deed of gift.qor"});
+        QFile index(folder + "/List.txt");
+        ASSERT_TRUE(index.open(QIODevice::ReadOnly));
+        const QList<QByteArray> fields = index.readAll().split(',');
+        ASSERT_EQ(fields.size(), 3);
+        EXPECT_EQ(fields[0], "MY FILLS");
+        EXPECT_EQ(fields[1], "Deed of gift");
+        shell::ObjEditor().OpenDocument(folder + "/Deed of gift.qor");
+        EXPECT_TRUE(shell::ObjEditor().Document().toPlainText().startsWith(modified ? "Copy ABCDE1234F" : "Shipped ABCDE1234F"));
+    }
+}

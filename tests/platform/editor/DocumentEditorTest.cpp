@@ -215,6 +215,49 @@ TEST_F(Editor, UnpackedFormAsksForItsName)
     EXPECT_THROW(editor.Save(), Error);
 }
 
+// The form's own name, given with the client's target, names the saved form
+// and its line, whichever file the document came from; a name that cannot be a
+// file name or a List.txt field leaves the document's own name (or the question).
+TEST_F(Editor, ClientTargetSavesUnderTheFormsOwnName)
+{
+    const QString data = env.path(QStringLiteral("data"));
+    QDir().mkpath(env.windowsFolder() + QStringLiteral("/TEMP"));
+    const QString unpacked = env.write(QStringLiteral("windows/TEMP/tmp.qor"), kTemplate);
+    const QString copy = Template(QStringLiteral("data/NewReport/Income Tax/frm7.qor"));
+    const QString longName(260, u'x');
+    const struct {
+        QString document, formName, saved;  // saved: empty when the editor asks
+    } cases[] = {
+        {copy, QStringLiteral("Form of Gift Deed"), QStringLiteral("Form of Gift Deed")},
+        {unpacked, QStringLiteral("Form of Gift Deed"), QStringLiteral("Form of Gift Deed")},
+        {copy, QStringLiteral("  Padded name "), QStringLiteral("Padded name")},
+        {copy, QStringLiteral("Deed, with a comma"), QStringLiteral("frm7")},
+        {copy, QStringLiteral("Deed of 1/2 share"), QStringLiteral("frm7")},
+        {copy, longName, QStringLiteral("frm7")},
+        {copy, QString(), QStringLiteral("frm7")},
+        {unpacked, QStringLiteral("a/b"), QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.formName.toStdString());
+        QDir(data + QStringLiteral("/SaveForm")).removeRecursively();
+        dialogs.inputPrompts.clear();
+        dialogs.inputs = {QStringLiteral("Typed name")};
+        editor.OpenDocument(c.document);
+        editor.SetClientSaveTarget(data, QStringLiteral("C003"), QStringLiteral("Deeds"), c.formName);
+        const QString name = c.saved.isEmpty() ? QStringLiteral("Typed name") : c.saved;
+        EXPECT_EQ(editor.SavePath(), c.saved.isEmpty() ? QString() : data + "/SaveForm/C003/" + name + ".qor");
+        ASSERT_TRUE(editor.Save());
+        EXPECT_EQ(dialogs.inputPrompts.isEmpty(), !c.saved.isEmpty());
+        QStringList files = QDir(data + QStringLiteral("/SaveForm/C003")).entryList(QDir::Files);
+        files.sort();
+        QStringList expected{name + QStringLiteral(".qor"), QStringLiteral("List.txt")};
+        expected.sort();
+        EXPECT_EQ(files, expected);
+        EXPECT_EQ(env.read(QStringLiteral("data/SaveForm/C003/List.txt")),
+                  "Deeds," + name.toLatin1() + "," + Today().toLatin1() + "\r\n");
+    }
+}
+
 TEST_F(Editor, UnsafeNamesAreRefusedAndNothingIsWritten)
 {
     const QString data = env.path(QStringLiteral("data"));
