@@ -490,6 +490,8 @@ void frmCirculars::FillYearList()
 
 // ---- filters -----------------------------------------------------------
 
+void frmCirculars::ShowNotifications() { combo1_->setCurrentText(QStringLiteral("Notification")); }
+
 void frmCirculars::Combo1_Click()
 {
     if (!formLoaded_) return;

@@ -1,5 +1,6 @@
 #pragma once
 #include "circulars/CircularIndex.h"
+#include "shell/MainCommands.h"
 
 #include <QString>
 #include <QVariantList>
@@ -25,7 +26,7 @@ class SmartBar;
 
 // The circulars and notifications browser: a search pane (kind, year, date
 // range, heading text, word search) beside the list of FM_circ rows.
-class frmCirculars : public QWidget {
+class frmCirculars : public QWidget, public shell::CircularsWindowKind {
     Q_OBJECT
 public:
     explicit frmCirculars(QWidget* parent = nullptr);
@@ -67,6 +68,9 @@ public:
     bool Searching() const { return searches_ > 0; }
 
     QComboBox* Combo1() const { return combo1_; }
+
+    // The main window's Notifications command.
+    void ShowNotifications() override;
     QComboBox* CmbYear() const { return cmbYear_; }
     QLineEdit* txtContain() const { return txtContain_; }
     QLineEdit* txtSearch() const { return txtSearch_; }

@@ -3,6 +3,7 @@
 #include "controls/Placement.h"
 #include "controls/cmd.h"
 #include "forms/frmform.h"
+#include "forms/frmsave.h"
 #include "platform/SkipFailure.h"
 #include "platform/grid/FlexGrid.h"
 #include "platform/os/Paths.h"
@@ -336,8 +337,8 @@ void frmList::vsfEmpList_DblClick()
     });
     if (hasFolder) {
         SkipFailure([&] {
-            if (QWidget* saved = shell::OpenRegisteredWindow(QStringLiteral("frmsave")))
-                if (QWidget* frame = saved->findChild<QWidget*>(QStringLiteral("Frame3"))) frame->hide();
+            if (auto* saved = dynamic_cast<SavedFormsRequests*>(shell::OpenRegisteredWindow(QStringLiteral("frmsave"))))
+                saved->HideFileNameStrip();
         });
         return;
     }

@@ -6,6 +6,7 @@
 #include "forms/Catalogue.h"
 #include "forms/CurrentClient.h"
 #include "forms/Maintenance.h"
+#include "forms/frmsave.h"
 #include "platform/Error.h"
 #include "platform/SkipFailure.h"
 #include "platform/db/ServerAway.h"
@@ -161,6 +162,20 @@ frmform::frmform(QWidget* parent) : shell::ChildWindow(parent)
 
 frmform::~frmform() = default;
 
+// The buttons' own Enabled property, which their drawing and clicks follow.
+void frmform::OfferModification()
+{
+    mnumodf_->setEnabled(true);
+    cmdwd_->setEnabled(false);
+    cmdblank_->move(cmdwd_->x(), cmdblank_->y());
+}
+
+void frmform::OfferBlankFormsOnly()
+{
+    cmdwd_->hide();
+    cmdblank_->move(cmdwd_->x(), cmdblank_->y());
+}
+
 QString frmform::SelectedCategory() const
 {
     const int row = Category_->Row();
@@ -249,11 +264,9 @@ void frmform::Form_Unload()
         const QString code = client.TrimmedCode();
         if (!platform::IsSafeName(code)) return;
         if (!platform::FolderExists(platform::JoinPath({shell::DataPath, QStringLiteral("SaveForm"), code}))) return;
-        QWidget* saved = shell::OpenRegisteredWindow(QStringLiteral("frmsave"));
-        if (!saved) return;
-        auto* newForm = saved->findChild<controls::cmd*>(QStringLiteral("Command1"));
-        if (newForm && newForm->Caption() != u"&New Form") return;
-        if (QWidget* frame = saved->findChild<QWidget*>(QStringLiteral("Frame3"))) frame->hide();
+        auto* saved = dynamic_cast<SavedFormsRequests*>(shell::OpenRegisteredWindow(QStringLiteral("frmsave")));
+        if (!saved || !saved->OffersNewForm()) return;
+        saved->HideFileNameStrip();
     });
     SkipFailure([&] {
         if (!shell::edform) return;

@@ -1,5 +1,6 @@
 #pragma once
 #include "shell/ChildWindow.h"
+#include "shell/MainCommands.h"
 #include <QString>
 #include <QWidget>
 
@@ -34,7 +35,7 @@ private:
 
 // The forms window: categories on the left, the forms of the selected
 // category on the right; a double-click opens a form by the mode flags.
-class frmform : public shell::ChildWindow {
+class frmform : public shell::ChildWindow, public shell::FormsWindowModes {
     Q_OBJECT
 public:
     explicit frmform(QWidget* parent = nullptr);
@@ -55,6 +56,10 @@ public:
 
     // The name of the selected category (column 0 of the current row of Category).
     QString SelectedCategory() const;
+
+    // The main window's Edit Original Forms and Blank Forms commands.
+    void OfferModification() override;
+    void OfferBlankFormsOnly() override;
 
     // Event handlers.
     void Form_Load();

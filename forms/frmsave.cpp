@@ -287,6 +287,10 @@ void frmsave::Command3_Click()
     }
 }
 
+bool frmsave::OffersNewForm() const { return Command1_->Caption() == u"&New Form"; }
+
+void frmsave::HideFileNameStrip() { Frame3_->hide(); }
+
 void frmsave::Command1_Click()
 {
     shell::DirectMode = false;

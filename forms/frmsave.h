@@ -18,9 +18,20 @@ class FlexGrid;
 
 namespace forms {
 
+// What the forms window and the client list ask of the saved-forms window
+// they bring back, so that neither reaches into its controls.
+class SavedFormsRequests {
+public:
+    virtual ~SavedFormsRequests() = default;
+    // True while its third button offers a new form ("&New Form").
+    virtual bool OffersNewForm() const = 0;
+    // Hides the file-name strip of a save.
+    virtual void HideFileNameStrip() = 0;
+};
+
 // The saved filled forms of the client selected in the client list: listed
 // from the client's List.txt, reopened in the document editor, deleted.
-class frmsave : public shell::ChildWindow {
+class frmsave : public shell::ChildWindow, public SavedFormsRequests {
     Q_OBJECT
 public:
     explicit frmsave(QWidget* parent = nullptr);
@@ -33,6 +44,9 @@ public:
     // The client's folder, DataPath\SaveForm\<code>; empty when the client list
     // has no selected client or the code cannot be a folder name.
     static QString ClientFolder();
+
+    bool OffersNewForm() const override;
+    void HideFileNameStrip() override;
 
     // Event handlers.
     void Form_Load();

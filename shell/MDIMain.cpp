@@ -25,7 +25,6 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -152,14 +151,6 @@ const ToolbarButton kToolbar[] = {
 };
 
 QString ls(const char* s) { return s ? QString::fromUtf8(s) : QString(); }
-
-// The forms window's buttons are the system's own: their Enabled property is
-// their own setter, which a plain QWidget call would pass by.
-void setControlEnabled(QWidget* control, bool enabled)
-{
-    if (auto* button = qobject_cast<controls::cmd*>(control)) button->setEnabled(enabled);
-    else if (control) control->setEnabled(enabled);
-}
 
 }  // namespace
 
@@ -448,12 +439,7 @@ void MDIMain::showEditOriginalForms(const QString* caption)
     UnloadAllChildForms(mdiArea_);
     QWidget* w = OpenRegisteredWindow(QStringLiteral("frmform"));
     if (!w) return;
-    auto* modify = w->findChild<QWidget*>(QStringLiteral("mnumodf"));
-    auto* wd = w->findChild<QWidget*>(QStringLiteral("cmdwd"));
-    auto* blank = w->findChild<QWidget*>(QStringLiteral("cmdblank"));
-    setControlEnabled(modify, true);
-    setControlEnabled(wd, false);
-    if (wd && blank) blank->move(wd->x(), blank->y());
+    if (auto* modes = dynamic_cast<FormsWindowModes*>(w)) modes->OfferModification();
     if (caption) w->setWindowTitle(*caption);
 }
 
@@ -473,10 +459,7 @@ void MDIMain::showBlankForms(const QString* caption)
     ClientMode = false;
     UnloadAllChildForms(mdiArea_);
     if (QWidget* w = OpenRegisteredWindow(QStringLiteral("frmform"))) {
-        auto* wd = w->findChild<QWidget*>(QStringLiteral("cmdwd"));
-        auto* blank = w->findChild<QWidget*>(QStringLiteral("cmdblank"));
-        if (wd) wd->hide();
-        if (wd && blank) blank->move(wd->x(), blank->y());
+        if (auto* modes = dynamic_cast<FormsWindowModes*>(w)) modes->OfferBlankFormsOnly();
         if (caption) w->setWindowTitle(*caption);
     }
     // Set after the window shows, as the command always did.
@@ -487,7 +470,7 @@ void MDIMain::showCirculars(bool notifications)
 {
     QWidget* w = OpenRegisteredWindow(QStringLiteral("frmCirculars"));
     if (!w || !notifications) return;
-    if (auto* kind = w->findChild<QComboBox*>(QStringLiteral("Combo1"))) kind->setCurrentText(QStringLiteral("Notification"));
+    if (auto* kind = dynamic_cast<CircularsWindowKind*>(w)) kind->ShowNotifications();
 }
 
 void MDIMain::openRateDocument(const QString& fileName)

@@ -18,6 +18,23 @@ bool HasWindowOpener(const QString& name);
 QWidget* OpenRegisteredWindow(const QString& name);
 void ClearWindowOpeners();
 
+// What the main window's commands ask of the window they opened, beyond
+// showing it. The windows implement these; the commands never reach into
+// another window's controls.
+class FormsWindowModes {
+public:
+    virtual ~FormsWindowModes() = default;
+    // Modify Form enabled, Open Form with Details disabled, Open Blank Form in its place.
+    virtual void OfferModification() = 0;
+    // Open Form with Details hidden, Open Blank Form in its place.
+    virtual void OfferBlankFormsOnly() = 0;
+};
+class CircularsWindowKind {
+public:
+    virtual ~CircularsWindowKind() = default;
+    virtual void ShowNotifications() = 0;
+};
+
 // What the main window asks of the shared document editor, the suite utility
 // and the help texts. The real calls go to ObjEditor() and ObjUtility();
 // tests install a recording double.

@@ -2,6 +2,7 @@
 
 #include "controls/b8SideTab.h"
 #include "controls/cmd.h"
+#include "forms/frmsave.h"
 #include "platform/grid/FlexGrid.h"
 #include "platform/os/Paths.h"
 #include "platform/ui/Colors.h"
@@ -67,6 +68,24 @@ TEST_F(FormsTest, ModifyModeEnablesModifyFormAndKeepsTheCommandsCaption)
     EXPECT_TRUE(w->mnumodf()->Enabled());
     EXPECT_EQ(w->windowTitle(), "Edit Original Forms");
     EXPECT_TRUE(shell::edform);
+}
+
+TEST_F(FormsTest, TheCommandsSetTheOpenButtonsOfTheirMode)
+{
+    struct Case {
+        const char* command;
+        bool modifyEnabled, withDetailsEnabled;
+    };
+    for (const Case& c : {Case{"mnuedit", true, false}, Case{"mnublank", false, true}}) {
+        SCOPED_TRACE(c.command);
+        RunCommand(QString::fromLatin1(c.command));
+        forms::frmform* w = Window();
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->mnumodf()->Enabled(), c.modifyEnabled);
+        EXPECT_EQ(w->cmdwd()->Enabled(), c.withDetailsEnabled);
+        // Open Blank Form takes the place of Open Form with Details.
+        EXPECT_EQ(w->cmdblank()->x(), w->cmdwd()->x());
+    }
 }
 
 TEST_F(FormsTest, NewCategoryIsEnabledOnlyForTheServerNamedLOCALHOST)
@@ -196,6 +215,16 @@ struct SavedWindowStandIn {
     int opened = 0;
     QPointer<QWidget> frame3;
 };
+
+// The saved-forms window's requests, answered by its named controls.
+class StandInSavedForms : public QWidget, public forms::SavedFormsRequests {
+public:
+    bool OffersNewForm() const override
+    {
+        return findChild<controls::cmd*>("Command1")->Caption() == u"&New Form";
+    }
+    void HideFileNameStrip() override { findChild<QWidget*>("Frame3")->hide(); }
+};
 }  // namespace
 
 TEST_F(FormsTest, ClosingInClientModeBringsBackTheSavedFormsOfAClientWhoHasThem)
@@ -203,7 +232,7 @@ TEST_F(FormsTest, ClosingInClientModeBringsBackTheSavedFormsOfAClientWhoHasThem)
     SavedWindowStandIn saved;
     shell::RegisterWindowOpener("frmsave", [&saved]() -> QWidget* {
         ++saved.opened;
-        auto* w = new QWidget;
+        auto* w = new StandInSavedForms;
         w->setObjectName("frmsave");
         auto* b = new controls::cmd(w);
         b->setObjectName("Command1");

@@ -66,10 +66,35 @@ struct Opening {
     QPointer<QWidget> window;
 };
 
-// A stand-in for the later windows: the controls the commands touch, by name.
+// Stand-ins for the later windows: the controls the commands' requests touch.
+class StandInFormsWindow : public QWidget, public shell::FormsWindowModes {
+public:
+    void OfferModification() override
+    {
+        button("mnumodf")->setEnabled(true);
+        button("cmdwd")->setEnabled(false);
+        button("cmdblank")->move(button("cmdwd")->x(), button("cmdblank")->y());
+    }
+    void OfferBlankFormsOnly() override
+    {
+        button("cmdwd")->hide();
+        button("cmdblank")->move(button("cmdwd")->x(), button("cmdblank")->y());
+    }
+
+private:
+    controls::cmd* button(const char* name) { return findChild<controls::cmd*>(QString::fromLatin1(name)); }
+};
+
+class StandInCircularsWindow : public QWidget, public shell::CircularsWindowKind {
+public:
+    void ShowNotifications() override { findChild<QComboBox*>(QStringLiteral("Combo1"))->setCurrentText(QStringLiteral("Notification")); }
+};
+
 inline QWidget* MakeStandInWindow(const QString& name)
 {
-    auto* w = new QWidget;
+    QWidget* w = name == u"frmform"        ? new StandInFormsWindow
+                 : name == u"frmCirculars" ? new StandInCircularsWindow
+                                           : new QWidget;
     w->setObjectName(name);
     w->setWindowTitle(name + QStringLiteral(" own caption"));
     w->resize(500, 300);
