@@ -7,7 +7,7 @@
 //   bench_grids [--rows N] [--only fill]
 //
 // --only fill builds the grid and stops: the process to hold against a bare
-// start for the grid's memory (farm-bench --vs 'bench_grids --rows 0 --only fill').
+// start for the grid's memory (against 'bench_grids --rows 0 --only fill').
 
 #include "grids/GridExports.h"
 #include "grids/GridHtml.h"

@@ -1,5 +1,5 @@
 // Restore points against the server's own tools, one step per process so that
-// farm-bench times each from outside:
+// each is timed from outside as a whole:
 //
 //   bench_restore setup   PORT DB MB       a data database of about MB megabytes
 //   bench_restore take    PORT DB WINDIR   a restore point of DB into WINDIR (as the start-up takes one)

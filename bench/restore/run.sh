@@ -13,13 +13,13 @@ SQL="--no-defaults -h127.0.0.1 -P$PORT -uroot"
 mkdir -p "$TMP/windows"
 
 "$B" setup "$PORT" benchdata "$MB"
-echo "== taking a restore point, against mariadb-dump"
-farm-bench -n 5 --timeout 600 --vs "sh -c 'exec mariadb-dump $SQL benchdata > $TMP/dump.sql'" -- \
-  "$B" take "$PORT" benchdata "$TMP/windows"
+PAIRS="$(dirname "$0")/../common/pairs.py"
+echo "== taking a restore point (A), against mariadb-dump (B)"
+"$PAIRS" 5 "'$B' take $PORT benchdata '$TMP/windows'" "mariadb-dump $SQL benchdata > '$TMP/dump.sql'"
 ls -l "$TMP/windows" "$TMP/dump.sql"
-echo "== restoring it, against loading the dump with the mariadb client"
-farm-bench -n 5 --timeout 600 --vs "sh -c 'mariadb $SQL -e \"DROP DATABASE IF EXISTS loaded; CREATE DATABASE loaded\" && exec mariadb $SQL loaded < $TMP/dump.sql'" -- \
-  "$B" restore "$PORT" "$TMP/windows" restored
+echo "== restoring it (A), against loading the dump with the mariadb client (B)"
+"$PAIRS" 5 "'$B' restore $PORT '$TMP/windows' restored" \
+  "mariadb $SQL -e 'DROP DATABASE IF EXISTS loaded; CREATE DATABASE loaded' && mariadb $SQL loaded < '$TMP/dump.sql'"
 echo "== the restored database against the original"
 "$B" same "$PORT" benchdata restored
 "$B" same "$PORT" benchdata loaded
