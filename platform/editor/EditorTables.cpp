@@ -26,6 +26,16 @@ constexpr int kBorders = QTextFormat::UserProperty + 0x5303;    // table: attrib
 
 Qt::Alignment qtAlignment(int a) { return a == 1 ? Qt::AlignRight : a == 2 ? Qt::AlignHCenter : Qt::AlignLeft; }
 
+// One field of the document's page set-up changed; a changed size also sets the orientation.
+void setPageField(QTextDocument& doc, int richtext::PageSetup::*field, int twips)
+{
+    auto p = richtext::GetPageSetup(doc);
+    p.*field = twips;
+    if (field == &richtext::PageSetup::paperWidth || field == &richtext::PageSetup::paperHeight)
+        p.landscape = p.paperWidth > p.paperHeight;
+    richtext::SetPageSetup(doc, p);
+}
+
 }  // namespace
 
 EditorTables::EditorTables(DocumentEditor& editor) : editor_(editor) {}
@@ -33,35 +43,13 @@ EditorTables::EditorTables(DocumentEditor& editor) : editor_(editor) {}
 QTextDocument& EditorTables::doc() const { return editor_.Document(); }
 
 int EditorTables::PageWidth() const { return richtext::GetPageSetup(doc()).paperWidth; }
-void EditorTables::SetPageWidth(int twips)
-{
-    auto p = richtext::GetPageSetup(doc());
-    p.paperWidth = twips;
-    p.landscape = p.paperWidth > p.paperHeight;
-    richtext::SetPageSetup(doc(), p);
-}
+void EditorTables::SetPageWidth(int twips) { setPageField(doc(), &richtext::PageSetup::paperWidth, twips); }
 int EditorTables::PageHeight() const { return richtext::GetPageSetup(doc()).paperHeight; }
-void EditorTables::SetPageHeight(int twips)
-{
-    auto p = richtext::GetPageSetup(doc());
-    p.paperHeight = twips;
-    p.landscape = p.paperWidth > p.paperHeight;
-    richtext::SetPageSetup(doc(), p);
-}
+void EditorTables::SetPageHeight(int twips) { setPageField(doc(), &richtext::PageSetup::paperHeight, twips); }
 int EditorTables::PageMarginL() const { return richtext::GetPageSetup(doc()).marginLeft; }
-void EditorTables::SetPageMarginL(int twips)
-{
-    auto p = richtext::GetPageSetup(doc());
-    p.marginLeft = twips;
-    richtext::SetPageSetup(doc(), p);
-}
+void EditorTables::SetPageMarginL(int twips) { setPageField(doc(), &richtext::PageSetup::marginLeft, twips); }
 int EditorTables::PageMarginR() const { return richtext::GetPageSetup(doc()).marginRight; }
-void EditorTables::SetPageMarginR(int twips)
-{
-    auto p = richtext::GetPageSetup(doc());
-    p.marginRight = twips;
-    richtext::SetPageSetup(doc(), p);
-}
+void EditorTables::SetPageMarginR(int twips) { setPageField(doc(), &richtext::PageSetup::marginRight, twips); }
 
 int EditorTables::HeaderFooter() const { return doc().property(kHeaderFooter).toInt(); }
 void EditorTables::SetHeaderFooter(int flags) { doc().setProperty(kHeaderFooter, flags & (1 | 4)); }
