@@ -5,6 +5,7 @@
 
 #include "platform/editor/DocumentEditor.h"
 #include "platform/editor/EditorTables.h"
+#include "platform/richtext/Rtf.h"
 
 #include <QPrinter>
 #include <QProcess>
@@ -214,6 +215,29 @@ TEST_F(Printing, HeaderAndFooterOnEveryPageInsideTheMargins)
     int clauses = 0;
     for (const Word& w : pdf.words) clauses += w.text == u"Clause";
     EXPECT_EQ(clauses, 120);
+}
+
+TEST_F(Printing, PageSizeSetsTheOrientationAndMarginsLeaveIt)
+{
+    int value = 0;
+    editor.NewDocument(QStringLiteral("2"), value);
+    platform::EditorTables t(editor);
+    t.SetPageWidth(20000);
+    t.SetPageHeight(16837);
+    EXPECT_TRUE(platform::richtext::GetPageSetup(editor.Document()).landscape) << "wider than high";
+    t.SetPageMarginL(500);
+    t.SetPageMarginR(700);
+    auto page = platform::richtext::GetPageSetup(editor.Document());
+    EXPECT_TRUE(page.landscape) << "margins leave the orientation";
+    EXPECT_EQ(page.paperWidth, 20000);
+    EXPECT_EQ(page.marginLeft, 500);
+    EXPECT_EQ(page.marginRight, 700);
+    EXPECT_EQ(t.PageMarginR(), 700);
+    t.SetPageWidth(10000);
+    page = platform::richtext::GetPageSetup(editor.Document());
+    EXPECT_FALSE(page.landscape) << "higher than wide";
+    EXPECT_EQ(page.paperHeight, 16837);
+    EXPECT_EQ(page.marginLeft, 500);
 }
 
 TEST_F(Printing, HeaderAndFooterKeptThroughSaveAndOpen)
