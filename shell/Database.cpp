@@ -1,5 +1,6 @@
 #include "shell/Database.h"
 
+#include "platform/db/TableBackup.h"
 #include "platform/os/Launcher.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Globals.h"
@@ -95,6 +96,31 @@ void AddColumnIfMissing(const QString& table, const QString& column, const QStri
                                    fillValue + u'\'';
     try {
         c.execute(fill);
+    } catch (const DbError& e) {
+        showFailure(e);
+    }
+}
+
+void AddRowKeyIfMissing(const QString& table)
+{
+    Connection& c = ObjConnection();
+    const QString key = QString::fromLatin1(kRowKeyColumn);
+    try {
+        // SHOW COLUMNS lists invisible columns too, and names the table as the
+        // other statements do.
+        auto rs = c.execute(QStringLiteral("show columns from ") + platform::db::QuoteIdentifier(table));
+        for (; !rs.eof(); rs.moveNext())
+            if (rs.field(QStringLiteral("Key")).text() == QStringLiteral("PRI") ||
+                rs.field(QStringLiteral("Field")).text().compare(key, Qt::CaseInsensitive) == 0)
+                return;
+        // A view of that name (another program's) has no key to get.
+        QString pattern = table;
+        pattern.replace(u'\\', QStringLiteral("\\\\\\\\")).replace(u'_', QStringLiteral("\\_"))
+            .replace(u'%', QStringLiteral("\\%")).replace(u'\'', QStringLiteral("''"));
+        auto kind = c.execute(QStringLiteral("show full tables like '") + pattern + u'\'');
+        if (kind.eof() || kind.field(1).text() != QStringLiteral("BASE TABLE")) return;
+        c.execute(QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" ADD COLUMN ") + key +
+                  QStringLiteral(" bigint unsigned NOT NULL AUTO_INCREMENT INVISIBLE PRIMARY KEY"));
     } catch (const DbError& e) {
         showFailure(e);
     }

@@ -13,4 +13,15 @@ void FlushDatabase();
 void AddColumnIfMissing(const QString& table, const QString& column, const QString& definition,
                         const QString& fillValue, const QString& kind, platform::db::Connection* connection = nullptr);
 
+// The column of the row key that AddRowKeyIfMissing gives a table without a
+// primary key: no statement of the suite names it.
+inline constexpr const char* kRowKeyColumn = "yav_row_key";
+
+// Gives a table that has no primary key an invisible auto-increment one, so a
+// replica or cluster node finds each changed row by its key instead of reading
+// the whole table. `select *` and inserts without a column list do not see it.
+// One ALTER, only when the table has no primary key; a failure is shown as the
+// column upgrade shows its failures, and the check goes on.
+void AddRowKeyIfMissing(const QString& table);
+
 }  // namespace shell

@@ -17,9 +17,12 @@ void CheckFormsDatabase()
                        QStringLiteral("0"), QStringLiteral("N"));
     forms::CreateFormsTable();
     forms::UpgradeFormsTable();
+    shell::AddRowKeyIfMissing(QStringLiteral("FM_Forms"));
     shell::ObjConnection().execute(circulars::kCreateCircularTable);
     shell::AddColumnIfMissing(QStringLiteral("FM_circ"), QStringLiteral("DocType"), QStringLiteral("varchar(1) NOT NULL"),
                        QStringLiteral("C"), QStringLiteral("C"));
+    // Before the index reload, whose delete a replica then applies by key.
+    shell::AddRowKeyIfMissing(QStringLiteral("FM_circ"));
     forms::MarkShippedCategories();
     forms::RestoreShippedCategories();
     forms::RenameNewItrCategory();

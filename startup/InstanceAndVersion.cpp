@@ -75,6 +75,7 @@ bool CheckDatabaseVersion()
     if (!shell::TableExists(QStringLiteral("DBVersion")))
         c.execute(QStringLiteral("Create Table If Not Exists DBVersion (Prj_Name varchar(50) not null, Major Integer not "
                                  "null, Minor Integer not null, Revision Integer not null);"));
+    shell::AddRowKeyIfMissing(QStringLiteral("DBVersion"));
     auto rs = c.execute(QStringLiteral("select * from dbversion where Prj_Name=?"), {kProject});
     if (rs.eof()) {
         c.execute(QStringLiteral("insert into dbversion (Prj_name,Major,Minor,revision) values(?,?,?,?)"),

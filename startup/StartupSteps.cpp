@@ -5,6 +5,7 @@
 #include "platform/os/Locations.h"
 #include "platform/os/Paths.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/Database.h"
 #include "shell/Globals.h"
 
 #include <QCollator>
@@ -70,6 +71,7 @@ void EnsureReminderPadTable()
 {
     shell::ObjConnection().execute(QStringLiteral("Create Table if not exists TblYavPAD(cCodeNo varchar(10)not null,vNote "
                                            "longtext not null,cPrjName varchar(50) not null)"));
+    shell::AddRowKeyIfMissing(QStringLiteral("TblYavPAD"));
 }
 
 }  // namespace startup

@@ -195,6 +195,32 @@ TEST_F(Pad, TwoProgramsKeepSeparateNotesForOneClient)
     EXPECT_EQ(Open(code)->rtfText()->Text(), QStringLiteral("second program"));
 }
 
+TEST_F(Pad, AnotherProgramOfTheSuiteSeesTheKeyedTableAsBefore)
+{
+    ASSERT_EQ(Scalar("select column_key from information_schema.columns where table_schema = database() and "
+                     "table_name = 'tblyavpad' and column_name = 'yav_row_key'"),
+              "PRI");
+    // The other program writes and reads with select * and inserts without a
+    // column list, and finds its row again by all of its columns.
+    auto& db = shell::ObjConnection();
+    db.execute("insert into TblYavPAD values(?,?,?)", {QStringLiteral("A1"), QString::fromLatin1(Note("theirs")),
+                                                      QStringLiteral("YavTax")});
+    reminders::FrmYavPAD* pad = Open(QStringLiteral("A1"));
+    EXPECT_TRUE(pad->rtfText()->Text().isEmpty());
+    Type(pad, QStringLiteral("ours"));
+    pad->tbToolBar_ButtonClick(QStringLiteral("Save"));
+    Close(pad);
+    auto theirs = db.execute("select * from TblYavPAD where cPrjName='YavTax'");
+    ASSERT_EQ(theirs.fieldNames(), (QStringList{"cCodeNo", "vNote", "cPrjName"}));
+    EXPECT_EQ(theirs.field(1).text(), QString::fromLatin1(Note("theirs")));
+    db.execute("update TblYavPAD set vNote=? where cCodeNo=? and vNote=? and cPrjName=?",
+               {QString::fromLatin1(Note("theirs, changed")), QStringLiteral("A1"), theirs.field(1).text(),
+                QStringLiteral("YavTax")});
+    EXPECT_EQ(Open(QStringLiteral("A1"))->rtfText()->Text(), QStringLiteral("ours"));
+    EXPECT_EQ(Scalar("select group_concat(cPrjName order by yav_row_key) from TblYavPAD"), "YavTax,YavForm");
+    EXPECT_TRUE(Scalar("select vNote from TblYavPAD where cPrjName='YavTax'").contains("theirs, changed"));
+}
+
 TEST_F(Pad, TwoRowsOfOneClientReadAndUpdateTheFirst)
 {
     AddNote(QStringLiteral("A1"), QStringLiteral("YavForm"), QString::fromLatin1(Note("one")));

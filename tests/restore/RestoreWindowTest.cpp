@@ -358,6 +358,78 @@ TEST_F(RestoreWindowTest, ATableTheServerRefusesShowsItsAnswerAndTheOthersGoOn)
 }
 
 namespace {
+// The four tables of the program that have no key of their own, as their
+// statements make them, each with rows.
+const char* const kKeylessTables[][3] = {
+    {"dbversion", "Create Table If Not Exists DBVersion (Prj_Name varchar(50) not null, Major Integer not null, "
+                  "Minor Integer not null, Revision Integer not null);", "Prj_Name, Major, Minor, Revision"},
+    {"fm_forms", "Create Table if not exists FM_Forms (frmname text, frmid int(5), frmpath varchar(255), cat_id int(3), "
+                 "IsMasterRec Tinyint(1))", "frmname, frmid, frmpath, cat_id, IsMasterRec"},
+    {"fm_circ", "Create Table if not exists FM_circ(id double ,Cirname varchar (200) NOT NULL,FrmPath varchar (255) "
+                "NOT NULL,CirDate varchar (255) NOT NULL,DocType varchar(1) NOT NULL)", "id, Cirname, FrmPath, CirDate, DocType"},
+    {"tblyavpad", "Create Table if not exists TblYavPAD(cCodeNo varchar(10)not null,vNote longtext not null,cPrjName "
+                  "varchar(50) not null)", "cCodeNo, vNote, cPrjName"},
+};
+}  // namespace
+
+TEST_F(RestoreWindowTest, PointsTakenBeforeAndAfterTheRowKeysRestoreTheSameRows)
+{
+    auto& c = shell::ObjConnection();
+    for (const auto& t : kKeylessTables) c.execute(t[1]);
+    c.execute("insert into dbversion values('Yav Form','12','5','3'),('Yav Tax','4','1','0')");
+    c.execute("insert into FM_Forms values('AFFIDAVIT','1','frm1','1','1'),('MY FORM','1363','Mine.qor','30',NULL)");
+    c.execute("insert into FM_circ values('9252','Order u/s 119(2)(a)','C-8796','24/03/2017','C'),"
+              "('9150','Notification No. 86/2015 ','N-9113','29/10/2015','N')");
+    c.execute("insert into TblYavPAD values('A1','{\\rtf1 one}','YavForm'),('A1','{\\rtf1 two}','YavTax')");
+    // The point before the keys, then the start-up's checks give the tables
+    // their keys, then the point after.
+    const QDateTime before(QDate(2001 + QRandomGenerator::global()->bounded(13), 1 + QRandomGenerator::global()->bounded(12),
+                                 1 + QRandomGenerator::global()->bounded(28)),
+                           QTime(QRandomGenerator::global()->bounded(24), QRandomGenerator::global()->bounded(60), 7));
+    restore::CreateRestorePoint(true);
+    ASSERT_EQ(archives().size(), 1);
+    ASSERT_TRUE(QFile::rename(windows() + "/" + archives()[0], windows() + "/" + archiveName(before)));
+    for (const auto& t : kKeylessTables) shell::AddRowKeyIfMissing(t[0]);
+    restore::CreateRestorePoint(true);
+    ASSERT_EQ(archives().size(), 2);
+    ASSERT_TRUE(QFile::rename(windows() + "/" + archives()[1], windows() + "/" + archiveName(before.addYears(14))));
+    EXPECT_TRUE(dialogs.boxes.empty());
+
+    // The rows and columns of select *, the NULLs shown.
+    auto rowsOf = [&](const QString& db, const char* const* t) {
+        const QStringList cols = QString::fromLatin1(t[2]).split(", ");
+        EXPECT_EQ(c.execute(QString("SELECT * FROM `%1`.`%2` LIMIT 0").arg(db, t[0])).fieldNames(), cols) << t[0];
+        QStringList values;
+        for (const QString& col : cols) values << "ifnull(" + col + ", 'NULL')";
+        return Scalar(QString("SELECT GROUP_CONCAT(r ORDER BY r SEPARATOR '/') FROM (SELECT concat_ws('|', %3) AS r "
+                              "FROM `%1`.`%2`) s").arg(db, t[0], values.join(", ")));
+    };
+    auto keyColumns = [&](const QString& db) {
+        return Scalar(QString("SELECT COUNT(*) FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = '%1' AND "
+                              "COLUMN_NAME = 'yav_row_key' AND COLUMN_KEY = 'PRI' AND EXTRA LIKE '%INVISIBLE%'").arg(db));
+    };
+    for (int row : {0, 1}) {
+        QPointer<restore::FrmDataRestore> w = openWindow();
+        toTheList(w);
+        const QString name = recover(w, row);
+        EXPECT_EQ(lines(w->List1()).value(6), "'4' Tables Recovered") << row;
+        delete w.data();
+        // The older point restores as it always did, without keys; the newer
+        // one with each row's own key.
+        EXPECT_EQ(keyColumns(name), row == 0 ? "0" : "4");
+        for (const auto& t : kKeylessTables) {
+            EXPECT_EQ(rowsOf(name, t), rowsOf(database, t)) << t[0] << " " << row;
+            if (row == 1) {
+                EXPECT_EQ(checksum(name, t[0]), checksum(database, t[0])) << t[0];
+            }
+        }
+    }
+    EXPECT_EQ(Scalar(QString("SELECT GROUP_CONCAT(yav_row_key, ':', cPrjName ORDER BY yav_row_key) FROM `%1`.TblYavPAD")
+                         .arg(restoredDatabases.last())),
+              "1:YavForm,2:YavTax");
+}
+
+namespace {
 int pixelsNear(const QImage& img, const QRect& r, QColor c)
 {
     int n = 0;

@@ -148,3 +148,64 @@ TEST_F(SharedConnection, AddColumnOnAMissingTableShowsEachFailureAndGoesOn)
         }
     }
 }
+
+
+namespace {
+// ALTER statements the shared connection has run in its session.
+long long altersRun()
+{
+    return shell::ObjConnection().execute("show session status like 'Com_alter_table'").field(1).toLongLong();
+}
+}  // namespace
+
+TEST_F(SharedConnection, ATableWithoutAPrimaryKeyGetsAnInvisibleOneOnce)
+{
+    auto& c = shell::ObjConnection();
+    c.execute("create table TblYavPAD (cCodeNo varchar(10) not null, vNote longtext not null, cPrjName varchar(50) not null)");
+    c.execute("insert into TblYavPAD values ('A1', 'one', 'YavForm'), ('A1', 'two', 'YavTax'), ('B2', 'three', 'YavForm')");
+    FakeDialogs dialogs;
+    const long long before = altersRun();
+    shell::AddRowKeyIfMissing("TblYavPAD");
+    EXPECT_EQ(altersRun(), before + 1);
+    EXPECT_EQ(Scalar("select concat_ws(' ', column_key, extra) from information_schema.columns where table_schema = "
+                     "database() and table_name = 'tblyavpad' and column_name = 'yav_row_key'"),
+              "PRI auto_increment, INVISIBLE");
+    // The rows keep their order and values; each has a key of its own.
+    EXPECT_EQ(Scalar("select group_concat(concat(yav_row_key, ':', vNote) order by yav_row_key) from TblYavPAD"),
+              "1:one,2:two,3:three");
+    EXPECT_EQ(c.execute("select * from TblYavPAD").fieldNames(), (QStringList{"cCodeNo", "vNote", "cPrjName"}));
+
+    // A second start finds the key and runs no ALTER.
+    shell::AddRowKeyIfMissing("TblYavPAD");
+    shell::AddRowKeyIfMissing("tblyavpad");
+    EXPECT_EQ(altersRun(), before + 1);
+    EXPECT_TRUE(dialogs.boxes.empty()) << dialogs.boxes[0].prompt.toStdString();
+}
+
+TEST_F(SharedConnection, TablesWithAKeyOfTheirOwnAndViewsAreLeftAlone)
+{
+    auto& c = shell::ObjConnection();
+    c.execute("create table FM_Category (cat_id int(3) primary key, catname char(50))");
+    c.execute("create table keyed (code varchar(10) not null, unique key (code))");
+    // A view whose name holds the LIKE wildcard beside a table that the pattern would match.
+    c.execute("create table FMxcirc (id int)");
+    c.execute("create view FM_circ as select id from FMxcirc");
+    FakeDialogs dialogs;
+    const long long before = altersRun();
+    for (const char* table : {"FM_Category", "keyed", "FM_circ"}) shell::AddRowKeyIfMissing(table);
+    EXPECT_EQ(altersRun(), before);
+    EXPECT_TRUE(dialogs.boxes.empty()) << dialogs.boxes[0].prompt.toStdString();
+    EXPECT_EQ(Scalar("select count(*) from information_schema.columns where table_schema = database() and "
+                     "column_name = 'yav_row_key'"),
+              "0");
+}
+
+TEST_F(SharedConnection, AMissingTableShowsItsFailureAsTheColumnUpgradeDoes)
+{
+    FakeDialogs dialogs;
+    shell::AddRowKeyIfMissing("no_table");
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0].style, platform::vbOKOnly);
+    EXPECT_TRUE(dialogs.boxes[0].prompt.contains("no_table")) << dialogs.boxes[0].prompt.toStdString();
+    EXPECT_TRUE(dialogs.boxes[0].prompt.contains("\r\n-2147467259Microsoft OLE DB Provider for ODBC Drivers"));
+}

@@ -4,6 +4,7 @@
 #include "startup/FormsDatabaseCheck.h"
 #include "startup/InstanceAndVersion.h"
 #include "startup/StartSequence.h"
+#include "startup/StartupSteps.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeLauncher.h"
 #include "support/TestEnv.h"
@@ -305,4 +306,85 @@ TEST_F(StartUpOnServer, ALaterStartChangesNoCatalogueRow)
     EXPECT_EQ(Scalar(cats), cats1);
     EXPECT_TRUE(dialogs.boxes.empty());
     EXPECT_EQ(QString::fromLatin1(env->read("app/YavForm.ini")), "[Product]\r\nYavForm\r\n[Version]\r\n12.5.3\r\n");
+}
+
+namespace {
+long long altersRun()
+{
+    return shell::ObjConnection().execute("show session status like 'Com_alter_table'").field(1).toLongLong();
+}
+}  // namespace
+
+TEST_F(StartUpOnServer, TheFourTablesWithoutAKeyGetAnInvisibleOneOnceAndSelectStarDoesNotSeeIt)
+{
+    // A database of an earlier version: the four tables as their own statements
+    // make them, with rows, and a notification index of two lines.
+    Admin(QString("create table `%1`.DBVersion (Prj_Name varchar(50) not null, Major Integer not null, Minor Integer "
+                  "not null, Revision Integer not null)").arg(database));
+    Admin(QString("insert into `%1`.dbversion values ('Yav Tax', 4, 1, 0), ('Yav Form', 12, 5, 3)").arg(database));
+    Admin(QString("create table `%1`.TblYavPAD (cCodeNo varchar(10) not null, vNote longtext not null, cPrjName "
+                  "varchar(50) not null)").arg(database));
+    Admin(QString("insert into `%1`.TblYavPAD values ('A1', 'form note', 'YavForm'), ('A1', 'tax note', 'YavTax')")
+              .arg(database));
+    Admin(QString("create table `%1`.FM_circ (id double, Cirname varchar(200) NOT NULL, FrmPath varchar(255) NOT NULL, "
+                  "CirDate varchar(255) NOT NULL, DocType varchar(1) NOT NULL)").arg(database));
+    Admin(QString("insert into `%1`.FM_circ values (7, 'Old circular', 'C-7', '01/04/2001', 'C')").arg(database));
+    env->write("data/Reports/Notification/IndexNotif.txt",
+               "1|First notification|N-1|02/01/2001|N\n2|Second notification|N-2|03/01/2001|N\n");
+    lanFile();
+    FakeDialogs dialogs;
+    ASSERT_TRUE(startup::StartUp(""));
+    EXPECT_TRUE(dialogs.boxes.empty()) << dialogs.boxes[0].prompt.toStdString();
+
+    const char* const tables[] = {"dbversion", "tblyavpad", "fm_forms", "fm_circ"};
+    const QString keyOf = "select concat_ws(' ', column_type, column_key, extra) from information_schema.columns where "
+                          "table_schema = database() and table_name = '%1' and column_name = 'yav_row_key'";
+    for (const char* t : tables)
+        EXPECT_EQ(Scalar(keyOf.arg(t)), "bigint(20) unsigned PRI auto_increment, INVISIBLE") << t;
+    // The category table has its own key.
+    EXPECT_EQ(Scalar(keyOf.arg("fm_category")), "");
+    // The rows that were there keep their values, each with a key of its own.
+    EXPECT_EQ(Scalar("select group_concat(concat_ws(':', Prj_Name, Major, Minor, Revision) order by yav_row_key) from "
+                     "dbversion"),
+              "Yav Tax:4:1:0,Yav Form:12:5:3");
+    EXPECT_EQ(Scalar("select group_concat(concat(yav_row_key, ':', vNote) order by yav_row_key) from TblYavPAD"),
+              "1:form note,2:tax note");
+    for (const char* t : tables)
+        EXPECT_EQ(Scalar(QString("select count(*) - count(distinct yav_row_key) from %1").arg(t)), "0") << t;
+    // The index was loaded into the keyed table by the bulk load without a column list.
+    EXPECT_EQ(Scalar("select concat_ws('|', id, Cirname, FrmPath, CirDate, DocType) from FM_circ where FrmPath = 'N-2'"),
+              "2|Second notification|N-2|03/01/2001|N");
+    EXPECT_EQ(Scalar("select count(*) from FM_circ where DocType = 'N'"), "188");
+
+    // select * and inserts without a column list, as this program and the suite's others send them.
+    struct Case {
+        const char* insert;
+        QStringList fields;
+    } cases[] = {
+        {"insert into dbversion values('Yav Audit','1','2','3')", {"Prj_Name", "Major", "Minor", "Revision"}},
+        {"insert into TblYavPAD values('B2','another note','YavAudit')", {"cCodeNo", "vNote", "cPrjName"}},
+        {"insert into FM_Forms values('MY OWN FORM','1400','MyOwn.qor','30','0')",
+         {"frmname", "frmid", "frmpath", "cat_id", "IsMasterRec"}},
+        {"insert into FM_circ values('9999','A heading','C-9999','01/01/2020','C')",
+         {"id", "Cirname", "FrmPath", "CirDate", "DocType"}},
+    };
+    auto& c = shell::ObjConnection();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        c.execute(cases[i].insert);
+        auto rs = c.execute(QString("select * from %1 limit 1").arg(tables[i]));
+        EXPECT_EQ(rs.fieldNames(), cases[i].fields) << tables[i];
+        EXPECT_EQ(Scalar(QString("select count(*) from %1 where yav_row_key = last_insert_id()").arg(tables[i])), "1")
+            << tables[i];
+    }
+
+    // A second start finds the keys and alters no table.
+    const long long alters = altersRun();
+    startup::CheckDatabaseVersion();
+    startup::EnsureReminderPadTable();
+    startup::CheckFormsDatabase();
+    EXPECT_EQ(altersRun(), alters);
+    EXPECT_TRUE(dialogs.boxes.empty()) << dialogs.boxes[0].prompt.toStdString();
+    for (const char* t : tables) EXPECT_EQ(Scalar(keyOf.arg(t)), "bigint(20) unsigned PRI auto_increment, INVISIBLE") << t;
+    EXPECT_EQ(Scalar("select group_concat(concat(yav_row_key, ':', vNote) order by yav_row_key) from TblYavPAD"),
+              "1:form note,2:tax note,3:another note");
 }

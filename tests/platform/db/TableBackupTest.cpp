@@ -123,6 +123,43 @@ TEST_F(TableBackupTest, ValuesOfAnySizeComeBackWhole)
     EXPECT_EQ(checksum(target, "big"), checksum(database, "big"));
 }
 
+TEST_F(TableBackupTest, AnInvisibleKeyTravelsWithItsRowsAndOlderRowsGetKeysWhenLoaded)
+{
+    auto& c = shell::ObjConnection();
+    c.execute("CREATE TABLE pad (cCodeNo varchar(10) not null, vNote longtext not null, "
+              "yav_row_key bigint unsigned not null auto_increment invisible primary key)");
+    c.execute("INSERT INTO pad (cCodeNo, vNote, yav_row_key) VALUES ('A1', 'one', 5), ('B2', 'two', 9)");
+    EXPECT_EQ(row(BackupTable(c, "pad", folder())), database + ".pad|backup|status|OK");
+    EXPECT_TRUE(env->read("backup/pad.frm").contains("INVISIBLE"));
+    EXPECT_TRUE(env->read("backup/pad.dat").startsWith("fields\ts" + QByteArray("cCodeNo").toHex() + "\ts" +
+                                                        QByteArray("vNote").toHex() + "\ts" +
+                                                        QByteArray("yav_row_key").toHex() + "\n"));
+
+    const QString rows = "SELECT GROUP_CONCAT(yav_row_key, ':', cCodeNo, ':', vNote ORDER BY yav_row_key) FROM `%1`.pad";
+    EXPECT_EQ(row(RestoreTable(other, "pad", folder())), target + ".pad|restore|status|OK");
+    EXPECT_EQ(Scalar(rows.arg(target)), "5:A1:one,9:B2:two");
+    EXPECT_EQ(checksum(target, "pad"), checksum(database, "pad"));
+    EXPECT_EQ(other.execute("SELECT * FROM pad").fieldNames(), (QStringList{"cCodeNo", "vNote"}));
+    other.execute("INSERT INTO pad VALUES ('C3', 'three')");
+    EXPECT_EQ(other.execute("SELECT yav_row_key FROM pad WHERE cCodeNo = 'C3'").field(0).text(), "10");
+
+    // Rows of a table backed up before it had the key, in either row format,
+    // loaded into the definition with the key: each gets a key of its own,
+    // counted on from where the definition's counter stood.
+    const QByteArray cols = "\ts" + QByteArray("cCodeNo").toHex() + "\ts" + QByteArray("vNote").toHex() + "\n";
+    const QByteArray older[] = {
+        "fields" + cols + "A1\tone\nB2\ttwo\n",
+        "columns" + cols + QByteArray("A1").toHex() + "\t" + QByteArray("one").toHex() + "\n" +
+            QByteArray("B2").toHex() + "\t" + QByteArray("two").toHex() + "\n",
+    };
+    for (const QByteArray& dat : older) {
+        other.execute("DROP TABLE pad");
+        env->write("backup/pad.dat", dat);
+        EXPECT_EQ(row(RestoreTable(other, "pad", folder())), target + ".pad|restore|status|OK") << dat.left(7).data();
+        EXPECT_EQ(Scalar(rows.arg(target)), "10:A1:one,11:B2:two") << dat.left(7).data();
+    }
+}
+
 TEST_F(TableBackupTest, ADefinitionWhoseTextsLookLikeStatementsIsStillPlain)
 {
     auto& c = shell::ObjConnection();
