@@ -6,6 +6,7 @@
 #include "forms/frmform.h"
 #include "platform/Error.h"
 #include "platform/SkipFailure.h"
+#include "platform/client/ClientTables.h"
 #include "platform/os/Paths.h"
 #include "shell/ClientFields.h"
 #include "shell/ClientQueries.h"
@@ -150,11 +151,8 @@ const QHash<QString, ValueFn>& valueTable()
         t.insert(QStringLiteral("#Residential Status#"), [](const ClientRows& r) {
             if (!r.a || r.a->eof()) throw Failed{};
             const Column c = column(r.a, QStringLiteral("cResiStatus"));
-            const QString code = c.value.value_or(QString());
-            const QString name = code == u"03"   ? QStringLiteral("Resident But not Ordinarily Resident")
-                                 : code == u"02" ? QStringLiteral("Non Resident")
-                                                 : QStringLiteral("Resident");
-            return *cleaned(name);
+            // the client master reads the code back by the same rule
+            return *cleaned(platform::client::ResidentialStatusText(c.value.value_or(QString())));
         });
         t.insert(QStringLiteral("#Sex#"), [](const ClientRows& r) { return *cleaned(raw(r.a, QStringLiteral("cSex"))); });
         return t;

@@ -18,7 +18,10 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace platform::client {
 namespace {
@@ -47,6 +50,17 @@ const FieldSpec kFields[] = {
     {"cCityR", "Residence: City"},   {"cStateR", "Residence: State"}, {"cPinR", "Residence: PIN"},
     {"cStdCodeR", "Residence: STD Code"}, {"cPhoneR", "Residence: Phone"},
 };
+
+// The usual values of the two lists that still take a typed one.
+const QStringList& usualValues(const QString& column)
+{
+    static const QStringList sex = {QStringLiteral("Male"), QStringLiteral("Female"), QStringLiteral("Transgender")};
+    static const QStringList marital = {QStringLiteral("Married"), QStringLiteral("Unmarried"),
+                                        QStringLiteral("Widowed"), QStringLiteral("Divorced")};
+    return column.compare(QStringLiteral("cSex"), Qt::CaseInsensitive) == 0 ? sex : marital;
+}
+
+bool is(const QString& column, const char* name) { return column.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; }
 
 bool isEncoded(const QString& column)
 {
@@ -98,7 +112,7 @@ void ClientMaster::buildUi()
     outer->addWidget(list_, 1);
 
     auto* right = new QVBoxLayout;
-    auto* scroll = new QScrollArea(this);
+    auto* scroll = scroll_ = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("fraClient"));
     scroll->setWidgetResizable(true);
     auto* page = new QWidget(scroll);
@@ -111,7 +125,29 @@ void ClientMaster::buildUi()
             status_ = new QComboBox(page);
             status_->setObjectName(QStringLiteral("cboStatus"));
             status_->setEditable(true);
+            lists_.insert(column.toLower(), status_);
             box = status_;
+        } else if (column == u"cResiStatus") {
+            // Only the codes the forms read: what the master shows is what a filled form says.
+            auto* combo = new QComboBox(page);
+            combo->setObjectName(QStringLiteral("cboResiStatus"));
+            for (const ResidentialStatus& r : ResidentialStatuses())
+                combo->addItem(QString::fromLatin1(r.text), QString::fromLatin1(r.code));
+            lists_.insert(column.toLower(), combo);
+            box = combo;
+        } else if (column == u"cSex" || column == u"cMaritalStat") {
+            auto* combo = new QComboBox(page);
+            combo->setObjectName(QStringLiteral("cbo") + column.mid(1));
+            combo->setEditable(true);
+            combo->setInsertPolicy(QComboBox::NoInsert);
+            // what is typed is stored as typed: "F" must not become "Female" unasked
+            combo->setCompleter(nullptr);
+            combo->addItems(usualValues(column));
+            combo->lineEdit()->setMaxLength(100);
+            combo->setCurrentIndex(-1);
+            lists_.insert(column.toLower(), combo);
+            boxes_.insert(column.toLower(), combo->lineEdit());
+            box = combo;
         } else {
             auto* edit = new QLineEdit(page);
             edit->setObjectName(QStringLiteral("txt") + column);
@@ -137,6 +173,10 @@ void ClientMaster::buildUi()
     button(cmdDelete_, "cmdDelete", "&Delete");
     button(cmdClose_, "cmdClose", "Cl&ose");
     right->addLayout(buttons);
+    statusLine_ = new QLabel(this);
+    statusLine_->setObjectName(QStringLiteral("lblStatusLine"));
+    statusLine_->setWordWrap(true);
+    right->addWidget(statusLine_);
     outer->addLayout(right, 2);
 
     connect(cmdNew_, &QPushButton::clicked, this, [this] { NewClient(); });
@@ -228,24 +268,39 @@ void ClientMaster::ReloadList()
 }
 
 QLineEdit* ClientMaster::FieldBox(const QString& column) const { return boxes_.value(column.toLower()); }
+QComboBox* ClientMaster::ListBox(const QString& column) const { return lists_.value(column.toLower()); }
+QString ClientMaster::StatusLine() const { return statusLine_->text(); }
 
 QString ClientMaster::fieldValue(const QString& column) const
 {
-    if (column.compare(QStringLiteral("cStatus"), Qt::CaseInsensitive) == 0) {
+    if (is(column, "cStatus")) {
         const int i = status_->currentIndex();
         if (i >= 0 && status_->itemText(i) == status_->currentText()) return status_->itemData(i).toString();
         return status_->currentText().trimmed();
     }
+    if (is(column, "cResiStatus")) return ListBox(column)->currentData().toString();
     QLineEdit* box = FieldBox(column);
     return box ? box->text() : QString();
 }
 
 void ClientMaster::SetFieldValue(const QString& column, const QString& value)
 {
-    if (column.compare(QStringLiteral("cStatus"), Qt::CaseInsensitive) == 0) {
+    if (is(column, "cStatus")) {
         const int i = status_->findData(value.trimmed());
         if (i >= 0) status_->setCurrentIndex(i);
         else status_->setEditText(value);
+        return;
+    }
+    if (is(column, "cResiStatus")) {
+        // read as the forms read it: a value that is no code of the list is Resident
+        QComboBox* combo = ListBox(column);
+        combo->setCurrentIndex(std::max(0, combo->findText(ResidentialStatusText(value), Qt::MatchExactly)));
+        return;
+    }
+    if (QComboBox* combo = ListBox(column)) {
+        const int i = combo->findText(value, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        combo->setCurrentIndex(i);
+        if (i < 0) combo->setEditText(value);
         return;
     }
     if (QLineEdit* box = FieldBox(column)) box->setText(value);
@@ -254,15 +309,31 @@ void ClientMaster::SetFieldValue(const QString& column, const QString& value)
 void ClientMaster::clearFields()
 {
     for (QLineEdit* box : boxes_) box->clear();
-    status_->setCurrentIndex(0);
+    for (QComboBox* combo : lists_) {
+        combo->setCurrentIndex(combo->isEditable() && combo != status_ ? -1 : 0);
+        if (combo->isEditable() && combo != status_) combo->clearEditText();
+    }
+}
+
+// The focus goes to a box the user can see.
+void ClientMaster::showBox(QWidget* box)
+{
+    if (!box) return;
+    box->setFocus();
+    if (!isVisible()) return;
+    scroll_->ensureWidgetVisible(box);
+    // again once a window shown just now has its final layout
+    QTimer::singleShot(0, box, [this, box] { scroll_->ensureWidgetVisible(box); });
 }
 
 void ClientMaster::NewClient()
 {
     clearFields();
+    editing_.clear();
+    statusLine_->clear();
     if (QLineEdit* code = FieldBox(QStringLiteral("cCodeNo"))) {
         code->setReadOnly(false);
-        code->setFocus();
+        showBox(code);
     }
 }
 
@@ -280,11 +351,28 @@ bool ClientMaster::LoadClient(const QString& code)
             SetFieldValue(column, isEncoded(column) ? rs.lastField(column).text() : rs.field(column).text());
         }
         FieldBox(QStringLiteral("cCodeNo"))->setReadOnly(true);
+        editing_ = rs.field(QStringLiteral("cCodeNo")).text();
+        statusLine_->clear();
         return true;
     } catch (const db::DbError& e) {
         db::ReportServerAway(e);
         return false;
     }
+}
+
+std::optional<QString> ClientMaster::storedClient(const QString& code, QString* storedCode)
+{
+    auto rs = connection_->execute(QStringLiteral("Select cCodeNo,") + codec_.decodedColumns() +
+                                       QStringLiteral(" from listemp where cCodeNo=?"),
+                                   {code});
+    if (rs.eof()) return std::nullopt;
+    if (storedCode) *storedCode = rs.field(0).text();
+    QStringList name;
+    for (const char* c : {"cName", "cmidname", "clastname"}) {
+        const QString part = rs.lastField(QString::fromLatin1(c)).text().trimmed();
+        if (!part.isEmpty()) name << part;
+    }
+    return name.join(u' ');
 }
 
 bool IsClientCode(const QString& code)
@@ -296,17 +384,21 @@ bool IsClientCode(const QString& code)
 
 bool ClientMaster::SaveClient()
 {
-    if (!IsConnected() || !codec_.encode) return false;
+    if (!IsConnected() || !codec_.encode || !codec_.decodedColumns) return false;
+    statusLine_->clear();
+    QLineEdit* codeBox = FieldBox(QStringLiteral("cCodeNo"));
     const QString code = fieldValue(QStringLiteral("cCodeNo")).trimmed();
     // The code names the client's folder of saved forms as well.
     if (!IsClientCode(code)) {
         MsgBox(QStringLiteral("Please enter a client code that can be a folder name: it must not be empty, \".\" "
                               "or \"..\", nor hold \\, / or control characters."),
                vbExclamation);
+        showBox(codeBox);
         return false;
     }
     if (fieldValue(QStringLiteral("cName")).trimmed().isEmpty()) {
         MsgBox(QStringLiteral("Please enter the client's name."), vbExclamation);
+        showBox(FieldBox(QStringLiteral("cName")));
         return false;
     }
     QStringList columns, values, assignments;
@@ -323,8 +415,21 @@ bool ClientMaster::SaveClient()
         params << value;
     }
     try {
-        auto found = connection_->execute(QStringLiteral("select cCodeNo from listemp where cCodeNo=?"), {code});
-        if (found.eof()) {
+        QString taken;
+        const std::optional<QString> owner = storedClient(code, &taken);
+        // the code box of a picked client is read-only; a code changed anyway makes a new client
+        const bool adding = editing_.trimmed().compare(code, Qt::CaseInsensitive) != 0;
+        if (owner && adding) {
+            // a new client never replaces the one whose code it was given
+            MsgBox(QStringLiteral("The client code \"%1\" already belongs to %2. The new client has not been saved: "
+                                  "please enter another code, or pick that client from the list to change it.")
+                       .arg(taken, owner->isEmpty() ? QStringLiteral("another client") : owner.value()),
+                   vbExclamation);
+            showBox(codeBox);
+            return false;
+        }
+        if (!owner) {
+            // a plain insert: a client added meanwhile by someone else is refused by its key
             connection_->execute(QStringLiteral("insert into listemp (%1) values (%2)")
                                      .arg(columns.join(u','), values.join(u',')),
                                  params);
@@ -339,17 +444,27 @@ bool ClientMaster::SaveClient()
     }
     ReloadList();
     LoadClient(code);
+    statusLine_->setText(QStringLiteral("Client %1 saved.").arg(code));
     return true;
 }
 
 bool ClientMaster::DeleteClient()
 {
-    if (!IsConnected()) return false;
+    if (!IsConnected() || !codec_.decodedColumns) return false;
+    statusLine_->clear();
     const QString code = fieldValue(QStringLiteral("cCodeNo")).trimmed();
     if (code.isEmpty()) return false;
-    if (MsgBox(QStringLiteral("Are you sure you want to delete this client?"), vbYesNo | vbQuestion) != vbYes)
-        return false;
     try {
+        QString stored;
+        const std::optional<QString> name = storedClient(code, &stored);
+        if (!name) {
+            MsgBox(QStringLiteral("There is no stored client with the code \"%1\".").arg(code), vbInformation);
+            return false;
+        }
+        const QString who = name->isEmpty() ? QStringLiteral("the client %1").arg(stored)
+                                            : QStringLiteral("the client %1 (%2)").arg(stored, name.value());
+        if (MsgBox(QStringLiteral("Are you sure you want to delete %1?").arg(who), vbYesNo | vbQuestion) != vbYes)
+            return false;
         connection_->execute(QStringLiteral("delete from listempassesyear where cCodeNo=?"), {code});
         connection_->execute(QStringLiteral("delete from listemp where cCodeNo=?"), {code});
     } catch (const db::DbError& e) {
@@ -358,6 +473,7 @@ bool ClientMaster::DeleteClient()
     }
     ReloadList();
     NewClient();
+    statusLine_->setText(QStringLiteral("Client %1 deleted.").arg(code));
     return true;
 }
 

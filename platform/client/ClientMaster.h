@@ -5,10 +5,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 
 namespace platform::db {
 class Connection;
@@ -54,17 +57,25 @@ public:
     QString DataPath() const { return dataPath_; }
 
     // The editing operations behind the buttons. Save and Delete show their
-    // own messages and return whether the table changed.
+    // own messages and return whether the table changed. A new client (after
+    // New) is only ever added: a code that is taken is refused. A client
+    // picked from the list is saved over.
     void NewClient();
     bool LoadClient(const QString& code);
     bool SaveClient();
     bool DeleteClient();
     void ReloadList();
 
-    // The box of one column of the client row (cStatus is a combo box).
+    // The text box of one column of the client row; for Sex and Marital
+    // Status the edit box of their list. None for cStatus and cResiStatus.
     QLineEdit* FieldBox(const QString& column) const;
+    // The list of cStatus, cResiStatus, cSex or cMaritalStat.
+    QComboBox* ListBox(const QString& column) const;
     QComboBox* StatusBox() const { return status_; }
     platform::grid::FlexGrid* ClientGrid() const { return list_; }
+    QScrollArea* FieldArea() const { return scroll_; }
+    // What the last save or delete did, under the buttons.
+    QString StatusLine() const;
 
 signals:
     void CloseRequested();
@@ -75,13 +86,22 @@ private:
     QString fieldValue(const QString& column) const;
     void SetFieldValue(const QString& column, const QString& value);
     void clearFields();
+    void showBox(QWidget* box);
+    // The list's name of the stored client with this code (its own spelling of
+    // the code in storedCode); nullopt when there is none.
+    std::optional<QString> storedClient(const QString& code, QString* storedCode = nullptr);
 
     Codec codec_;
     std::unique_ptr<db::Connection> connection_;
     QString password_, port_, dataPath_;
     uint32_t backColor_ = 0x8000000Fu;
     QHash<QString, QLineEdit*> boxes_;  // by lower-case column name
+    QHash<QString, QComboBox*> lists_;  // by lower-case column name
     QComboBox* status_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
+    QLabel* statusLine_ = nullptr;
+    // The code of the client picked from the list; empty for a new client.
+    QString editing_;
     platform::grid::FlexGrid* list_ = nullptr;
     QPushButton* cmdNew_ = nullptr;
     QPushButton* cmdSave_ = nullptr;

@@ -40,6 +40,20 @@ QStringList EncodedClientColumns()
     return out;
 }
 
+const std::vector<ResidentialStatus>& ResidentialStatuses()
+{
+    static const std::vector<ResidentialStatus> all = {
+        {"01", "Resident"}, {"02", "Non Resident"}, {"03", "Resident But not Ordinarily Resident"}};
+    return all;
+}
+
+QString ResidentialStatusText(const QString& code)
+{
+    for (const ResidentialStatus& s : ResidentialStatuses())
+        if (code == QLatin1String(s.code)) return QString::fromLatin1(s.text);
+    return QString::fromLatin1(ResidentialStatuses().front().text);
+}
+
 void CreateClientTables(db::Connection& c, const QString& database)
 {
     const QString q = database.isEmpty() ? QString() : QStringLiteral("`") + database + QStringLiteral("`.");

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace platform::db {
 class Connection;
@@ -14,6 +15,16 @@ namespace platform::client {
 // columns hold the server's ENCODE output followed by "a", so they are binary.
 QStringList PlainClientColumns();    // cCodeNo first
 QStringList EncodedClientColumns();  // the 29, in their decoding order
+
+// cResiStatus holds a code; the forms give its text: "02" Non Resident, "03"
+// Resident But not Ordinarily Resident, and any other value, none included,
+// Resident. The master offers the three texts and stores "01" for Resident.
+struct ResidentialStatus {
+    const char* code;
+    const char* text;
+};
+const std::vector<ResidentialStatus>& ResidentialStatuses();  // Resident first
+QString ResidentialStatusText(const QString& code);
 
 // Creates the three tables where they are missing. database: a checked name
 // (quoted as an identifier), or empty for the connection's own database.

@@ -9,6 +9,8 @@
 #include <QMap>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 using platform::client::ClientMaster;
 
@@ -32,6 +34,52 @@ protected:
         QLineEdit* box = m->FieldBox(QString::fromLatin1(column));
         ASSERT_NE(box, nullptr) << column;
         box->setText(text);
+    }
+    // As a user types: the box's text selected and typed over.
+    static void Keys(ClientMaster* m, const char* column, const QString& text)
+    {
+        QLineEdit* box = m->FieldBox(QString::fromLatin1(column));
+        ASSERT_NE(box, nullptr) << column;
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        QTest::keyClicks(box, text);
+    }
+    static void Click(ClientMaster* m, const char* button)
+    {
+        auto* b = m->findChild<QPushButton*>(QString::fromLatin1(button));
+        ASSERT_NE(b, nullptr) << button;
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    // Picks the client of this code in the master's own list with a click.
+    static void PickInMaster(ClientMaster* m, const QString& code)
+    {
+        auto* grid = m->ClientGrid();
+        for (int r = 1; r < grid->Rows(); ++r)
+            if (grid->TextMatrix(r, 0) == code) {
+                const QRect cell = grid->visualRect(grid->model()->index(r, 0));
+                QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+                ASSERT_EQ(grid->Row(), r);
+                return;
+            }
+        FAIL() << "not listed: " << code.toStdString();
+    }
+    // Every stored byte of the client's row.
+    QList<QByteArray> RowBytes(const QString& code)
+    {
+        QList<QByteArray> out;
+        auto rs = shell::ObjConnection().execute(QStringLiteral("select * from listemp where cCodeNo=?"), {code});
+        for (int i = 0; !rs.eof() && i < rs.fieldCount(); ++i)
+            out << (rs.field(i).isNull() ? QByteArray("NULL") : rs.field(i).value().toByteArray());
+        return out;
+    }
+    QString Decoded(const QString& code, const QString& column)
+    {
+        auto rs = shell::ObjConnection().execute(
+            QStringLiteral("Select *,") + shell::DecodeClientColumns(QString(), QString(), 4) +
+                QStringLiteral(" from listemp where cCodeNo=?"),
+            {code});
+        return rs.eof() ? QStringLiteral("<no row>") : rs.lastField(column).text();
     }
 };
 
@@ -197,4 +245,241 @@ TEST_F(ClientMasterWindow, AFailedConnectionIsShown)
     EXPECT_FALSE(app->ClientMaster1()->IsConnected());
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_EQ(dialogs.boxes[0].icon(), platform::vbCritical);
+}
+
+// New with a code that is taken never replaces that client: it is refused by
+// name, whatever the case or blanks of the code; the client picked from the
+// list is still saved over.
+TEST_F(ClientMasterWindow, ANewClientWithATakenCodeIsRefusedAndWritesNothing)
+{
+    AddClient(QStringLiteral("C001"), QStringLiteral("Asha"), QStringLiteral("K"), QStringLiteral("Rao"),
+              QStringLiteral("01"),
+              {QStringLiteral("cPAN"), QStringLiteral("ABCDE1234F"), QStringLiteral("cHouseNo"), QStringLiteral("12"),
+               QStringLiteral("cStreet"), QStringLiteral("MG Road"), QStringLiteral("cCity"), QStringLiteral("Pune"),
+               QStringLiteral("cPin"), QStringLiteral("411001")});
+    const QList<QByteArray> before = RowBytes(QStringLiteral("C001"));
+    ASSERT_FALSE(before.isEmpty());
+    forms::FrmClientApp* app = OpenMaster();
+    ASSERT_NE(app, nullptr);
+    ClientMaster* m = app->ClientMaster1();
+    for (const char* code : {"C001", "c001", " C001 "}) {
+        SCOPED_TRACE(code);
+        dialogs.boxes.clear();
+        Click(m, "cmdNew");
+        Keys(m, "cCodeNo", QString::fromLatin1(code));
+        Keys(m, "cName", QStringLiteral("Duplicate"));
+        Click(m, "cmdSave");
+        ASSERT_EQ(dialogs.boxes.size(), 1u);
+        EXPECT_EQ(dialogs.boxes[0].prompt,
+                  "The client code \"C001\" already belongs to Asha K Rao. The new client has not been saved: please "
+                  "enter another code, or pick that client from the list to change it.");
+        EXPECT_EQ(dialogs.boxes[0].icon(), platform::vbExclamation);
+        EXPECT_EQ(RowBytes(QStringLiteral("C001")), before);
+        EXPECT_EQ(Scalar(QStringLiteral("select count(*) from listemp")), QStringLiteral("1"));
+        EXPECT_EQ(m->StatusLine(), QString());
+        // what was typed stays, for another code
+        EXPECT_EQ(m->FieldBox(QStringLiteral("cName"))->text(), QStringLiteral("Duplicate"));
+        EXPECT_TRUE(m->FieldBox(QStringLiteral("cCodeNo"))->hasFocus());
+    }
+
+    // Another code makes a second client.
+    dialogs.boxes.clear();
+    Keys(m, "cCodeNo", QStringLiteral("C002"));
+    Click(m, "cmdSave");
+    EXPECT_TRUE(dialogs.boxes.empty());
+    EXPECT_EQ(Decoded(QStringLiteral("C002"), QStringLiteral("cName")), QStringLiteral("Duplicate"));
+    EXPECT_EQ(RowBytes(QStringLiteral("C001")), before);
+    EXPECT_EQ(m->StatusLine(), QStringLiteral("Client C002 saved."));
+
+    // Picked from the list, C001 is edited in place and keeps what was not changed.
+    PickInMaster(m, QStringLiteral("C001"));
+    EXPECT_EQ(m->StatusLine(), QString());
+    EXPECT_EQ(m->FieldBox(QStringLiteral("cCity"))->text(), QStringLiteral("Pune"));
+    Keys(m, "cCity", QStringLiteral("Mumbai"));
+    Click(m, "cmdSave");
+    EXPECT_TRUE(dialogs.boxes.empty());
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from listemp")), QStringLiteral("2"));
+    EXPECT_EQ(Decoded(QStringLiteral("C001"), QStringLiteral("cCity")), QStringLiteral("Mumbai"));
+    EXPECT_EQ(Decoded(QStringLiteral("C001"), QStringLiteral("cName")), QStringLiteral("Asha"));
+    EXPECT_EQ(Decoded(QStringLiteral("C001"), QStringLiteral("cPAN")), QStringLiteral("ABCDE1234F"));
+    EXPECT_EQ(Decoded(QStringLiteral("C001"), QStringLiteral("cStreet")), QStringLiteral("MG Road"));
+    EXPECT_EQ(m->StatusLine(), QStringLiteral("Client C001 saved."));
+}
+
+// Residential Status offers the three texts the forms give and stores the
+// code the forms read; a stored value is shown as the forms will read it.
+TEST_F(ClientMasterWindow, ResidentialStatusIsStoredAsTheCodeTheFormsRead)
+{
+    forms::FrmClientApp* app = OpenMaster();
+    ASSERT_NE(app, nullptr);
+    ClientMaster* m = app->ClientMaster1();
+    QComboBox* resi = m->ListBox(QStringLiteral("cResiStatus"));
+    ASSERT_NE(resi, nullptr);
+    EXPECT_EQ(resi->objectName(), QStringLiteral("cboResiStatus"));
+    EXPECT_FALSE(resi->isEditable());
+    QStringList items;
+    for (int i = 0; i < resi->count(); ++i) items << resi->itemText(i);
+    EXPECT_EQ(items, (QStringList{"Resident", "Non Resident", "Resident But not Ordinarily Resident"}));
+    EXPECT_EQ(m->FieldBox(QStringLiteral("cResiStatus")), nullptr);
+
+    const struct {
+        const char* code;
+        int downs;
+        const char* text;
+        const char* stored;
+    } chosen[] = {{"R1", 0, "Resident", "01"}, {"R2", 1, "Non Resident", "02"},
+                  {"R3", 2, "Resident But not Ordinarily Resident", "03"}};
+    for (const auto& c : chosen) {
+        SCOPED_TRACE(c.code);
+        Click(m, "cmdNew");
+        EXPECT_EQ(resi->currentText(), QStringLiteral("Resident"));
+        Keys(m, "cCodeNo", QString::fromLatin1(c.code));
+        Keys(m, "cName", QStringLiteral("Name"));
+        resi->setFocus();
+        for (int i = 0; i < c.downs; ++i) QTest::keyClick(resi, Qt::Key_Down);
+        EXPECT_EQ(resi->currentText(), QString::fromLatin1(c.text));
+        Click(m, "cmdSave");
+        EXPECT_TRUE(dialogs.boxes.empty());
+        EXPECT_EQ(Scalar(QStringLiteral("select cResiStatus from listemp where cCodeNo='%1'").arg(c.code)),
+                  QString::fromLatin1(c.stored));
+    }
+    // Read back into the list the same way, and as the forms read what another
+    // program (or an earlier version) stored.
+    shell::ObjConnection().execute(QStringLiteral("insert into listemp (cCodeNo, cResiStatus) values ('T1', 'Non Resident'), "
+                                                  "('T2', NULL), ('T3', '3'), ('T4', '02')"));
+    m->ReloadList();
+    const std::vector<std::pair<QString, QString>> shown = {
+        {"R1", "Resident"}, {"R2", "Non Resident"}, {"R3", "Resident But not Ordinarily Resident"},
+        {"T1", "Resident"}, {"T2", "Resident"},     {"T3", "Resident"},
+        {"T4", "Non Resident"}};
+    for (const auto& [code, text] : shown) {
+        SCOPED_TRACE(code.toStdString());
+        PickInMaster(m, code);
+        EXPECT_EQ(resi->currentText(), text);
+    }
+}
+
+// Sex and Marital Status are lists of the usual values that still take any
+// typed one, stored as shown.
+TEST_F(ClientMasterWindow, SexAndMaritalStatusOfferTheUsualValuesAndTakeATypedOne)
+{
+    forms::FrmClientApp* app = OpenMaster();
+    ASSERT_NE(app, nullptr);
+    ClientMaster* m = app->ClientMaster1();
+    QComboBox* sex = m->ListBox(QStringLiteral("cSex"));
+    QComboBox* marital = m->ListBox(QStringLiteral("cMaritalStat"));
+    ASSERT_NE(sex, nullptr);
+    ASSERT_NE(marital, nullptr);
+    EXPECT_TRUE(sex->isEditable());
+    EXPECT_TRUE(marital->isEditable());
+    auto items = [](QComboBox* c) {
+        QStringList out;
+        for (int i = 0; i < c->count(); ++i) out << c->itemText(i);
+        return out;
+    };
+    EXPECT_EQ(items(sex), (QStringList{"Male", "Female", "Transgender"}));
+    EXPECT_EQ(items(marital), (QStringList{"Married", "Unmarried", "Widowed", "Divorced"}));
+    EXPECT_EQ(sex->currentText(), QString());  // a new client has none
+
+    const struct {
+        const char* code;
+        const char* sexTyped;
+        int maritalItem;  // -1: typed
+        const char* maritalTyped;
+        const char* sexStored;
+        const char* maritalStored;
+    } cases[] = {{"S1", "Female", 0, "", "Female", "Married"},
+                 {"S2", "F", -1, "Separated", "F", "Separated"},
+                 {"S3", "", 3, "", "", "Divorced"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        Click(m, "cmdNew");
+        EXPECT_EQ(sex->currentText(), QString());
+        EXPECT_EQ(marital->currentText(), QString());
+        Keys(m, "cCodeNo", QString::fromLatin1(c.code));
+        Keys(m, "cName", QStringLiteral("Name"));
+        // a typed value is kept as typed, not completed to an item ("F" stays "F")
+        Keys(m, "cSex", QString::fromLatin1(c.sexTyped));
+        if (c.maritalItem >= 0) marital->setCurrentIndex(c.maritalItem);
+        else Keys(m, "cMaritalStat", QString::fromLatin1(c.maritalTyped));
+        Click(m, "cmdSave");
+        EXPECT_TRUE(dialogs.boxes.empty());
+        EXPECT_EQ(Scalar(QStringLiteral("select cSex from listemp where cCodeNo='%1'").arg(c.code)),
+                  QString::fromLatin1(c.sexStored));
+        EXPECT_EQ(Scalar(QStringLiteral("select cMaritalStat from listemp where cCodeNo='%1'").arg(c.code)),
+                  QString::fromLatin1(c.maritalStored));
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        PickInMaster(m, QString::fromLatin1(c.code));
+        EXPECT_EQ(sex->currentText(), QString::fromLatin1(c.sexStored));
+        EXPECT_EQ(marital->currentText(), QString::fromLatin1(c.maritalStored));
+    }
+}
+
+// New puts the focus into Client Code and scrolls it into view from wherever
+// the page was; a refused save shows the box it is about.
+TEST_F(ClientMasterWindow, NewScrollsTheCodeBoxIntoView)
+{
+    forms::FrmClientApp* app = OpenMaster();
+    ASSERT_NE(app, nullptr);
+    ClientMaster* m = app->ClientMaster1();
+    QScrollArea* area = m->FieldArea();
+    ASSERT_NE(area, nullptr);
+    QScrollBar* bar = area->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "the page must need scrolling for this test";
+    auto inView = [&](QWidget* box) {
+        const QRect r(box->mapTo(area->viewport(), QPoint(0, 0)), box->size());
+        return area->viewport()->rect().contains(r);
+    };
+    QLineEdit* code = m->FieldBox(QStringLiteral("cCodeNo"));
+    QLineEdit* name = m->FieldBox(QStringLiteral("cName"));
+    bar->setValue(bar->maximum());
+    ASSERT_FALSE(inView(code));
+    Click(m, "cmdNew");
+    EXPECT_TRUE(code->hasFocus());
+    EXPECT_TRUE(inView(code));
+
+    Keys(m, "cCodeNo", QStringLiteral("N1"));
+    bar->setValue(bar->maximum());
+    ASSERT_FALSE(inView(name));
+    Click(m, "cmdSave");
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0].prompt, QStringLiteral("Please enter the client's name."));
+    EXPECT_TRUE(name->hasFocus());
+    EXPECT_TRUE(inView(name));
+}
+
+// The delete question names the client it deletes: the stored one, not what
+// the boxes were changed to.
+TEST_F(ClientMasterWindow, TheDeleteQuestionNamesTheClient)
+{
+    AddClient(QStringLiteral("L1"), QStringLiteral("Lata"), QString(), QStringLiteral("Iyer"));
+    AddClient(QStringLiteral("L2"), QStringLiteral("Mohan"), QString(), QString());
+    forms::FrmClientApp* app = OpenMaster();
+    ASSERT_NE(app, nullptr);
+    ClientMaster* m = app->ClientMaster1();
+    PickInMaster(m, QStringLiteral("L1"));
+    Keys(m, "cName", QStringLiteral("Changed"));
+    dialogs.answers.push_back(platform::vbNo);
+    Click(m, "cmdDelete");
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0].prompt, QStringLiteral("Are you sure you want to delete the client L1 (Lata Iyer)?"));
+    EXPECT_EQ(dialogs.boxes[0].buttons(), platform::vbYesNo);
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from listemp")), QStringLiteral("2"));
+
+    dialogs.boxes.clear();
+    dialogs.answers.push_back(platform::vbYes);
+    Click(m, "cmdDelete");
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(Scalar(QStringLiteral("select group_concat(cCodeNo) from listemp")), QStringLiteral("L2"));
+    EXPECT_EQ(m->StatusLine(), QStringLiteral("Client L1 deleted."));
+
+    // A code that names no stored client is not asked about.
+    dialogs.boxes.clear();
+    Keys(m, "cCodeNo", QStringLiteral("ZZ"));
+    Click(m, "cmdDelete");
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0].prompt, QStringLiteral("There is no stored client with the code \"ZZ\"."));
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from listemp")), QStringLiteral("1"));
 }
