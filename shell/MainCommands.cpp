@@ -1,6 +1,7 @@
 #include "shell/MainCommands.h"
 
 #include "platform/Error.h"
+#include "platform/editor/DocumentEditor.h"
 #include "platform/os/Files.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Components.h"
@@ -67,8 +68,17 @@ void MainComponents::OpenInEditor(const QString& path)
 
 void MainComponents::ShowEmptyEditor()
 {
+    platform::DocumentEditor& editor = ObjEditor();
+    // The document on show, with its template's or client's save target, is
+    // not the user's new one: a changed one is offered for saving first, and
+    // Cancel keeps it on show.
+    if (!editor.CloseEditor()) return;
+    // An empty document with no save target: Save asks where, as Save As does.
+    editor.SetEditModes(true, true, true);
+    int width = 0;
+    editor.NewDocument(QStringLiteral("1"), width);
     bool show = true;
-    ObjEditor().ShowEditor(show);
+    editor.ShowEditor(show);
 }
 
 void MainComponents::ShowAbout(const QString& title, const QString& version)
