@@ -805,8 +805,7 @@ void frmCirculars::ListView1_DblClick()
     }
     const QString folder = CircularsDocumentFolder(QStringLiteral("N"));
     if (name == u"N-8705" || name == u"N-8706") {
-        SkipFailure(
-            [&] { platform::Launcher::Current().Open(platform::NativePath(folder + name + QStringLiteral(".doc"))); });
+        platform::OpenOrSay(platform::NativePath(folder + name + QStringLiteral(".doc")));
         return;
     }
     openFromFolder(folder, name);
@@ -830,7 +829,7 @@ void frmCirculars::openFromFolder(const QString& folder, const QString& name)
     } else if (platform::FileExists(base + QStringLiteral(".qor"))) {
         shell::OpenAndShowDocument(base + QStringLiteral(".qor"));
     } else if (platform::FileExists(base + QStringLiteral(".doc"))) {
-        SkipFailure([&] { platform::Launcher::Current().Open(platform::NativePath(base + QStringLiteral(".doc"))); });
+        platform::OpenOrSay(platform::NativePath(base + QStringLiteral(".doc")));
     } else {
         platform::MsgBox(QStringLiteral("File Not Found"), platform::vbInformation);
     }

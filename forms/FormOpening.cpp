@@ -103,8 +103,8 @@ void frmform::Grid_DblClick()
         form = FormByName(selectedFormName(*this));
         road = PdfRoadOf(form.frmpath, form.catId, SelectedCategory());
         if (road != PdfRoad::None) {
-            // The desktop's own failure to open the file is not reported.
-            platform::Launcher::Current().Open(PdfPath(road, form.frmpath));
+            // A form that nothing opened (no viewer, a missing file) is named in a box.
+            platform::OpenOrSay(platform::NativePath(PdfPath(road, form.frmpath)));
             return;
         }
     } catch (const std::exception& e) {

@@ -18,6 +18,7 @@
 #include "shell/Components.h"
 #include "shell/Database.h"
 #include "shell/Globals.h"
+#include "shell/HelpTexts.h"
 #include "shell/MDIMain.h"
 #include "shell/MainCommands.h"
 #include "shell/WindowHelpers.h"
@@ -30,6 +31,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QToolTip>
 
 namespace forms {
 
@@ -70,7 +72,7 @@ void OleContainer::CreateFromFile(const QString& path)
 void OleContainer::ActivateObject()
 {
     if (source_.isEmpty()) throw platform::Error(QStringLiteral("No object"), 0, QStringLiteral("OBJ"));
-    platform::Launcher::Current().Open(source_);
+    platform::OpenOrSay(source_);
 }
 
 void OleContainer::OpenIfThere(const QString& path)
@@ -346,8 +348,7 @@ void frmform::mnudelf_Click() { DeleteSelectedForm(*this); }
 void frmform::mnuhlp_Click()
 {
     if (shell::EditionCode == u"QORPRODUCT130") return;
-    platform::OpenOrSay(
-        platform::NativePath(platform::ParentFolderOf(shell::DataPath) + QStringLiteral("\\Help\\Yav_Form_Manager.chm")));
+    shell::OpenHelpFile(platform::ParentFolderOf(shell::DataPath) + QStringLiteral("\\Help\\Yav_Form_Manager.chm"));
 }
 
 void frmform::cmd1_Click() { closeWindow(); }
@@ -392,6 +393,15 @@ bool frmform::eventFilter(QObject* watched, QEvent* event)
         }
     } else if (event->type() == QEvent::MouseButtonRelease && watched == Picture1_) {
         Picture1_Click();
+        return true;
+    } else if (event->type() == QEvent::ToolTip && watched == Grid_->viewport()) {
+        // A long form name ends in "…" in its column: the tip shows it whole.
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QModelIndex at = Grid_->indexAt(help->pos());
+        const QString name =
+            at.isValid() && at.column() == 1 && at.row() >= Grid_->FixedRows() ? at.data().toString() : QString();
+        if (name.isEmpty()) QToolTip::hideText();
+        else QToolTip::showText(help->globalPos(), name, Grid_->viewport(), Grid_->visualRect(at));
         return true;
     } else if (event->type() == QEvent::Resize && watched == Category_->viewport()) {
         // The category column is as wide as the grid shows, beside its scroll

@@ -201,16 +201,18 @@ void FrmDataRestore::ShowMe()
     exec();  // may delete the window (it deletes itself on close)
 }
 
-QString FrmDataRestore::RowText(const QDateTime& when)
+QString FrmDataRestore::RowText(const QDateTime& when, const QLocale& locale)
 {
-    const QLocale locale = QLocale::system();
     // The locale's long time format without its time zone.
     QString timeFormat = locale.timeFormat(QLocale::LongFormat);
     static const QRegularExpression zone(QStringLiteral("\\s*t+\\s*"));
     timeFormat.replace(zone, QStringLiteral(" "));
     const QString time = locale.toString(when.time(), timeFormat.trimmed());
     const QString date = locale.toString(when.date(), QLocale::ShortFormat);
-    return date + u'\t' + (time.size() <= 10 ? QStringLiteral("0") : QString()) + time;
+    // The hour always has two digits ("5:40:12 AM" becomes "05:40:12 AM"); a
+    // rule by the text's length gave a 24-hour clock's "06:59:10" a third one.
+    const bool oneDigitHour = !time.isEmpty() && time[0].isDigit() && (time.size() < 2 || !time[1].isDigit());
+    return date + u'\t' + (oneDigitHour ? QStringLiteral("0") : QString()) + time;
 }
 
 QString FrmDataRestore::RestoredDatabaseName(const QString& rowText)

@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 #include <QListWidget>
+#include <QLocale>
 #include <QStringList>
 
 class QLabel;
@@ -42,7 +43,7 @@ public:
     // The database name for a row of the list: blanks removed, tab, "/" and ":" as "-".
     static QString RestoredDatabaseName(const QString& rowText);
     // The row text for an archive taken at `when`, in the system's locale.
-    static QString RowText(const QDateTime& when);
+    static QString RowText(const QDateTime& when, const QLocale& locale = QLocale::system());
 
     bool RestoreWindowShown = false;
     QStringList RecoverPointFiles;

@@ -1,6 +1,8 @@
 #include "shell/HelpTexts.h"
 
+#include "platform/os/Launcher.h"
 #include "platform/os/Paths.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/utility/SuiteUtility.h"
 #include "shell/Components.h"
 #include "shell/Globals.h"
@@ -8,6 +10,17 @@
 namespace shell {
 
 QString SupportFolder() { return platform::ParentFolderOf(DataPath) + QStringLiteral("\\Qor Support"); }
+
+void OpenHelpFile(const QString& path)
+{
+    const QString file = platform::NativePath(path);
+    if (!platform::FileExists(path)) {
+        platform::MsgBox(QStringLiteral("The help file is not installed.\r\nIt was looked for at ") + file,
+                         platform::vbInformation);
+        return;
+    }
+    platform::OpenOrSay(file);
+}
 
 QString VersionHistoryText()
 {

@@ -17,6 +17,7 @@
 #include "shell/Config.h"
 #include "shell/Database.h"
 #include "shell/Globals.h"
+#include "shell/HelpTexts.h"
 #include "shell/MainCommands.h"
 #include "shell/MainWindowIcons.h"
 #include "shell/WindowHelpers.h"
@@ -497,15 +498,16 @@ void MDIMain::IncomeTaxSlabForm()
             return;
         }
         // The desktop's spreadsheet program opens the workbook and keeps it for the user.
+        const QString workbook = platform::NativePath(path);
         QString error;
-        if (!platform::Launcher::Current().Open(platform::NativePath(path), &error)) throw platform::Error(error);
+        if (!platform::Launcher::Current().Open(workbook, &error))
+            throw platform::Error(platform::NotOpenedText(workbook, error));
     } catch (const platform::Error& e) {
         MsgBox(e.description() + QStringLiteral("\r\nError in IncomeTaxSlabForm"), platform::vbCritical);
     }
 }
 
-// A help file or page that the desktop cannot open is named in a message box.
-void MDIMain::runHelp(const QString& path) { platform::OpenOrSay(platform::NativePath(path)); }
+void MDIMain::runHelp(const QString& path) { OpenHelpFile(path); }
 
 void MDIMain::openAddress(const QString& address) { platform::OpenOrSay(address); }
 
@@ -581,7 +583,7 @@ void MDIMain::SmartMenu_ItemClick(MenuTool* tool)
         if (platform::AppTitle() != platform::ProductName()) return;
         const QString updater = platform::ParentFolderOf(DataPath) + QStringLiteral("\\Qor Support\\update.exe");
         if (platform::FileExists(updater))
-            platform::Launcher::Current().Start(
+            platform::StartOrSay(
                 platform::NativePath(updater),
                 {platform::Locations::ProgramFolder() + QStringLiteral("|YavFORM|") + RunningVersion()},
                 platform::WindowStyle::NormalFocus);
@@ -612,7 +614,7 @@ void MDIMain::Toolbar1_ButtonClick(int index)
     case 7: {
         const QString tools = platform::ParentFolderOf(DataPath) + QStringLiteral("\\Qor Support\\Utility\\Qor Tools.exe");
         if (platform::FileExists(tools))
-            platform::Launcher::Current().Start(platform::NativePath(tools), {}, platform::WindowStyle::MinimizedFocus);
+            platform::StartOrSay(platform::NativePath(tools), {}, platform::WindowStyle::MinimizedFocus);
         else
             MsgBox(shownPath(tools) + QStringLiteral(" Not found."), platform::vbInformation);
         break;
@@ -661,8 +663,7 @@ void MDIMain::StBar_PanelDblClick(int panel)
     } else if (panel == 2) {
         const int answer = MsgBox(ConnectionInfoText(), platform::vbYesNo | platform::vbInformation |
                                                             platform::vbDefaultButton2);
-        // The folder travels as one argument; a failure to open it reports nothing.
-        if (answer == platform::vbYes) platform::Launcher::Current().Open(DataPath);
+        if (answer == platform::vbYes) platform::OpenOrSay(platform::NativePath(DataPath));
     }
 }
 

@@ -132,7 +132,7 @@ bool CheckForUpdate(const QString& key)
                 QStringLiteral("\\Qor Support") + QStringLiteral("')") + QStringLiteral("\r\n") +
                 QStringLiteral("Make sure you are connected to the Internet.");
             if (platform::MsgBox(text, platform::vbInformation | platform::vbYesNo) == platform::vbYes)
-                platform::Launcher::Current().Open(UpdaterDownloadAddress());
+                platform::OpenOrSay(UpdaterDownloadAddress());
         }
         if (firstDigit(platform::FileVersion(updateExe)) > 3)
             platform::Launcher::Current().Start(

@@ -36,10 +36,12 @@ bool DesktopLauncher::Start(const QString& program, const QStringList& arguments
         }
         exe = found;
     }
-    QStringList args;
-    for (const QString& a : arguments) args << a;
-    if (!QProcess::startDetached(exe, args)) {
-        if (error) *error = QStringLiteral("File not found");
+    QProcess process;
+    process.setProgram(exe);
+    process.setArguments(arguments);
+    if (!process.startDetached()) {
+        // The system's reason: a file that is no program here, or may not be run.
+        if (error) *error = process.errorString();
         return false;
     }
     return true;
@@ -113,11 +115,26 @@ bool DesktopLauncher::Open(const QString& target, QString* error)
     return true;
 }
 
+QString NotOpenedText(const QString& target, const QString& reason)
+{
+    QString text = QStringLiteral("Could not open ") + target;
+    if (!reason.isEmpty()) text += QStringLiteral("\r\n") + reason;
+    return text;
+}
+
 bool OpenOrSay(const QString& target)
 {
     QString error;
     if (Launcher::Current().Open(target, &error)) return true;
-    QString text = QStringLiteral("Could not open ") + target;
+    MsgBox(NotOpenedText(target, error), vbExclamation);
+    return false;
+}
+
+bool StartOrSay(const QString& program, const QStringList& arguments, WindowStyle style)
+{
+    QString error;
+    if (Launcher::Current().Start(program, arguments, style, &error)) return true;
+    QString text = QStringLiteral("Could not start ") + program;
     if (!error.isEmpty()) text += QStringLiteral("\r\n") + error;
     MsgBox(text, vbExclamation);
     return false;

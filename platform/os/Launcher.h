@@ -32,8 +32,17 @@ public:
     bool Open(const QString& target, QString* error) override;
 };
 
-// Opens the target through the current launcher; when the desktop cannot
-// open it, says so in a message box that names the target. True when opened.
+// The one way the system hands a file, folder or web address to the desktop:
+// opens the target through the current launcher and, when nothing opened it
+// (no opener, or one that failed), says so in a message box that names the
+// target. True when opened.
 bool OpenOrSay(const QString& target);
+
+// The text of that box: the target, then the reason on a line of its own.
+QString NotOpenedText(const QString& target, const QString& reason);
+
+// Starts a program; when it cannot start, says so in a message box that names
+// the program. True when started.
+bool StartOrSay(const QString& program, const QStringList& arguments, WindowStyle style);
 
 }  // namespace platform

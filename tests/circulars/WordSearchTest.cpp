@@ -259,6 +259,51 @@ TEST_F(WordSearchTest, ADamagedContainerSaysWhyAndTheEditorKeepsItsDocument)
     }
 }
 
+// A Word document that nothing opened (no program for it, or the file is not
+// there) is named in a box, on the circulars' road and the notifications' own.
+TEST_F(WordSearchTest, AWordDocumentThatNothingOpenedIsNamedInABox)
+{
+    const struct {
+        const char* command;
+        const char* name;
+        const char* file;
+    } cases[] = {
+        {"mnucirc", "C-5", "/Reports/Circular/C-5.doc"},
+        {"mnunotif", "N-8705", "/Reports/Notification/N-8705.doc"},
+    };
+    launcher->openSucceeds = false;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        frmCirculars* w = RunCommand(c.command);
+        ASSERT_NE(w, nullptr);
+        w->CmbYear()->setCurrentText("2001");
+        dialogs->boxes.clear();
+        launcher->opened.clear();
+        Open(w, c.name);
+        ASSERT_EQ(launcher->opened.size(), 1);
+        EXPECT_TRUE(launcher->opened[0].endsWith(c.file)) << launcher->opened[0].toStdString();
+        ASSERT_EQ(dialogs->boxes.size(), 1u);
+        EXPECT_EQ(dialogs->boxes[0].prompt,
+                  "Could not open " + launcher->opened[0] + "\r\nNo program on this computer is set up to open it.");
+        EXPECT_EQ(dialogs->boxes[0].icon(), platform::vbExclamation);
+    }
+    // N-8706 is handed over without a look: with no file there the desktop's own launcher says so.
+    launcher.reset();
+    platform::DesktopLauncher desktop;
+    platform::Launcher::Install(&desktop);
+    shell::ObjConnection().execute("insert into FM_circ values (10, 'Word only too', 'N-8706', '10/02/2001', 'N')");
+    frmCirculars* w = RunCommand("mnunotif");
+    ASSERT_NE(w, nullptr);
+    w->CmbYear()->setCurrentText("2001");
+    dialogs->boxes.clear();
+    Open(w, "N-8706");
+    platform::Launcher::Install(nullptr);
+    ASSERT_EQ(dialogs->boxes.size(), 1u);
+    EXPECT_TRUE(dialogs->boxes[0].prompt.startsWith("Could not open "));
+    EXPECT_TRUE(dialogs->boxes[0].prompt.endsWith("/Reports/Notification/N-8706.doc\r\nThe file does not exist."))
+        << dialogs->boxes[0].prompt.toStdString();
+}
+
 TEST_F(WordSearchTest, TheWordOnlyNotificationsGoToTheShellUnchecked)
 {
     frmCirculars* w = RunCommand("mnunotif");

@@ -192,8 +192,14 @@ TEST_F(FormsTest, BackClosesTheWindow)
 
 TEST_F(FormsTest, HelpOpensTheHelpFileBesideTheDataFolderExceptInTheWhiteLabelEdition)
 {
-    QDir().mkpath(env->path("data/Help"));
     forms::frmform* w = OpenBlank();
+    // None is shipped: the box says where it was looked for.
+    w->mnuhlp_Click();
+    EXPECT_TRUE(launcher->opened.isEmpty());
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_TRUE(dialogs.boxes[0].prompt.startsWith("The help file is not installed.\r\nIt was looked for at "));
+    EXPECT_TRUE(dialogs.boxes[0].prompt.endsWith("/data/Help/Yav_Form_Manager.chm")) << dialogs.boxes[0].prompt.toStdString();
+    env->write("data/Help/Yav_Form_Manager.chm", "help");
     w->mnuhlp_Click();
     ASSERT_EQ(launcher->opened.size(), 1);
     EXPECT_TRUE(launcher->opened[0].endsWith("/data/Help/Yav_Form_Manager.chm")) << launcher->opened[0].toStdString();

@@ -5,6 +5,7 @@
 #include "forms/Maintenance.h"
 #include "platform/editor/DocumentEditor.h"
 #include "platform/grid/FlexGrid.h"
+#include "platform/os/Launcher.h"
 #include "platform/os/Paths.h"
 #include "platform/richtext/Rtf.h"
 #include "platform/utility/ContainerPassword.h"
@@ -103,6 +104,46 @@ TEST_F(Opening, ReturnAndCompanyFormsOpenAsPdfInEveryMode)
             EXPECT_TRUE(QFile::exists(launcher->opened[0]));
             EXPECT_FALSE(shell::ObjEditorExists() && shell::ObjEditor().Window()->isVisible()) << mode;
         }
+}
+
+// A PDF form that nothing opened (no viewer, or the file is not there) is
+// named in a box, on each of its roads.
+TEST_F(Opening, APdfFormThatNothingOpenedIsNamedInABox)
+{
+    const QString roc = Text("select frmpath from FM_Forms where cat_id=9 order by frmid limit 1");
+    const QString pdfForms = Text("select frmpath from FM_Forms where cat_id=32 order by frmid limit 1");
+    struct Case {
+        QString category, frmpath, file;
+    };
+    const std::vector<Case> cases = {
+        {CategoryName(28), "ITR2_1314", "Reports/NEW ITR Form/ITR2_1314.Pdf"},
+        {CategoryName(31), "ITR-2_1112", "Reports/NEW ITR Form/ITR-2_1112.Pdf"},
+        {"COMPANIES", roc, "Reports/Roc/" + roc + ".pdf"},
+        {CategoryName(32), pdfForms, "Reports/PDFforms/" + pdfForms + ".pdf"},
+    };
+    launcher->openSucceeds = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        dialogs.boxes.clear();
+        launcher->opened.clear();
+        OpenForm(OpenBlank(), c.category, c.frmpath);
+        ASSERT_EQ(launcher->opened, QStringList{File(c.file)});
+        ASSERT_EQ(dialogs.boxes.size(), 1u);
+        EXPECT_EQ(dialogs.boxes[0].prompt, "Could not open " + File(c.file) +
+                                               "\r\nNo program on this computer is set up to open it.");
+        EXPECT_EQ(dialogs.boxes[0].icon(), platform::vbExclamation);
+    }
+    // The desktop's own launcher with the file gone: it says so without asking the desktop.
+    launcher.reset();
+    platform::DesktopLauncher desktop;
+    platform::Launcher::Install(&desktop);
+    const Case& gone = cases.back();
+    ASSERT_TRUE(QFile::remove(File(gone.file)));
+    dialogs.boxes.clear();
+    OpenForm(OpenBlank(), gone.category, gone.frmpath);
+    platform::Launcher::Install(nullptr);
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0].prompt, "Could not open " + File(gone.file) + "\r\nThe file does not exist.");
 }
 
 TEST_F(Opening, AReturnFormWithoutAListedYearOpensAsATemplate)

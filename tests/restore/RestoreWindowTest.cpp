@@ -96,8 +96,9 @@ TEST(RestoreNames, DatabaseNameFromTheRowText)
         const char* name;
     } cases[] = {
         {"26/12/2025\t05:40:12 AM", "26-12-2025-05-40-12AM"},
-        {"26 Dec 2025\t005:40:12", "26Dec2025-005-40-12"},
-        {"12/26/25\t011:05:09 PM", "12-26-25-011-05-09PM"},
+        {"26 Dec 2025\t05:40:12", "26Dec2025-05-40-12"},
+        {"2 Jan 2027\t06:59:10", "2Jan2027-06-59-10"},
+        {"12/26/25\t11:05:09 PM", "12-26-25-11-05-09PM"},
     };
     for (const auto& c : cases) EXPECT_EQ(restore::FrmDataRestore::RestoredDatabaseName(c.row), c.name);
 }
@@ -105,8 +106,20 @@ TEST(RestoreNames, DatabaseNameFromTheRowText)
 TEST(RestoreNames, RowTextInTheCLocale)
 {
     if (QLocale::system().name() != "C") GTEST_SKIP() << "the row texts are checked in the C locale";
-    EXPECT_EQ(restore::FrmDataRestore::RowText(QDateTime(QDate(2025, 12, 26), QTime(5, 40, 12))), "26 Dec 2025\t005:40:12");
-    EXPECT_EQ(restore::FrmDataRestore::RowText(QDateTime(QDate(2025, 1, 2), QTime(23, 0, 0))), "2 Jan 2025\t023:00:00");
+    // The hour has two digits, whatever the clock.
+    EXPECT_EQ(restore::FrmDataRestore::RowText(QDateTime(QDate(2025, 12, 26), QTime(5, 40, 12))), "26 Dec 2025\t05:40:12");
+    EXPECT_EQ(restore::FrmDataRestore::RowText(QDateTime(QDate(2027, 1, 2), QTime(6, 59, 10))), "2 Jan 2027\t06:59:10");
+    EXPECT_EQ(restore::FrmDataRestore::RowText(QDateTime(QDate(2025, 1, 2), QTime(23, 0, 0))), "2 Jan 2025\t23:00:00");
+    EXPECT_EQ(restore::FrmDataRestore::RowText(QDateTime(QDate(2025, 1, 2), QTime(0, 0, 1))), "2 Jan 2025\t00:00:01");
+}
+
+TEST(RestoreNames, RowTextOfATwelveHourClockPadsTheHourToo)
+{
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    const QString morning = restore::FrmDataRestore::RowText(QDateTime(QDate(2025, 12, 26), QTime(5, 40, 12)), us);
+    EXPECT_TRUE(morning.endsWith("\t05:40:12 AM")) << morning.toStdString();
+    const QString evening = restore::FrmDataRestore::RowText(QDateTime(QDate(2025, 12, 26), QTime(23, 5, 9)), us);
+    EXPECT_TRUE(evening.endsWith("\t11:05:09 PM")) << evening.toStdString();
 }
 
 TEST_F(RestoreWindowTest, TheScanListsTheArchivesOldestFirstRowForPath)

@@ -273,8 +273,9 @@ TEST_F(MainWindowTest, IncomeTaxSlabFormOpensTheWorkbook)
     dialogs.boxes.clear();
     w->IncomeTaxSlabForm();
     ASSERT_EQ(dialogs.boxes.size(), 1u);
-    EXPECT_EQ(dialogs.boxes[0].prompt,
-              QStringLiteral("No application is registered for this file\r\nError in IncomeTaxSlabForm"));
+    EXPECT_EQ(dialogs.boxes[0].prompt, QStringLiteral("Could not open ") + shell::DataPath +
+                                           QStringLiteral("/Yav Form/Reports/Excel/Rate Chart.xls\r\nNo application is "
+                                                          "registered for this file\r\nError in IncomeTaxSlabForm"));
     EXPECT_EQ(dialogs.boxes[0].icon(), vbCritical);
 }
 
@@ -311,16 +312,39 @@ TEST_F(MainWindowTest, HelpCommandsOpenTheHelpFileByTheirOwnRule)
                      (c.whiteLabel ? " white-label" : ""));
         shell::SuiteMode = c.suite;
         shell::EditionCode = c.whiteLabel ? QStringLiteral("QORPRODUCT130") : QString();
-        launcher->opened.clear();
-        launcher->starts.clear();
-        QPointer<QMdiSubWindow> blocker = OpenBlocker();
-        if (c.menu)
-            MenuAction(QStringLiteral("mnucontents"))->trigger();
-        else
-            ClickToolbar(9);
-        EXPECT_FALSE(IsOpen(blocker));
-        EXPECT_TRUE(launcher->starts.empty());
-        EXPECT_EQ(launcher->opened, c.expected.isEmpty() ? QStringList() : QStringList{c.expected});
+        // First without the help file (none is shipped), then with it.
+        for (bool installed : {false, true}) {
+            SCOPED_TRACE(installed ? "installed" : "not installed");
+            if (installed && !c.expected.isEmpty()) {
+                QDir().mkpath(platform::ParentFolderOf(c.expected));
+                QFile f(c.expected);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            }
+            launcher->opened.clear();
+            launcher->starts.clear();
+            dialogs.boxes.clear();
+            QPointer<QMdiSubWindow> blocker = OpenBlocker();
+            if (c.menu)
+                MenuAction(QStringLiteral("mnucontents"))->trigger();
+            else
+                ClickToolbar(9);
+            EXPECT_FALSE(IsOpen(blocker));
+            EXPECT_TRUE(launcher->starts.empty());
+            if (c.expected.isEmpty()) {
+                EXPECT_TRUE(launcher->opened.isEmpty());
+                EXPECT_TRUE(dialogs.boxes.empty());
+            } else if (installed) {
+                EXPECT_EQ(launcher->opened, QStringList{c.expected});
+                EXPECT_TRUE(dialogs.boxes.empty());
+            } else {
+                EXPECT_TRUE(launcher->opened.isEmpty());
+                ASSERT_EQ(dialogs.boxes.size(), 1u);
+                EXPECT_EQ(dialogs.boxes[0].prompt,
+                          QStringLiteral("The help file is not installed.\r\nIt was looked for at ") + c.expected);
+                EXPECT_EQ(dialogs.boxes[0].icon(), vbInformation);
+            }
+        }
+        if (!c.expected.isEmpty()) QFile::remove(c.expected);
     }
 }
 
@@ -329,6 +353,12 @@ TEST_F(MainWindowTest, WhatTheDesktopCannotOpenIsNamedInAMessage)
     launcher->openSucceeds = false;
     const QString help = QStringLiteral("/Help/Yav_Form_Manager.chm");
     const QString support = shell::MDIMain::MakerAddress(QStringLiteral("SupportSite"));
+    for (const QString& file : {platform::ParentFolderOf(platform::Locations::ProgramFolder()) + help,
+                                platform::ParentFolderOf(shell::DataPath) + help}) {
+        QDir().mkpath(platform::ParentFolderOf(file));
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
     const struct {
         const char* what;
         std::function<void()> run;
@@ -336,7 +366,13 @@ TEST_F(MainWindowTest, WhatTheDesktopCannotOpenIsNamedInAMessage)
     } cases[] = {
         {"Contents", [&] { MenuAction(QStringLiteral("mnucontents"))->trigger(); },
          platform::ParentFolderOf(platform::Locations::ProgramFolder()) + help},
+        {"F1", [&] { QTest::keyClick(w, Qt::Key_F1); },
+         platform::ParentFolderOf(platform::Locations::ProgramFolder()) + help},
         {"toolbar Help", [&] { ClickToolbar(9); }, platform::ParentFolderOf(shell::DataPath) + help},
+        {"Browse connection Path", [&] {
+             dialogs.answers.push_back(platform::vbYes);
+             w->StBar_PanelDblClick(2);
+         }, shell::DataPath},
         {"Contact Us", [&] { MenuAction(QStringLiteral("mnuContactUs"))->trigger(); },
          shell::MDIMain::MakerAddress(QStringLiteral("ContactPage"))},
         {"Knowledgebase", [&] { MenuAction(QStringLiteral("mnuknowledgebase"))->trigger(); },
@@ -350,10 +386,11 @@ TEST_F(MainWindowTest, WhatTheDesktopCannotOpenIsNamedInAMessage)
         launcher->opened.clear();
         c.run();
         ASSERT_EQ(launcher->opened, QStringList{c.target});
-        ASSERT_EQ(dialogs.boxes.size(), 1u);
-        EXPECT_TRUE(dialogs.boxes[0].prompt.startsWith(QStringLiteral("Could not open ") + c.target))
-            << dialogs.boxes[0].prompt.toStdString();
-        EXPECT_EQ(dialogs.boxes[0].icon(), platform::vbExclamation);
+        ASSERT_FALSE(dialogs.boxes.empty());
+        const auto& box = dialogs.boxes.back();
+        EXPECT_EQ(box.prompt, QStringLiteral("Could not open ") + c.target +
+                                  QStringLiteral("\r\nNo program on this computer is set up to open it."));
+        EXPECT_EQ(box.icon(), platform::vbExclamation);
     }
     // What the desktop opens says nothing.
     launcher->openSucceeds = true;
@@ -480,6 +517,15 @@ TEST_F(MainWindowTest, QorToolsAndTheEditorButton)
     EXPECT_EQ(launcher->starts[0].program, tools);
     EXPECT_TRUE(launcher->starts[0].arguments.isEmpty());
     EXPECT_EQ(launcher->starts[0].style, platform::WindowStyle::MinimizedFocus);
+
+    // A tools program that does not start is named in a box.
+    dialogs.boxes.clear();
+    launcher->startSucceeds = false;
+    ClickToolbar(7);
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0].prompt, QStringLiteral("Could not start ") + tools + QStringLiteral("\r\nFile not found"));
+    EXPECT_EQ(dialogs.boxes[0].icon(), platform::vbExclamation);
+    launcher->startSucceeds = true;
 
     components.calls.clear();
     blocker = OpenBlocker();
