@@ -20,7 +20,8 @@ Frmfind::Frmfind(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Frmfind"));
     setWindowTitle(QStringLiteral("Find"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     setFixedSize(TwipsToPixelsX(5625), TwipsToPixelsY(1470));
 
     Label1 = new QLabel(QStringLiteral("Find What"), this);

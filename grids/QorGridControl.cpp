@@ -568,9 +568,16 @@ void QorGridControl::gridMouseDown(int button)
 {
     mnupaste->setEnabled(Grid->Editable() != 0);
     if (button == 2 && Grid->Row() != 0) platform::PopupMenu(*menumaster_, QCursor::pos());
-    if (Grid->MouseRow() != -1) Grid->SetRow(Grid->MouseRow());
-    if (Grid->MouseCol() != -1) Grid->SetCol(Grid->MouseCol());
-    filterMouseDown();
+    // A press on a filter mark opens the column's value list and nothing
+    // else: the current cell and the selection stay as they were.
+    const int r = Grid->MouseRow(), c = Grid->MouseCol();
+    if (r >= 0 && c >= 0 && !Grid->Cell(fg::flexcpPicture, r, c).isNull()) {
+        Grid->SkipPress();
+        filterMouseDown(r, c);
+        return;
+    }
+    if (r != -1) Grid->SetRow(r);
+    if (c != -1) Grid->SetCol(c);
 }
 
 void QorGridControl::mnucopy_Click()
@@ -586,12 +593,15 @@ void QorGridControl::mnupaste_Click()
 {
     const QString T = QApplication::clipboard()->text();
     if (T.isEmpty()) return;
-    const QStringList pieces = T.split(u'\r');
-    int n = int(pieces.size());
-    if (pieces.last() == u"\n") --n;
-    if (n <= 0) return;
+    // Lines end at CR LF, LF or CR, whichever program put the text there; a
+    // final line end adds no row.
     QString clip = T;
     clip.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
+    clip.replace(u'\n', u'\r');
+    const QStringList pieces = clip.split(u'\r');
+    int n = int(pieces.size());
+    if (n > 1 && pieces.last().isEmpty()) --n;
+    if (n <= 0) return;
     const int row = Grid->Row(), col = Grid->Col();
     if (row < 0 || col < 0) return;
 
@@ -655,20 +665,16 @@ void QorGridControl::ChkAutoFilter_Click()
     }
 }
 
-void QorGridControl::filterMouseDown()
+void QorGridControl::filterMouseDown(int r, int c)
 {
-    const int r = Grid->Row(), c = Grid->Col();
-    if (r < 0 || c < 0) return;
-    if (Grid->Cell(fg::flexcpPicture, r, c).isNull()) return;
-    if (Grid->MouseCol() != -1) Grid->SetCol(Grid->MouseCol());
-    filterCol_ = Grid->Col();
-    pictemp = Grid->Cell(fg::flexcpPicture, r, filterCol_).value<QPixmap>();
-    Grid->SetCell(fg::flexcpPicture, r, filterCol_, r, filterCol_, Image1);
+    filterCol_ = c;
+    pictemp = Grid->Cell(fg::flexcpPicture, r, c).value<QPixmap>();
+    Grid->SetCell(fg::flexcpPicture, r, c, r, c, Image1);
     FillFilterMenu();
-    const QPoint at = Grid->mapToGlobal(QPoint(TwipsToPixelsX(Grid->CellLeft()),
-                                               TwipsToPixelsY(Grid->CellTop() + Grid->CellHeight())));
-    platform::PopupMenu(*MnuFilter_, at);
-    Grid->SetCell(fg::flexcpPicture, r, filterCol_, r, filterCol_, pictemp);
+    // Just below the cell.
+    const QRect cell = Grid->visualRect(Grid->Model()->index(r, c));
+    platform::PopupMenu(*MnuFilter_, Grid->viewport()->mapToGlobal(cell.bottomLeft() + QPoint(0, 1)));
+    Grid->SetCell(fg::flexcpPicture, r, c, r, c, pictemp);
 }
 
 void QorGridControl::FillFilterMenu()

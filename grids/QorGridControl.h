@@ -127,7 +127,7 @@ private:
     void FillFilterMenu();
     void gridAfterSelChange(int oldRowSel, int oldColSel, int newRowSel, int newColSel);
     void gridMouseDown(int button);
-    void filterMouseDown();
+    void filterMouseDown(int row, int col);
     void SetHeaderMarks(const QPixmap& mark);
     void xmlExport();
     void showProgress(int maximum);

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 
 namespace platform::excel {
 
@@ -91,13 +92,17 @@ void Sheet::DeleteRows(int row, int count)
     if (count <= 0 || row < 0) return;
     const int last = row + count - 1;
     if (row < int(rows_.size())) rows_.erase(rows_.begin() + row, rows_.begin() + std::min<int>(last + 1, int(rows_.size())));
+    // A block keeps its rows outside the deleted ones: rows below move up, and
+    // a block wholly inside goes with them (never left behind on another row).
+    auto moved = [&](int r, bool first) {
+        if (r > last) return r - count;
+        if (r >= row) return first ? row : row - 1;
+        return r;
+    };
     std::vector<Range> kept;
     for (Range m : merges_) {
-        // Rows of the block that go, and rows below that move up.
-        const int inside = std::max(0, std::min(m.row2, last) - std::max(m.row1, row) + 1);
-        if (m.row1 > last) m.row1 -= count;
-        else if (m.row1 >= row) m.row1 = row;
-        m.row2 -= (m.row2 > last ? count : inside);
+        m.row1 = moved(m.row1, true);
+        m.row2 = moved(m.row2, false);
         if (m.row2 >= m.row1 && (m.row2 > m.row1 || m.col2 > m.col1)) kept.push_back(m);
     }
     merges_ = kept;
@@ -279,6 +284,22 @@ void WriteWorkbook(const QString& path, const Sheet& sheet)
     if (err != LXW_NO_ERROR) {
         QFile::remove(QFile::decodeName(tmpName));
         throw fail(QString::fromUtf8(lxw_strerror(err)));
+    }
+    // The temporary file is the owner's alone; the workbook gets the mode of
+    // the file it replaces, or the one any new file of the user's gets.
+    struct stat st {};
+    mode_t mode = 0;
+    if (::stat(QFile::encodeName(target.absoluteFilePath()).constData(), &st) == 0) {
+        mode = st.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    if (::chmod(tmpName.constData(), mode) != 0) {
+        const QString why = QString::fromLocal8Bit(std::strerror(errno));
+        QFile::remove(QFile::decodeName(tmpName));
+        throw fail(why);
     }
     if (std::rename(tmpName.constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
         const QString why = QString::fromLocal8Bit(std::strerror(errno));

@@ -837,8 +837,10 @@ void FlexGrid::SetClip(const QString& text)
     for (qsizetype i = 0; i <= text.size() && r <= r2; ++i) {
         const bool end = i == text.size();
         const QChar ch = end ? QChar() : text[i];
-        if (!end && ch != u'\t' && ch != u'\r') continue;
-        if (c <= c2) model_->SetText(r, c, text.mid(start, i - start).remove(u'\n'));
+        if (!end && ch != u'\t' && ch != u'\r' && ch != u'\n') continue;
+        if (c <= c2) model_->SetText(r, c, text.mid(start, i - start));
+        // A row ends at CR LF, LF or CR alike.
+        if (ch == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
         start = i + 1;
         if (end) break;
         if (ch == u'\t') {
@@ -1213,8 +1215,14 @@ void FlexGrid::mousePressEvent(QMouseEvent* event)
 {
     const QPoint pos = event->position().toPoint();
     trackMouse(pos);
+    pressSkipped_ = false;
     emit MouseDown(buttonCode(event->button()), shiftState(event->modifiers()), PixelsToTwipsX(pos.x()),
                    PixelsToTwipsY(pos.y()));
+    if (pressSkipped_) {
+        pressSkipped_ = false;
+        event->accept();
+        return;
+    }
     if (event->button() != Qt::LeftButton) {
         // Other buttons leave the current cell where it is; the host decides.
         return;
@@ -1357,6 +1365,47 @@ void FlexGrid::keyPressEvent(QKeyEvent* event)
         return;
     }
     QTableView::keyPressEvent(event);
+    // A key that leaves the cell where it was still brings it into view.
+    switch (key) {
+    case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_PageUp:
+    case Qt::Key_PageDown: case Qt::Key_Home: case Qt::Key_End: case Qt::Key_Tab: case Qt::Key_Backtab:
+        if (currentIndex().isValid() && state() != QAbstractItemView::EditingState) scrollTo(currentIndex());
+        break;
+    default: break;
+    }
+}
+
+QModelIndex FlexGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndex next = QTableView::moveCursor(action, modifiers);
+    if (!next.isValid()) return next;
+    // Page Up, Home and the like stop at the first scrolling row and column:
+    // the fixed cells are headers, not places for the cursor.
+    auto firstShown = [](int from, int count, auto hidden) {
+        for (int i = from; i < count; ++i)
+            if (!hidden(i)) return i;
+        return -1;
+    };
+    int r = next.row(), c = next.column();
+    if (r < FixedRows()) r = firstShown(FixedRows(), Rows(), [this](int i) { return isRowHidden(i); });
+    if (c < FixedCols()) c = firstShown(FixedCols(), Cols(), [this](int i) { return isColumnHidden(i); });
+    if (r < 0 || c < 0) return currentIndex();
+    return model_->index(r, c);
+}
+
+QItemSelectionModel::SelectionFlags FlexGrid::selectionCommand(const QModelIndex& index, const QEvent* event) const
+{
+    const QItemSelectionModel::SelectionFlags flags = QTableView::selectionCommand(index, event);
+    if (flags == QItemSelectionModel::NoUpdate) return flags;
+    // Shift and Ctrl neither extend nor toggle: a move starts a new selection,
+    // which Shift with the arrows (when selection is allowed) then extends.
+    return QItemSelectionModel::ClearAndSelect | (flags & (QItemSelectionModel::Rows | QItemSelectionModel::Columns));
+}
+
+void FlexGrid::selectAll()
+{
+    if (!allowSelection_ || Rows() <= FixedRows() || Cols() <= FixedCols()) return;
+    Select(FixedRows(), FixedCols(), Rows() - 1, Cols() - 1);
 }
 
 void FlexGrid::paintEvent(QPaintEvent* event)

@@ -232,8 +232,9 @@ public:
     void SetRedraw(bool on);
 
     // The selection's cells: columns separated by tabs, rows by carriage
-    // returns. Writing fills the selection from its top left cell; text
-    // beyond the selection or the grid is left out.
+    // returns. Writing fills the selection from its top left cell (rows
+    // ending at CR LF, LF or CR alike); text beyond the selection or the grid
+    // is left out.
     QString Clip() const;
     void SetClip(const QString& text);
 
@@ -328,6 +329,10 @@ public:
     Qt::SortOrder SortOrder() const { return model_->sortOrder; }
 
     FlexGridModel* Model() const { return model_; }
+    // From a MouseDown handler: the press moves no current cell and selects nothing.
+    void SkipPress() { pressSkipped_ = true; }
+    // With AllowSelection the selection grows to every scrolling cell; without, nothing.
+    void selectAll() override;
     // Type-ahead by AutoSearch: 0 none, 1 from the top, 2 from the current row.
     void keyboardSearch(const QString& search) override;
 
@@ -363,7 +368,8 @@ signals:
     void BeforeEdit(int row, int col, bool& cancel);
     // After an edited text went into the cell.
     void AfterEdit(int row, int col);
-    // A mouse button went down, before the grid moves its current cell.
+    // A mouse button went down, before the grid moves its current cell; a
+    // handler that calls SkipPress() keeps the grid from doing anything more with it.
     void MouseDown(int button, int shift, int x, int y);
     // Keys, before the grid handles them; a key code or character set to 0 is dropped.
     void KeyDown(int& keyCode, int& shift);
@@ -380,6 +386,11 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    // The keys move the current cell among the scrolling cells only.
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    // The grid keeps its selection itself (Row, RowSel): the view never extends one.
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event = nullptr) const override;
 
 public:
     // The fixed and frozen rows and columns stay in place: hit tests and cell
@@ -425,6 +436,7 @@ private:
     int resizingCol_ = -1, resizingRow_ = -1, pressPos_ = 0, pressSize_ = 0;
     int rowSel_ = -1, colSel_ = -1;
     bool selecting_ = false;       // the left button is down on a cell
+    bool pressSkipped_ = false;    // a MouseDown handler took the press
     bool settingCurrent_ = false;  // the grid moves its current cell itself
     int mouseRow_ = -1, mouseCol_ = -1;
     int frozenCols_ = 0, frozenRows_ = 0;

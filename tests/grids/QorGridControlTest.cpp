@@ -227,6 +227,49 @@ TEST(QorGridControl, PasteBlocks)
     }
 }
 
+// Programs on this desktop end lines with LF; others with CR LF or CR. Each
+// gives the same block, and a final line end adds no row.
+TEST(QorGridControl, PasteLinesEndAtCrLfLfOrCrAlike)
+{
+    const struct {
+        const char* name;
+        QString text;
+    } cases[] = {
+        {"LF", QStringLiteral("AA\tBB\nCC\tDD\n")},
+        {"CR LF", QStringLiteral("AA\tBB\r\nCC\tDD\r\n")},
+        {"CR", QStringLiteral("AA\tBB\rCC\tDD\r")},
+        {"LF, no final line end", QStringLiteral("AA\tBB\nCC\tDD")},
+        {"mixed", QStringLiteral("AA\tBB\r\nCC\tDD\n")},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        Control c(10);
+        c.g.SetEditable(flexEDKbd);
+        c.g.SetSelectionMode(flexSelectionFree);
+        QTest::mouseClick(c.g.viewport(), Qt::LeftButton, {}, c.centre(4, 1));
+        ASSERT_EQ(c.g.Row(), 4);
+        QSignalSpy edits(&c.q, &QorGridControl::AfterEdit);
+        QApplication::clipboard()->setText(k.text);
+        c.q.mnupaste_Click();
+        EXPECT_EQ(c.g.TextMatrix(4, 1), QStringLiteral("AA"));
+        EXPECT_EQ(c.g.TextMatrix(4, 2), QStringLiteral("BB"));
+        EXPECT_EQ(c.g.TextMatrix(5, 1), QStringLiteral("CC"));
+        EXPECT_EQ(c.g.TextMatrix(5, 2), QStringLiteral("DD"));
+        EXPECT_EQ(c.g.TextMatrix(6, 1), QStringLiteral("Client 6")) << "no third row";
+        EXPECT_EQ(c.g.TextMatrix(4, 3), QStringLiteral("40")) << "no third column";
+        ASSERT_EQ(edits.size(), 1);
+        EXPECT_EQ(edits[0], (QList<QVariant>{5, 2}));
+    }
+    // One line with its line end fills one row.
+    Control c(10);
+    c.g.SetSelectionMode(flexSelectionFree);
+    c.g.Select(7, 1);
+    QApplication::clipboard()->setText(QStringLiteral("x\ty\n"));
+    c.q.mnupaste_Click();
+    EXPECT_EQ(c.g.TextMatrix(7, 2), QStringLiteral("y"));
+    EXPECT_EQ(c.g.TextMatrix(8, 1), QStringLiteral("Client 8"));
+}
+
 TEST(QorGridControl, PasteOfAHugeTextFillsWhatFits)
 {
     Control c(20);
@@ -298,10 +341,11 @@ TEST(QorGridControl, AutoFilterChoicesAddUp)
     MenuChooser menus;
     QStringList listed;
     QString choice;
+    int pressed = 2;
     menus.choose = [&](QMenu& m) -> QAction* {
         listed.clear();
         for (QAction* a : m.actions()) listed << (a->data().isValid() ? a->data().toString() : a->text());
-        EXPECT_EQ(c.g.Cell(flexcpPicture, 0, c.g.Col()).value<QPixmap>().toImage(), c.q.OpenMark().toImage())
+        EXPECT_EQ(c.g.Cell(flexcpPicture, 0, pressed).value<QPixmap>().toImage(), c.q.OpenMark().toImage())
             << "the open mark while the list shows";
         return MenuChooser::byText(m, choice);
     };
@@ -313,11 +357,13 @@ TEST(QorGridControl, AutoFilterChoicesAddUp)
     EXPECT_EQ(c.g.Cell(flexcpPicture, 0, 2).value<QPixmap>().toImage(), c.q.ChosenMark().toImage());
 
     choice = QStringLiteral("(Blank)");
+    pressed = 4;
     QTest::mouseClick(c.g.viewport(), Qt::LeftButton, {}, c.centre(0, 4));
     EXPECT_EQ(listed, (QStringList{"(Select All)", "(Blank)", "Pune"})) << "only the rows still shown";
     EXPECT_EQ(shownNames(c.g), (QStringList{"Client 4", "Client 6"})) << "both filters hold";
 
     choice = QStringLiteral("(Select All)");
+    pressed = 2;
     QTest::mouseClick(c.g.viewport(), Qt::LeftButton, {}, c.centre(0, 2));
     EXPECT_EQ(shownNames(c.g).size(), 9);
     EXPECT_EQ(c.g.Cell(flexcpPicture, 0, 2).value<QPixmap>().toImage(), c.q.FilterMark().toImage());
@@ -336,6 +382,35 @@ TEST(QorGridControl, AutoFilterChoicesAddUp)
     menus.shown.clear();
     QTest::mouseClick(c.g.viewport(), Qt::LeftButton, {}, c.centre(0, 2));
     EXPECT_TRUE(menus.shown.isEmpty());
+}
+
+// Opening a column's value list is no click on the column: the current
+// cell, the selection and the aggregate label stay as they were.
+TEST(QorGridControl, OpeningAFilterListLeavesTheSelection)
+{
+    Control c(30);
+    child<QCheckBox>(c.q, "ChkAutoFilter")->click();
+    c.g.SetSelectionMode(flexSelectionFree);
+    c.g.Select(4, 3, 9, 3);
+    const QString label = c.label()->text();
+    ASSERT_EQ(label, QStringLiteral("Sum=390"));
+    const auto selected = c.g.selectionModel()->selectedIndexes();
+    ASSERT_EQ(selected.size(), 6);
+    for (const char* choice : {"", "Due"}) {
+        SCOPED_TRACE(choice);
+        MenuChooser menus;
+        menus.choose = [&](QMenu& m) { return MenuChooser::byText(m, QString::fromLatin1(choice)); };
+        QTest::mouseClick(c.g.viewport(), Qt::LeftButton, {}, c.centre(0, 2));
+        ASSERT_EQ(menus.shown, QStringList{QStringLiteral("MnuFilter")});
+        EXPECT_EQ(c.g.Row(), 4);
+        EXPECT_EQ(c.g.Col(), 3);
+        EXPECT_EQ(c.g.RowSel(), 9);
+        EXPECT_EQ(c.g.ColSel(), 3);
+        EXPECT_EQ(c.label()->text(), label) << "not a count of the whole column";
+        EXPECT_TRUE(c.label()->isVisible());
+        EXPECT_EQ(c.g.selectionModel()->selectedIndexes().size(), 6);
+    }
+    EXPECT_TRUE(c.g.RowHidden(4)) << "the choice still filters";
 }
 
 TEST(QorGridControl, AFilterOverTenThousandValuesStaysQuick)
