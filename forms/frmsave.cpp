@@ -3,8 +3,8 @@
 #include "controls/Placement.h"
 #include "controls/cmd.h"
 #include "forms/CurrentClient.h"
-#include "forms/SavedFormsIndex.h"
 #include "platform/editor/DocumentEditor.h"
+#include "platform/editor/SavedFormsIndex.h"
 #include "platform/Error.h"
 #include "platform/SkipFailure.h"
 #include "platform/grid/FlexGrid.h"
@@ -140,6 +140,7 @@ void frmsave::resetGrid()
 {
     Grid_->SetRows(1);
     lines_.clear();
+    documents_.clear();
 }
 
 void frmsave::FillGrid()
@@ -155,13 +156,12 @@ void frmsave::FillGrid()
     QSet<QString> listed;
     QFile file(platform::JoinPath({folder, QStringLiteral("List.txt")}));
     if (file.exists() && file.open(QIODevice::ReadOnly)) {
-        for (const SavedFormsLine& line : ReadSavedFormsIndex(file.readAll())) {
+        for (const platform::SavedFormsLine& line : platform::ReadSavedFormsIndex(file.readAll())) {
             addRow(line.fields);
             lines_ << line.bytes;
             // the document that Open finds for this line
-            const QString document = line.fields[1] + QStringLiteral(".qor");
-            if (platform::IsSafeName(document))
-                listed.insert(platform::FileNameOf(platform::JoinPath({folder, document})));
+            documents_ << platform::DocumentOfLine(line, folder);
+            if (!documents_.last().isEmpty()) listed.insert(documents_.last());
         }
     }
     // A document is written before its line, so a save that was cut short can
@@ -171,6 +171,7 @@ void frmsave::FillGrid()
     for (const QFileInfo& document : documents) {
         if (listed.contains(document.fileName())) continue;
         addRow({QString(), document.fileName().chopped(4), document.lastModified().toString(QStringLiteral("dd/MM/yyyy"))});
+        documents_ << document.fileName();
     }
 }
 
@@ -226,6 +227,12 @@ void frmsave::Form_KeyDown(int KeyCode, int)
     if (KeyCode == Qt::Key_Escape) closeWindow();
 }
 
+QString frmsave::selectedDocument() const
+{
+    const int index = Grid_->Row() - 1;
+    return index >= 0 && index < documents_.size() ? documents_[index] : QString();
+}
+
 void frmsave::openSelected()
 {
     const QString name = selectedForm();
@@ -235,9 +242,18 @@ void frmsave::openSelected()
     }
     const QString folder = ClientFolder();
     // A name from the index becomes a file name inside the client's folder only.
-    if (folder.isEmpty() || !platform::IsSafeName(name + QStringLiteral(".qor"))) return;
-    const QString path = platform::JoinPath({folder, name + QStringLiteral(".qor")});
-    shell::OpenAndShowDocument(path);
+    const QString document = selectedDocument();
+    if (folder.isEmpty() || document.isEmpty()) return;
+    const QString category = Grid_->TextMatrix(Grid_->Row(), 0);
+    if (!shell::OpenForEditor(platform::JoinPath({folder, document}))) return;
+    // Save writes the form back to its own document and dates its line anew.
+    SkipFailure([&] {
+        shell::ObjEditor().SetSavedFormTarget(shell::DataPath, CurrentClientRow().code, category, document);
+    });
+    SkipFailure([&] {
+        bool show = true;
+        shell::ObjEditor().ShowEditor(show);
+    });
 }
 
 void frmsave::Command2_Click() { openSelected(); }
@@ -252,25 +268,30 @@ void frmsave::Command3_Click()
         return;
     }
     const QString folder = ClientFolder();
+    const QString document = selectedDocument();
     const int answer = platform::MsgBox(QStringLiteral("Are you sure want to Delete this form"), platform::vbYesNo);
     if (answer == platform::vbYes && !folder.isEmpty()) {
         // The line goes before its document, so that a document never outlives
         // its line unlisted: if the index cannot be written, nothing is deleted.
         bool indexKept = true;
         const int index = row - 1;
+        // The row's own document goes only when no other line still names it.
+        bool named = false;
+        for (int i = 0; i < lines_.size(); ++i)
+            if (i != index && documents_.value(i) == document) named = true;
         if (index < lines_.size()) {
             QList<QByteArray> remaining = lines_;
             remaining.removeAt(index);
             try {
                 platform::WriteFileWhole(platform::JoinPath({folder, QStringLiteral("List.txt")}),
-                                         WriteSavedFormsIndex(remaining));
+                                         platform::WriteSavedFormsIndex(remaining));
             } catch (const platform::Error& e) {
                 platform::ShowFailure(e, platform::vbCritical);
                 indexKept = false;
             }
         }
-        if (indexKept && !name.isEmpty() && platform::IsSafeName(name + QStringLiteral(".qor")))
-            SkipFailure([&] { QFile::remove(platform::JoinPath({folder, name + QStringLiteral(".qor")})); });
+        if (indexKept && !name.isEmpty() && !document.isEmpty() && !named)
+            SkipFailure([&] { QFile::remove(platform::JoinPath({folder, document})); });
     }
     resetGrid();
     SkipFailure([&] { FillGrid(); });

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 class QFrame;
@@ -81,7 +82,10 @@ private:
     void openSelected();
     // The form name of the current data row; empty when none is selected.
     QString selectedForm() const;
+    // The file of the client's folder the current data row names; empty when none.
+    QString selectedDocument() const;
     QList<QByteArray> lines_;  // List.txt lines as read, one per data row from row 1
+    QStringList documents_;    // each data row's document file, as Open finds it
 
     QFrame* Frame1_ = nullptr;
     QLabel* Label1_ = nullptr;

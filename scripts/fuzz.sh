@@ -23,7 +23,7 @@ case "$TARGET" in
     DICT=(-dict=tests/fuzz/rtf.dict) ;;
   list)
     QT=Qt6Core
-    SOURCES=(tests/fuzz/ListFuzz.cpp forms/SavedFormsIndex.cpp platform/text/Ansi.cpp)
+    SOURCES=(tests/fuzz/ListFuzz.cpp platform/editor/SavedFormsIndex.cpp platform/os/Paths.cpp platform/text/Ansi.cpp)
     SEEDS=(tests/fuzz/list-seeds/*) ;;
   circ)
     QT=Qt6Core

@@ -4,6 +4,7 @@
 #include "platform/editor/DocumentFiles.h"
 #include "platform/editor/EditorTables.h"
 #include "platform/editor/EditorWindow.h"
+#include "platform/editor/SavedFormsIndex.h"
 #include "platform/os/Files.h"
 #include "platform/os/Locations.h"
 #include "platform/os/Paths.h"
@@ -94,16 +95,19 @@ struct DocumentEditor::Impl {
     bool allowEdit = true, allowFields = true, allowSaveAs = true;
     Target target = Target::None;
     QString targetRoot, targetCategory, targetName, clientCode;
+    // The file of the client's folder this document is saved as; empty for a
+    // newly filled form not saved yet.
+    QString savedFile;
     bool targetSinceShow = false;
     // The modes and save target that belong to the document shown now, taken
     // back when the next document cannot be read.
     struct Settled {
         bool allowEdit, allowFields, allowSaveAs;
         Target target;
-        QString targetRoot, targetCategory, targetName, clientCode;
+        QString targetRoot, targetCategory, targetName, clientCode, savedFile;
         bool targetSinceShow;
     };
-    Settled settled{true, true, true, Target::None, {}, {}, {}, {}, false};
+    Settled settled{true, true, true, Target::None, {}, {}, {}, {}, {}, false};
     QString hostTitle, boxTitle;
     QIcon icon;
     bool brandA = false, brandB = false;
@@ -127,8 +131,8 @@ struct DocumentEditor::Impl {
 
     void settle()
     {
-        settled = {allowEdit, allowFields, allowSaveAs, target, targetRoot, targetCategory, targetName, clientCode,
-                   targetSinceShow};
+        settled = {allowEdit,      allowFields, allowSaveAs, target,    targetRoot,
+                   targetCategory, targetName,  clientCode,  savedFile, targetSinceShow};
     }
 
     void unsettle()
@@ -141,6 +145,7 @@ struct DocumentEditor::Impl {
         targetCategory = settled.targetCategory;
         targetName = settled.targetName;
         clientCode = settled.clientCode;
+        savedFile = settled.savedFile;
         targetSinceShow = settled.targetSinceShow;
         refresh();
     }
@@ -318,6 +323,7 @@ void DocumentEditor::SetTemplateSaveTarget(const QString& dataRoot, const QStrin
         throw Error(QStringLiteral("The document cannot be saved under the name \"") + category +
                     QStringLiteral("\\") + name + QStringLiteral("\"."));
     d->target = Impl::Target::Template;
+    d->savedFile.clear();
     d->targetRoot = dataRoot;
     d->targetCategory = category;
     d->targetName = name;
@@ -329,13 +335,47 @@ bool BreaksListLine(const QString& name)
     return name.contains(u',') || name.contains(u'\r') || name.contains(u'\n');
 }
 
+namespace {
+
+constexpr qsizetype kFileNameBytes = 255;  // one file name, as the file systems take it
+
+// `name` cut so that it fits one file name followed by `tail`, leaving no
+// blank or dot at its end (the suite's Windows stations drop those).
+QString FitFileName(QString name, const QString& tail)
+{
+    while (!name.isEmpty() && (name + tail).toUtf8().size() > kFileNameBytes)
+        name.chop(name.size() >= 2 && name.back().isLowSurrogate() ? 2 : 1);
+    while (name.endsWith(u' ') || name.endsWith(u'.')) name.chop(1);
+    return name;
+}
+
+QString SaveDate() { return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")); }
+
+}  // namespace
+
 QString DocumentEditor::ClientFormName(const QString& formName)
 {
     // a blank at either end would not survive as a file name on the suite's other systems
-    const QString name = formName.trimmed();
-    if (name.isEmpty() || BreaksListLine(name) || !IsSafeName(name)) return QString();
-    if ((name + QStringLiteral(".qor")).toUtf8().size() > 255) return QString();
-    return name;
+    const QString trimmed = formName.trimmed();
+    QString name;
+    for (qsizetype i = 0; i < trimmed.size(); ++i) {
+        const QChar c = trimmed.at(i);
+        if (c.isHighSurrogate() && i + 1 < trimmed.size() && trimmed.at(i + 1).isLowSurrogate()) {
+            name += u'_';  // beyond the ANSI code page List.txt is kept in
+            ++i;
+            continue;
+        }
+        switch (c.unicode()) {
+        case u',': name += u';'; break;
+        case u'/': case u'\\': case u':': case u'|': name += u'-'; break;
+        case u'"': name += u'\''; break;
+        case u'*': case u'?': case u'<': case u'>': name += u'_'; break;
+        default:
+            if (c.unicode() < 0x20 || c.unicode() == 0x7F || FromAnsi(ToAnsi(QString(c))) != QString(c)) name += u'_';
+            else name += c;
+        }
+    }
+    return FitFileName(name.trimmed(), QStringLiteral(".qor"));
 }
 
 void DocumentEditor::SetClientSaveTarget(const QString& dataPath, const QString& clientCode, const QString& category,
@@ -354,6 +394,20 @@ void DocumentEditor::SetClientSaveTarget(const QString& dataPath, const QString&
     d->clientCode = code;
     d->targetCategory = category;
     d->targetName = ClientFormName(formName);
+    d->savedFile.clear();
+    d->refresh();
+}
+
+void DocumentEditor::SetSavedFormTarget(const QString& dataPath, const QString& clientCode, const QString& category,
+                                        const QString& documentFile)
+{
+    SetClientSaveTarget(dataPath, clientCode, category);
+    if (!IsSafeName(documentFile)) {
+        d->target = Impl::Target::None;
+        d->refresh();
+        throw Error(QStringLiteral("The form cannot be saved as \"") + documentFile + QStringLiteral("\"."));
+    }
+    d->savedFile = documentFile;
     d->refresh();
 }
 
@@ -423,6 +477,7 @@ QString DocumentEditor::SavePath() const
     case Impl::Target::Template:
         return JoinPath({d->targetRoot, QStringLiteral("NewReport"), d->targetCategory, d->targetName + QStringLiteral(".qor")});
     case Impl::Target::Client:
+        if (!d->savedFile.isEmpty()) return JoinPath({d->clientFolder(), d->savedFile});
         if (!d->targetName.isEmpty()) return JoinPath({d->clientFolder(), d->targetName + QStringLiteral(".qor")});
         if (d->path.isEmpty() || d->isTemporaryDocument()) return QString();
         return JoinPath({d->clientFolder(), d->documentName() + QStringLiteral(".qor")});
@@ -432,44 +487,124 @@ QString DocumentEditor::SavePath() const
     return d->saveAsPath;
 }
 
+namespace {
+
+// A client's saved forms as Save finds them: the lines of List.txt and the
+// documents its folder holds.
+struct ClientFolderState {
+    QString folder;
+    QByteArray listBytes;
+    QList<SavedFormsLine> lines;
+
+    // A form of this name is saved already: its document is in the folder (in
+    // any case of letters, as on the suite's Windows stations) or a line names it.
+    bool taken(const QString& form) const
+    {
+        const QString file = form + QStringLiteral(".qor");
+        if (FileExists(JoinPath({folder, file}))) return true;
+        for (const SavedFormsLine& line : lines)
+            if (DocumentOfLine(line, folder).compare(file, Qt::CaseInsensitive) == 0) return true;
+        return false;
+    }
+
+    // The name followed by " (2)", " (3)" ..., the first that is not taken.
+    QString freeName(const QString& form) const
+    {
+        for (int n = 2;; ++n) {
+            const QString suffix = QStringLiteral(" (%1)").arg(n);
+            const QString name = FitFileName(form, suffix + QStringLiteral(".qor")) + suffix;
+            if (!taken(name)) return name;
+        }
+    }
+};
+
+}  // namespace
+
 bool DocumentEditor::Save()
 {
     if (d->target == Impl::Target::Client) {
-        QString form = d->targetName.isEmpty() ? d->documentName() : d->targetName;
-        if (d->targetName.isEmpty() && (d->path.isEmpty() || d->isTemporaryDocument())) {
-            // a form unpacked from its container carries no name of its own
-            form = InputBox(QStringLiteral("Enter File Name (Without Extension)"),
-                            d->boxTitle.isEmpty() ? d->hostTitle : d->boxTitle, QString())
-                       .trimmed();
-            if (form.isEmpty()) {
-                // the document stays as it is, unsaved, with its changes
-                MsgBox(QStringLiteral("Please enter a file name; the form has not been saved."), vbExclamation,
-                       d->boxTitle.isEmpty() ? d->hostTitle : d->boxTitle);
-                return false;
-            }
-        }
-        if (BreaksListLine(form))
-            throw Error(QStringLiteral("The form name \"") + form + QStringLiteral("\" cannot be used: ") + kListLineRule);
-        if (!IsSafeName(form)) throw Error(QStringLiteral("\"") + form + QStringLiteral("\" cannot be a file name."));
-        if (BreaksListLine(d->targetCategory))
-            throw Error(QStringLiteral("The form cannot be saved under the category \"") + d->targetCategory +
-                        QStringLiteral("\": ") + kListLineRule);
-        const QString folder = d->clientFolder();
-        const QString listPath = JoinPath({folder, QStringLiteral("List.txt")});
-        const QString docPath = JoinPath({folder, form + QStringLiteral(".qor")});
-
-        // List.txt gets the form's line appended; the lines already there stay byte for byte.
-        QByteArray bytes;
+        const QString title = d->boxTitle.isEmpty() ? d->hostTitle : d->boxTitle;
+        ClientFolderState state;
+        state.folder = d->clientFolder();
+        const QString listPath = JoinPath({state.folder, QStringLiteral("List.txt")});
         QFile list(listPath);
         if (list.exists()) {
             if (!list.open(QIODevice::ReadOnly))
                 throw Error(QStringLiteral("Cannot read ") + listPath + QStringLiteral(": ") + list.errorString());
-            bytes = list.readAll();
+            state.listBytes = list.readAll();
             list.close();
         }
-        if (!bytes.isEmpty() && !bytes.endsWith('\n') && !bytes.endsWith('\r')) bytes += "\r\n";
-        bytes += ToAnsi(d->targetCategory + u',' + form + u',' +
-                        QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("\r\n"));
+        state.lines = ReadSavedFormsIndex(state.listBytes);
+
+        // The document is the client's already (saved before, or reopened from
+        // the saved forms): it is rewritten where it is.
+        QString docFile = d->savedFile;
+        QString form = BaseNameOf(docFile);
+        bool replacing = !docFile.isEmpty();
+        const bool redating = replacing;
+        if (docFile.isEmpty()) {
+            form = d->targetName.isEmpty() ? d->documentName() : d->targetName;
+            if (d->targetName.isEmpty() && (d->path.isEmpty() || d->isTemporaryDocument())) {
+                // a form unpacked from its container carries no name of its own
+                form = InputBox(QStringLiteral("Enter File Name (Without Extension)"), title, QString()).trimmed();
+                if (form.isEmpty()) {
+                    // the document stays as it is, unsaved, with its changes
+                    MsgBox(QStringLiteral("Please enter a file name; the form has not been saved."), vbExclamation,
+                           title);
+                    return false;
+                }
+            }
+            if (BreaksListLine(form))
+                throw Error(QStringLiteral("The form name \"") + form + QStringLiteral("\" cannot be used: ") +
+                            kListLineRule);
+            if (!IsSafeName(form)) throw Error(QStringLiteral("\"") + form + QStringLiteral("\" cannot be a file name."));
+            if (state.taken(form)) {
+                // what the user saved before is replaced only on his Yes
+                const QString other = state.freeName(form);
+                const int answer = MsgBox(
+                    QStringLiteral("This client already has a saved form \"") + form +
+                        QStringLiteral("\".\n\nDo you want to replace it with this one?\n\nYes replaces it; No keeps "
+                                       "both, saving this one as \"") +
+                        other + QStringLiteral("\"; Cancel saves nothing."),
+                    vbYesNoCancel | vbQuestion, title);
+                if (answer == vbCancel) return false;
+                if (answer == vbYes) replacing = true;
+                else form = other;
+            }
+            docFile = form + QStringLiteral(".qor");
+        }
+        const QString docPath = JoinPath({state.folder, docFile});
+        docFile = FileNameOf(docPath);  // the document's own name, as the folder holds it
+        const QString date = SaveDate();
+        const bool lineFits = !BreaksListLine(form) && !BreaksListLine(d->targetCategory);
+        if (!redating && BreaksListLine(d->targetCategory))
+            throw Error(QStringLiteral("The form cannot be saved under the category \"") + d->targetCategory +
+                        QStringLiteral("\": ") + kListLineRule);
+        const QByteArray freshLine = ToAnsi(d->targetCategory + u',' + form + u',' + date);
+
+        QByteArray bytes;
+        if (!replacing) {
+            // the form's line is appended; the lines already there stay byte for byte
+            bytes = state.listBytes;
+            if (!bytes.isEmpty() && !bytes.endsWith('\n') && !bytes.endsWith('\r')) bytes += "\r\n";
+            bytes += freshLine + "\r\n";
+        } else {
+            // one line for the document, where its first line was, dated by this save
+            // (a form replaced on the question's Yes takes the lines that made its name taken)
+            const Qt::CaseSensitivity cs = redating ? Qt::CaseSensitive : Qt::CaseInsensitive;
+            QList<QByteArray> kept;
+            bool placed = false;
+            for (const SavedFormsLine& line : state.lines) {
+                if (DocumentOfLine(line, state.folder).compare(docFile, cs) != 0) {
+                    kept << line.bytes;
+                } else if (!placed) {
+                    kept << (redating ? RedatedLine(line.bytes, date) : freshLine);
+                    placed = true;
+                }
+            }
+            if (!placed && lineFits) kept << freshLine;
+            bytes = WriteSavedFormsIndex(kept);
+        }
 
         // The document goes first and its line after it: a form whose line was
         // never written is still listed from the folder by the saved-forms window.
@@ -489,7 +624,11 @@ bool DocumentEditor::Save()
             }
             throw;
         }
+        // from now on Save rewrites this same document
+        d->savedFile = docFile;
+        d->settled.savedFile = docFile;
         d->doc->setModified(false);
+        d->refresh();
         return true;
     }
     const QString path = SavePath();
@@ -499,9 +638,16 @@ bool DocumentEditor::Save()
     return true;
 }
 
+QString DocumentEditor::SaveAsFile(const QString& path)
+{
+    // the box offers ".qor" documents: a name typed without an extension is one
+    if (ExtensionOf(path).isEmpty() && !FileNameOf(path).isEmpty()) return path + QStringLiteral(".qor");
+    return path;
+}
+
 void DocumentEditor::SaveAs(const QString& path)
 {
-    const QString native = NativePath(path);
+    const QString native = NativePath(SaveAsFile(path));
     const QByteArray bytes = ExtensionOf(native).compare(QStringLiteral("txt"), Qt::CaseInsensitive) == 0
                                  ? d->doc->toPlainText().replace(u'\n', QStringLiteral("\r\n")).toUtf8()
                                  : richtext::WriteRtf(*d->doc);

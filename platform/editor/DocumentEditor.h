@@ -83,14 +83,28 @@ public:
     // Throws platform::Error (and sets no target) when the category or the
     // name cannot be a file name.
     void SetTemplateSaveTarget(const QString& dataRoot, const QString& category, const QString& name);
-    // The form is saved under formName, the form's own name, when it can be a
-    // file name and a List.txt field; else under the current document's base
-    // name (a document unpacked into the temporary document asks for one).
-    // Throws platform::Error (and sets no target) when the client code cannot
-    // be a folder name.
+    // A newly filled form: saved under formName, the form's own name, made fit
+    // for a file name and a List.txt field (ClientFormName); without one under
+    // the current document's base name (a document unpacked into the temporary
+    // document asks for one). When the client already has a form of that name,
+    // the first Save asks whether to replace it or to keep both (this one then
+    // as the name followed by " (2)", " (3)" ...); once saved, Save rewrites
+    // that same document and dates its line anew. Throws platform::Error (and
+    // sets no target) when the client code cannot be a folder name.
     void SetClientSaveTarget(const QString& dataPath, const QString& clientCode, const QString& category,
                              const QString& formName = QString());
-    // The name a client's form is saved under when formName above is given.
+    // A form the client has saved already, the file `documentFile` of the
+    // client's folder: Save rewrites it and dates its List.txt line anew (one
+    // line for it, added under `category` when none names it), asking nothing.
+    // Throws platform::Error (and sets no target) when the code or the file
+    // name cannot be a folder or file name.
+    void SetSavedFormTarget(const QString& dataPath, const QString& clientCode, const QString& category,
+                            const QString& documentFile);
+    // The name a client's form is saved under when formName above is given:
+    // blanks trimmed, each character that a file name (here or on the suite's
+    // Windows stations) or a List.txt field cannot hold replaced ("," by ";",
+    // "/", "\", ":" and "|" by "-", a double quote by "'", any other by "_"),
+    // cut to what a file name takes; empty when nothing is left.
     static QString ClientFormName(const QString& formName);
     // Throws platform::Error when the file cannot be read.
     void OpenDocument(const QString& path);
@@ -107,10 +121,14 @@ public:
     // What the window's commands do, callable without the window.
     // Save: to the save target, else to the file of the last Save As; throws
     // platform::Error when it cannot be written or there is no place to save.
-    // Returns false when the user cancels (a form name asked for and not given).
+    // Returns false when the user cancels (a form name asked for and not given,
+    // or the question about a client's form of the same name cancelled).
     bool Save();
-    // Writes the document to a file of the user's choice (RTF; plain text for ".txt").
+    // Writes the document to a file of the user's choice (RTF; plain text for
+    // ".txt"); a name without an extension gets ".qor".
     void SaveAs(const QString& path);
+    // The file SaveAs writes for `path`.
+    static QString SaveAsFile(const QString& path);
     // Prints the document's own page: its paper, margins and indents, nothing added.
     void PrintTo(QPrinter& printer);
     // Gives the printer the document's paper and margins (before a print dialog).

@@ -251,8 +251,14 @@ bool EditorWindow::saveInteractively(bool askForFile)
         const QString folder = owner_.DocumentPath().isEmpty() ? QString() : ParentFolderOf(owner_.DocumentPath());
         const QString path = Dialogs::Current().SaveFile(QStringLiteral("Save As"), folder, kFilter);
         if (path.isEmpty()) return false;
-        owner_.SaveAs(path);
-        statusBar()->showMessage(QStringLiteral("Saved ") + path, 5000);
+        // the box asked about the name as typed, not about the one with ".qor" added
+        const QString file = DocumentEditor::SaveAsFile(path);
+        if (file != path && FileExists(file) &&
+            MsgBox(FileNameOf(file) + QStringLiteral(" already exists.\nDo you want to replace it?"),
+                   vbYesNo | vbExclamation, windowTitle()) != vbYes)
+            return false;
+        owner_.SaveAs(file);
+        statusBar()->showMessage(QStringLiteral("Saved ") + file, 5000);
         return true;
     } catch (const Error& e) {
         ShowFailure(e, vbCritical, windowTitle());

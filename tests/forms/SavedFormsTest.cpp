@@ -210,18 +210,20 @@ TEST_F(SavedForms, DeleteRewritesTheIndexLineByLine)
     EXPECT_EQ(s->Grid()->Rows(), 4);
     EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/Form A.qor")));
 
-    // Yes: the document and its line go; the other lines stay as they were.
+    // Yes: the line goes; the other lines stay as they were, and the document
+    // stays while another line still names it.
     s->Grid()->SetRow(1);
     dialogs.answers.push_back(platform::vbYes);
     QTest::mouseClick(s->Command3(), Qt::LeftButton);
-    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/Form A.qor")));
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/Form A.qor")));
     EXPECT_EQ(ReadIndex(), other + "\r\nAffidavits,Form A,03/01/2026\r\n");
     ASSERT_EQ(s->Grid()->Rows(), 3);
-    EXPECT_EQ(s->Grid()->TextMatrix(2, 1), QStringLiteral("Form A"));  // its document is gone already
+    EXPECT_EQ(s->Grid()->TextMatrix(2, 1), QStringLiteral("Form A"));
 
-    // Deleting that entry too: nothing to delete, the line goes.
+    // Deleting the last line that names it: its document goes with it.
     Delete(s, 2);
     EXPECT_EQ(ReadIndex(), other + "\r\n");
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/Form A.qor")));
     EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/Gift.qor")));
 
     // The last one: its document, the index and the client's folder disappear.
@@ -236,6 +238,50 @@ TEST_F(SavedForms, DeleteRewritesTheIndexLineByLine)
     Settle();
     EXPECT_FALSE(IsOpen(QStringLiteral("frmsave")));
     EXPECT_EQ(formsOpenings.size(), 1u);
+}
+
+// Deleting a row removes its own document (for a line of more than three
+// pieces, the document of the pieces between the category and the last, when
+// it exists) and only when no other line still names it; Open takes the same one.
+TEST_F(SavedForms, DeleteRemovesOnlyTheRowsOwnDocumentThatNoOtherLineNames)
+{
+    const QByteArray a = "AFFIDAVIT,a,31/12/2026", ab = "AFFIDAVIT,a,b,31/12/2026", dup = "X,Form A,01/01/2026";
+    const struct {
+        const char* name;
+        QByteArray index;
+        QStringList files;
+        int row;
+        const char* opens;  // the text of the document Open shows for the row
+        QByteArray indexAfter;
+        QStringList filesAfter;
+    } cases[] = {
+        {"the comma name's own", a + "\r\n" + ab + "\r\n", {"a,b.qor", "a.qor"}, 2, "Comma", a + "\r\n", {"a.qor"}},
+        {"the plain name's own", a + "\r\n" + ab + "\r\n", {"a,b.qor", "a.qor"}, 1, "Plain", ab + "\r\n",
+         {"a,b.qor"}},
+        {"a comma name without its document", a + "\r\n" + ab + "\r\n", {"a.qor"}, 2, "Plain", a + "\r\n",
+         {"a.qor"}},
+        {"one of three equal lines", dup + "\r\n" + dup + "\r\n" + dup + "\r\n", {"Form A.qor"}, 2, "FormA",
+         dup + "\r\n" + dup + "\r\n", {"Form A.qor"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        WriteIndex(c.index);
+        for (const QString& f : c.files)
+            WriteFile(f, f == u"a,b.qor" ? "{\\rtf1 Comma}" : f == u"a.qor" ? "{\\rtf1 Plain}" : "{\\rtf1 FormA}");
+        forms::frmsave* s = OpenSaved();
+        ASSERT_NE(s, nullptr);
+        s->Grid()->SetRow(c.row);
+        s->Command2_Click();
+        EXPECT_EQ(shell::ObjEditor().Document().toPlainText().trimmed(), QString::fromLatin1(c.opens));
+        shell::ObjEditor().Window()->hide();
+        Delete(s, c.row);
+        EXPECT_EQ(ReadIndex(), c.indexAfter);
+        QStringList files = QDir(folder).entryList({QStringLiteral("*.qor")}, QDir::Files, QDir::Name);
+        EXPECT_EQ(files, c.filesAfter);
+        CloseAll();
+    }
 }
 
 TEST_F(SavedForms, FolderWithUnlistedDocumentsStays)

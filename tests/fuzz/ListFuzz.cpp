@@ -1,5 +1,5 @@
 // libFuzzer target for the reader of a client's List.txt; built and run by scripts/fuzz.sh.
-#include "forms/SavedFormsIndex.h"
+#include "platform/editor/SavedFormsIndex.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -7,10 +7,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    const QList<forms::SavedFormsLine> lines = ReadSavedFormsIndex(bytes);
+    const QList<platform::SavedFormsLine> lines = ReadSavedFormsIndex(bytes);
     QList<QByteArray> kept;
     qsizetype total = 0;
-    for (const forms::SavedFormsLine& line : lines) {
+    for (const platform::SavedFormsLine& line : lines) {
         if (line.fields.size() != 3) std::abort();
         if (line.bytes.contains('\r') || line.bytes.contains('\n')) std::abort();
         for (const QString& field : line.fields)
@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (char ch : bytes) ends += ch == '\r' || ch == '\n';
     if (total != bytes.size() - ends) std::abort();
     // deleting a form rewrites the other lines: what is written reads back the same
-    const QList<forms::SavedFormsLine> again = ReadSavedFormsIndex(WriteSavedFormsIndex(kept));
+    const QList<platform::SavedFormsLine> again = ReadSavedFormsIndex(WriteSavedFormsIndex(kept));
     if (again.size() != lines.size()) std::abort();
     for (qsizetype i = 0; i < lines.size(); ++i)
         if (again[i].bytes != lines[i].bytes || again[i].fields != lines[i].fields) std::abort();

@@ -175,17 +175,112 @@ TEST_F(Editor, ClientTargetSavesTheFormAndAppendsItsListLine)
     const QByteArray second = "PAN,Form 49A," + Today().toLatin1() + "\r\n";
     EXPECT_EQ(env.read(QStringLiteral("data/SaveForm/C001/List.txt")), first + second);
 
-    // saving Form 16 again appends another line, as every save does
-    editor.OpenDocument(data + QStringLiteral("/SaveForm/C001/Form 16.qor"));
-    editor.SetClientSaveTarget(data, QStringLiteral("C001"), QStringLiteral("Income Tax"));
-    ASSERT_TRUE(editor.Save());
-    const QByteArray third = "Income Tax,Form 16," + Today().toLatin1() + "\r\n";
-    EXPECT_EQ(env.read(QStringLiteral("data/SaveForm/C001/List.txt")), first + second + third);
-
     // a last line without its line end gets one before the new line
     env.write(QStringLiteral("data/SaveForm/C001/List.txt"), "Old,Form 1,01/01/2020");
+    editor.OpenDocument(Template(QStringLiteral("data/Reports/Income Tax/Form 26Q.qor")));
+    editor.SetClientSaveTarget(data, QStringLiteral("C001"), QStringLiteral("TDS"));
     ASSERT_TRUE(editor.Save());
-    EXPECT_EQ(env.read(QStringLiteral("data/SaveForm/C001/List.txt")), "Old,Form 1,01/01/2020\r\n" + third);
+    EXPECT_EQ(env.read(QStringLiteral("data/SaveForm/C001/List.txt")),
+              "Old,Form 1,01/01/2020\r\nTDS,Form 26Q," + Today().toLatin1() + "\r\n");
+    EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+// Saving again what was saved rewrites that document and keeps its one line,
+// dated by the last save, asking nothing.
+TEST_F(Editor, SavingAgainRewritesTheDocumentAndKeepsItsOneLine)
+{
+    const QString data = env.path(QStringLiteral("data"));
+    editor.OpenDocument(Template(QStringLiteral("data/Reports/Income Tax/Form 16.qor")));
+    editor.SetClientSaveTarget(data, QStringLiteral("C001"), QStringLiteral("Income Tax"));
+    ASSERT_TRUE(editor.Save());
+    const QByteArray other = "PAN,Form 49A,02/01/2020";
+    // the line as an earlier day left it, with another form's line after it
+    env.write(QStringLiteral("data/SaveForm/C001/List.txt"), "Income Tax,Form 16,01/01/2020\r\n" + other + "\r\n");
+    for (const char* text : {"second ", "third "}) {
+        editor.EditorText().SetSelText(QString::fromLatin1(text));
+        ASSERT_TRUE(editor.Save());
+        EXPECT_EQ(env.read(QStringLiteral("data/SaveForm/C001/List.txt")),
+                  "Income Tax,Form 16," + Today().toLatin1() + "\r\n" + other + "\r\n");
+        EXPECT_EQ(QDir(data + QStringLiteral("/SaveForm/C001")).entryList(QDir::Files),
+                  QStringList({"Form 16.qor", "List.txt"}));
+        EXPECT_TRUE(env.read(QStringLiteral("data/SaveForm/C001/Form 16.qor")).contains(text));
+    }
+    EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+// A newly filled form whose name the client has saved already (its document
+// or a line naming it): Save asks; Yes replaces it keeping one line, No keeps
+// both under the next free " (n)" name with a line of its own, Cancel writes
+// nothing.
+TEST_F(Editor, ANewFormOfASavedNameAsksToReplaceOrKeepBoth)
+{
+    const QString data = env.path(QStringLiteral("data"));
+    const QString folder = data + QStringLiteral("/SaveForm/C001");
+    const QByteArray earlier = "{\\rtf1 Witness line}";
+    const QByteArray today = Today().toLatin1();
+    const QString blank = Template(QStringLiteral("data/Reports/Deeds/Gift.qor"), "{\\rtf1 Blank gift}");
+    struct Case {
+        const char* name;
+        QByteArray index;      // List.txt before the save
+        const char* document;  // the earlier document's file, if any
+        int answer;
+        QByteArray indexAfter;
+        QStringList files;     // the folder's documents after
+        const char* written;   // the file that holds the new text; nullptr when nothing is written
+    } cases[] = {
+        {"No keeps both", "Deeds,Gift,01/01/2020\r\n", "Gift.qor", platform::vbNo,
+         "Deeds,Gift,01/01/2020\r\nDeeds,Gift (2)," + today + "\r\n", {"Gift (2).qor", "Gift.qor"}, "Gift (2).qor"},
+        {"the next free number", "Deeds,Gift,01/01/2020\r\nDeeds,Gift (2),01/01/2020\r\n", "Gift.qor",
+         platform::vbNo,
+         "Deeds,Gift,01/01/2020\r\nDeeds,Gift (2),01/01/2020\r\nDeeds,Gift (3)," + today + "\r\n",
+         {"Gift (3).qor", "Gift.qor"}, "Gift (3).qor"},
+        {"Cancel", "Deeds,Gift,01/01/2020\r\n", "Gift.qor", platform::vbCancel, "Deeds,Gift,01/01/2020\r\n",
+         {"Gift.qor"}, nullptr},
+        {"Yes replaces, one line", "Deeds,Gift,01/01/2020\r\nX,Y,1\r\nDeeds,Gift,01/01/2020\r\n", "Gift.qor",
+         platform::vbYes, "Deeds,Gift," + today + "\r\nX,Y,1\r\n", {"Gift.qor"}, "Gift.qor"},
+        {"a document without a line", "", "GIFT.qor", platform::vbNo, "Deeds,Gift (2)," + today + "\r\n",
+         {"GIFT.qor", "Gift (2).qor"}, "Gift (2).qor"},
+        {"a line without its document", "Deeds,Gift,01/01/2020\r\n", nullptr, platform::vbNo,
+         "Deeds,Gift,01/01/2020\r\nDeeds,Gift (2)," + today + "\r\n", {"Gift (2).qor"}, "Gift (2).qor"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folder).removeRecursively();
+        env.write(QStringLiteral("data/SaveForm/C001/List.txt"), c.index);
+        if (c.document) env.write(QStringLiteral("data/SaveForm/C001/") + QLatin1String(c.document), earlier);
+        editor.OpenDocument(blank);
+        editor.SetClientSaveTarget(data, QStringLiteral("C001"), QStringLiteral("Deeds"), QStringLiteral("Gift"));
+        editor.EditorText().SetSelText(QStringLiteral("New "));
+        dialogs.boxes.clear();
+        dialogs.answers = {c.answer};
+        EXPECT_EQ(editor.Save(), c.answer != platform::vbCancel);
+        ASSERT_EQ(dialogs.boxes.size(), 1u);
+        EXPECT_EQ(dialogs.boxes[0].buttons(), platform::vbYesNoCancel);
+        EXPECT_TRUE(dialogs.boxes[0].prompt.contains(QStringLiteral("\"Gift\"")));
+        EXPECT_EQ(env.read(QStringLiteral("data/SaveForm/C001/List.txt")), c.indexAfter);
+        QStringList files = QDir(folder).entryList({QStringLiteral("*.qor")}, QDir::Files, QDir::Name);
+        EXPECT_EQ(files, c.files);
+        for (const QString& f : files) {
+            const QByteArray bytes = env.read(QStringLiteral("data/SaveForm/C001/") + f);
+            const bool isNew = c.written && f == QLatin1String(c.written);
+            if (isNew) {
+                EXPECT_TRUE(bytes.contains("New Blank gift")) << f.toStdString();
+            } else {
+                EXPECT_EQ(bytes, earlier) << f.toStdString();
+            }
+        }
+        if (!c.written) {
+            EXPECT_TRUE(editor.Document().isModified());
+            continue;
+        }
+        // the next Save rewrites the document just written, without a question
+        dialogs.boxes.clear();
+        editor.EditorText().SetSelText(QStringLiteral("Again "));
+        ASSERT_TRUE(editor.Save());
+        EXPECT_TRUE(dialogs.boxes.empty());
+        EXPECT_EQ(env.read(QStringLiteral("data/SaveForm/C001/List.txt")), c.indexAfter);
+        EXPECT_TRUE(env.read(QStringLiteral("data/SaveForm/C001/") + QLatin1String(c.written)).contains("New Again "));
+    }
 }
 
 TEST_F(Editor, UnpackedFormAsksForItsName)
@@ -211,13 +306,16 @@ TEST_F(Editor, UnpackedFormAsksForItsName)
     EXPECT_EQ(dialogs.inputPrompts.value(0), "Enter File Name (Without Extension)");
     EXPECT_TRUE(QFile::exists(data + QStringLiteral("/SaveForm/C002/Form 26Q.qor")));
     EXPECT_EQ(env.read(QStringLiteral("data/SaveForm/C002/List.txt")), "Income Tax,Form 26Q," + Today().toLatin1() + "\r\n");
+    // a fresh target asks again; a name that is no file name is refused
+    editor.SetClientSaveTarget(data, QStringLiteral("C002"), QStringLiteral("Income Tax"));
     dialogs.inputs = {QStringLiteral("../escape")};
     EXPECT_THROW(editor.Save(), Error);
 }
 
 // The form's own name, given with the client's target, names the saved form
-// and its line, whichever file the document came from; a name that cannot be a
-// file name or a List.txt field leaves the document's own name (or the question).
+// and its line, whichever file the document came from; what a file name or a
+// List.txt field cannot hold is replaced and a long name cut to fit; only no
+// name at all leaves the document's own name (or the question).
 TEST_F(Editor, ClientTargetSavesUnderTheFormsOwnName)
 {
     const QString data = env.path(QStringLiteral("data"));
@@ -231,11 +329,18 @@ TEST_F(Editor, ClientTargetSavesUnderTheFormsOwnName)
         {copy, QStringLiteral("Form of Gift Deed"), QStringLiteral("Form of Gift Deed")},
         {unpacked, QStringLiteral("Form of Gift Deed"), QStringLiteral("Form of Gift Deed")},
         {copy, QStringLiteral("  Padded name "), QStringLiteral("Padded name")},
-        {copy, QStringLiteral("Deed, with a comma"), QStringLiteral("frm7")},
-        {copy, QStringLiteral("Deed of 1/2 share"), QStringLiteral("frm7")},
-        {copy, longName, QStringLiteral("frm7")},
+        {copy, QStringLiteral("Deed, with a comma"), QStringLiteral("Deed; with a comma")},
+        {copy, QStringLiteral("Deed of 1/2 share\\part"), QStringLiteral("Deed of 1-2 share-part")},
+        {copy, QStringLiteral("Form-49C:Annual Statement | 1961"), QStringLiteral("Form-49C-Annual Statement - 1961")},
+        {copy, QString::fromUtf8("no *deduction? of \u201cSalaries\u201d \"<a>\""),
+         QString::fromUtf8("no _deduction_ of \u201cSalaries\u201d '_a_'")},
+        {copy, QString::fromUtf8("Line\r\nbreak \u03a9 \U0001F600."), QStringLiteral("Line__break _ _")},
+        {copy, longName, QString(251, u'x')},
+        {copy, QString(250, u'x') + QStringLiteral(" yyyy"), QString(250, u'x')},
+        {copy, QStringLiteral(" , "), QStringLiteral(";")},
         {copy, QString(), QStringLiteral("frm7")},
-        {unpacked, QStringLiteral("a/b"), QString()},
+        {unpacked, QStringLiteral("a/b"), QStringLiteral("a-b")},
+        {unpacked, QStringLiteral("  "), QString()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.formName.toStdString());
@@ -254,7 +359,7 @@ TEST_F(Editor, ClientTargetSavesUnderTheFormsOwnName)
         expected.sort();
         EXPECT_EQ(files, expected);
         EXPECT_EQ(env.read(QStringLiteral("data/SaveForm/C003/List.txt")),
-                  "Deeds," + name.toLatin1() + "," + Today().toLatin1() + "\r\n");
+                  "Deeds," + platform::ToAnsi(name) + "," + Today().toLatin1() + "\r\n");
     }
 }
 
@@ -321,6 +426,9 @@ TEST_F(Editor, AFullDiskKeepsTheEarlierFilesAndSaysWhichFailed)
         ASSERT_NE(status, nullptr);
         status->clearMessage();
         dialogs.boxes.clear();
+        // a form the index lists already is replaced on the question's Yes
+        const bool listed = index.contains(QByteArray(",") + c.form + ",");
+        dialogs.answers = {platform::vbYes};
         {
             FileSizeLimit full(4000);
             w->findChild<QAction*>(QStringLiteral("actSave"))->trigger();
@@ -330,10 +438,10 @@ TEST_F(Editor, AFullDiskKeepsTheEarlierFilesAndSaysWhichFailed)
         if (c.earlier) EXPECT_EQ(env.read(QStringLiteral("data/SaveForm/C001/%1.qor").arg(c.form)), c.earlier);
         else EXPECT_FALSE(QFile::exists(saved));
         EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), c.earlier ? 2 : 1);
-        ASSERT_EQ(dialogs.boxes.size(), 1u);
-        EXPECT_EQ(dialogs.boxes[0].prompt,
+        ASSERT_EQ(dialogs.boxes.size(), listed ? 2u : 1u);
+        EXPECT_EQ(dialogs.boxes.back().prompt,
                   QStringLiteral("Cannot write %1/%2: File too large.").arg(folder, QLatin1String(c.failing)));
-        EXPECT_EQ(dialogs.boxes[0].icon(), platform::vbCritical);
+        EXPECT_EQ(dialogs.boxes.back().icon(), platform::vbCritical);
         EXPECT_FALSE(status->currentMessage().contains(QStringLiteral("Saved")));
         EXPECT_TRUE(editor.Document().isModified());
         w->hide();
