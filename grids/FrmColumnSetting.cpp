@@ -2,6 +2,7 @@
 
 #include "platform/grid/FlexGrid.h"
 #include "platform/ui/Colors.h"
+#include "platform/ui/WindowGuards.h"
 #include "shell/WindowHelpers.h"
 
 #include <QLabel>
@@ -26,6 +27,7 @@ FrmColumnSetting::FrmColumnSetting(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Column Settings"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
+    platform::KeepUnminimised(*this);
     setFixedSize(TwipsToPixelsX(4950), TwipsToPixelsY(4395));
     const int w = width(), h = height();
 

@@ -3,6 +3,7 @@
 #include "platform/grid/FlexGrid.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/WindowGuards.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -22,6 +23,7 @@ Frmfind::Frmfind(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Find"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
+    platform::KeepUnminimised(*this);
     setFixedSize(TwipsToPixelsX(5625), TwipsToPixelsY(1470));
 
     Label1 = new QLabel(QStringLiteral("Find What"), this);

@@ -188,3 +188,31 @@ TEST(FrmColumnSetting, ListsShownAndMarkedColumnsAndAppliesTicks)
 }
 
 }  // namespace
+
+namespace {
+
+// Both dialogs ask for neither minimise nor maximise, are of fixed size, and
+// come back at once when a window manager minimises them all the same.
+TEST(GridDialogs, NeitherMinimisedNorMaximised)
+{
+    Frmfind find;
+    FrmColumnSetting columns;
+    for (QDialog* d : {static_cast<QDialog*>(&find), static_cast<QDialog*>(&columns)}) {
+        SCOPED_TRACE(d->windowTitle().toStdString());
+        const Qt::WindowFlags flags = d->windowFlags();
+        EXPECT_EQ(d->windowType(), Qt::Dialog);
+        EXPECT_TRUE(flags & Qt::CustomizeWindowHint);
+        EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+        EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+        EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+        EXPECT_EQ(d->minimumSize(), d->maximumSize());
+        d->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
+        d->showMinimized();
+        EXPECT_TRUE(QTest::qWaitFor([d] { return !d->isMinimized(); }, 2000));
+        EXPECT_TRUE(d->isVisible());
+        d->close();
+    }
+}
+
+}  // namespace

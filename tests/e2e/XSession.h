@@ -1,0 +1,56 @@
+#pragma once
+// What the tests under an X server share: a private server and the X tools
+// run to their end.
+#include <QByteArray>
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+// A private X server on a display it picks for itself (-displayfd), so it
+// cannot race with servers other runs start at the same moment.
+struct XServer {
+    QProcess process;
+    QString display, error;
+    bool start()
+    {
+        process.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+        if (!process.waitForStarted(30000)) {
+            error = process.errorString();
+            return false;
+        }
+        // The number is written once the server takes connections.
+        QByteArray out;
+        const QDeadlineTimer deadline(60000);
+        while (!out.contains('\n') && !deadline.hasExpired() && process.waitForReadyRead(int(deadline.remainingTime())))
+            out += process.readAllStandardOutput();
+        if (!out.contains('\n')) {
+            error = QString::fromLocal8Bit(process.readAllStandardError());
+            return false;
+        }
+        display = u':' + QString::fromLatin1(out.trimmed());
+        return true;
+    }
+    ~XServer()
+    {
+        if (process.state() == QProcess::NotRunning) return;
+        process.terminate();
+        if (!process.waitForFinished(10000)) {
+            process.kill();
+            process.waitForFinished();
+        }
+    }
+};
+
+// Runs a helper to its end and returns what it printed.
+inline QByteArray RunTool(const QString& program, const QStringList& args, const QProcessEnvironment& e)
+{
+    QProcess p;
+    p.setProcessEnvironment(e);
+    p.start(program, args);
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished();
+    }
+    return p.readAllStandardOutput();
+}
