@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -114,7 +115,8 @@ protected:
 int stripTop(const QImage& screen, const QRect& window)
 {
     const int x = window.x() + 700;
-    for (int y = window.y(); y < window.y() + window.height(); ++y)
+    if (!screen.rect().contains(x, window.y())) return -1;
+    for (int y = window.y(); y < std::min(screen.height(), window.y() + window.height()); ++y)
         if (QColor(screen.pixel(x, y)) == QColor(181, 201, 238)) return y;
     return -1;
 }
@@ -131,9 +133,10 @@ TEST_F(GalleryUnderOpenbox, GridKeysAndTheDialogsThatCannotBeMinimised)
     ASSERT_TRUE(gallery.waitForStarted(30000));
     const qulonglong page = windowId("Grids gallery");
     ASSERT_NE(page, 0u) << gallery.readAll().toStdString();
-    settle();
     const QRect window = geometry(page);
-    const int top = stripTop(shot("openbox-gallery"), window);
+    // The window is mapped; its first paint may come later.
+    int top = -1;
+    for (int i = 0; i < 50 && top < 0; ++i, QThread::msleep(200)) top = stripTop(shot("openbox-gallery"), window);
     ASSERT_GT(top, window.y()) << "the full control's strip is not on the screen";
     // The strip's buttons stand at fixed places (twips from the control's left, 6 pixels in).
     auto button = [&](int twips) { return QPoint(window.x() + 6 + (twips + 277) / 15, top + 13); };
