@@ -352,9 +352,11 @@ TEST_F(FilledForms, AReopenedFormSavesBackToItsOwnDocument)
     Fill(code, QStringLiteral("GIFT"), kGift);
     Type(QStringLiteral("Gift deed. "));
     Press("actSave");
-    // an earlier day's line, with another form's line after it
+    // an earlier day's line, another form's line, and the same line again as
+    // an earlier version's repeated saves left it
     const QByteArray other = "AFFIDAVIT,Old form,02/01/2026\r\n";
-    WriteIndex(code, Line(QStringLiteral("GIFT"), kGift, "01/01/2026") + other);
+    WriteIndex(code, Line(QStringLiteral("GIFT"), kGift, "01/01/2026") + other +
+                         Line(QStringLiteral("GIFT"), kGift, "01/01/2026"));
 
     shell::ObjEditor().Window()->hide();
     Reopen(code, kGift);
