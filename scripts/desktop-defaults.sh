@@ -19,9 +19,19 @@ set_default() {
   [ -n "$app" ] || return 0
   xdg-mime default "$app" "$@"
 }
+# qpdfview's own entry hands a file to a running copy over the session bus and
+# fails where there is none (a bare window manager): this one opens it itself.
+pdf=""
+if command -v qpdfview >/dev/null; then
+  own=${XDG_DATA_HOME:-$HOME/.local/share}/applications
+  mkdir -p "$own"
+  printf '%s\n' '[Desktop Entry]' 'Type=Application' 'Name=qpdfview' 'Exec=qpdfview %F' \
+    'MimeType=application/pdf;' 'NoDisplay=true' > "$own/yavform-qpdfview.desktop"
+  pdf=yavform-qpdfview.desktop
+fi
+set_default "$pdf" application/pdf
 # Writer's own entry comes with the full Writer; the start centre opens a
 # Word document in the Writer the headless build installed.
-set_default "$(entry qpdfview.desktop)" application/pdf
 set_default "$(entry libreoffice-writer.desktop libreoffice-startcenter.desktop)" \
   application/msword application/vnd.openxmlformats-officedocument.wordprocessingml.document application/rtf
 set_default "$(entry libreoffice-calc.desktop)" \
