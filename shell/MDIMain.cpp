@@ -12,6 +12,7 @@
 #include "platform/SkipFailure.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/NativeBackground.h"
 #include "shell/Branding.h"
 #include "shell/Components.h"
 #include "shell/Config.h"
@@ -368,7 +369,12 @@ QMdiSubWindow* MDIMain::AddChildWindow(QWidget* window)
     return sub;
 }
 
-void MDIMain::ShowMaximized() { showMaximized(); }
+void MDIMain::ShowMaximized()
+{
+    // Mapped in the background's colour, never black before the first paint.
+    platform::SetNativeBackground(this, platform::OleColor(kPic1BackColor));
+    showMaximized();
+}
 
 // ---------------------------------------------------------------- load
 

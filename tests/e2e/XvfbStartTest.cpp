@@ -263,3 +263,104 @@ TEST_F(XvfbStart, KeysReachEachNewWindowAndTheDialogsCannotBeMaximised)
     EXPECT_NE(windowId("Search", 20000), 0u) << "F3 did not reach the forms window";
     key("Escape");
 }
+
+namespace {
+
+// The share of black among every 8th pixel of an xwd dump of the screen (24 or
+// 32 bits a pixel, as Xvfb's 24-bit screens give); -1 when it cannot be read.
+double BlackShare(const QByteArray& xwd)
+{
+    if (xwd.size() < 100) return -1;
+    auto field = [&](int i) {
+        const auto* p = reinterpret_cast<const unsigned char*>(xwd.constData()) + 4 * i;
+        return quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | p[3];
+    };
+    const quint32 header = field(0), width = field(4), height = field(5), bpp = field(11), line = field(12),
+                  colours = field(19);
+    const qint64 start = qint64(header) + 12 * qint64(colours);
+    if ((bpp != 24 && bpp != 32) || start + qint64(line) * height > xwd.size()) return -1;
+    int black = 0, all = 0;
+    for (quint32 y = 0; y < height; y += 8)
+        for (quint32 x = 0; x < width; x += 8) {
+            const char* px = xwd.constData() + start + qint64(y) * line + bpp / 8 * x;
+            ++all;
+            black += (px[0] | px[1] | px[2]) == 0;
+        }
+    return all ? double(black) / all : -1;
+}
+
+}  // namespace
+
+// Under a window manager: from the splash to the main window the screen never
+// turns black (the main window is mapped in its background's colour), and a
+// message box offers no maximise (and asks for no minimise; openbox still
+// offers that on every dialog); a picture of the box is kept.
+TEST_F(XvfbStart, TheMainWindowIsNeverBlackAndMessageBoxesCannotBeMaximised)
+{
+    for (const char* tool : {"openbox", "xdotool", "xprop", "xwd"})
+        ASSERT_FALSE(QStandardPaths::findExecutable(tool).isEmpty()) << tool << " is not installed";
+    ASSERT_NO_FATAL_FAILURE(prepare());
+    QProcess wm, program;
+    Stop stopWm{wm}, stopProgram{program};
+    wm.setProcessEnvironment(e);
+    wm.start("openbox", {"--sm-disable"});
+    ASSERT_TRUE(wm.waitForStarted(30000));
+    QThread::msleep(500);
+    ASSERT_NO_FATAL_FAILURE(start(program, {}));
+
+    // Frames as fast as xwd takes them, from the splash to the painted main window.
+    // The splash covers a small part of the screen, the main window most of it.
+    bool splashSeen = false;
+    int frames = 0, unreadable = 0, mainFrames = 0;
+    const QDeadlineTimer deadline(180000);
+    while (!deadline.hasExpired() && program.state() == QProcess::Running && mainFrames < 10) {
+        const QByteArray shot = RunTool("xwd", {"-root", "-silent"}, e);
+        const double black = BlackShare(shot);
+        if (black < 0) {
+            ASSERT_LT(++unreadable, 50) << "xwd gives no 32-bit pictures: " << shot.size() << " bytes "
+                                        << shot.left(100).toHex().toStdString();
+            continue;
+        }
+        ++frames;
+        if (black < 0.95) splashSeen = true;
+        else if (splashSeen) ADD_FAILURE() << "the screen turned black after the splash (frame " << frames << ")";
+        mainFrames = black < 0.5 ? mainFrames + 1 : 0;
+    }
+    ASSERT_EQ(mainFrames, 10) << output(program);
+    EXPECT_TRUE(splashSeen);
+
+    auto windowId = [&](const QString& name, int ms) -> qulonglong {
+        const QDeadlineTimer until(ms);
+        while (!until.hasExpired() && program.state() == QProcess::Running) {
+            const QByteArray ids = RunTool(
+                "xdotool", {"search", "--onlyvisible", "--name", '^' + QRegularExpression::escape(name) + '$'}, e);
+            if (!ids.trimmed().isEmpty()) return ids.trimmed().split('\n').first().toULongLong();
+            QThread::msleep(100);
+        }
+        return 0;
+    };
+    ASSERT_NE(windowId("Form Manager", 60000), 0u) << output(program);
+    QThread::msleep(500);
+    // F1: no help file is installed here, and a box says so.
+    RunTool("xdotool", {"key", "--clearmodifiers", "F1"}, e);
+    const qulonglong box = windowId("Yav Form", 20000);
+    ASSERT_NE(box, 0u) << "F1 showed no box";
+    QByteArray actions;
+    for (int i = 0; i < 50 && !actions.contains("_NET_WM_ACTION_CLOSE"); ++i, QThread::msleep(100))
+        actions = RunTool("xprop", {"-id", QString::number(box), "_NET_WM_ALLOWED_ACTIONS"}, e);
+    ASSERT_TRUE(actions.contains("_NET_WM_ACTION_CLOSE")) << actions.toStdString();
+    EXPECT_FALSE(actions.contains("MAXIMIZE")) << actions.toStdString();
+    // The Motif hints ask for no minimise (8) and no maximise (16) function.
+    const QByteArray motif = RunTool("xprop", {"-id", QString::number(box), "_MOTIF_WM_HINTS"}, e);
+    const QList<QByteArray> values = motif.mid(motif.indexOf('=') + 1).split(',');
+    ASSERT_GE(values.size(), 2) << motif.toStdString();
+    const uint functions = values[1].trimmed().toUInt(nullptr, 16);
+    EXPECT_EQ(functions & (8u | 16u), 0u) << motif.toStdString();
+
+    QString artifacts = qEnvironmentVariable("YAV_TEST_ARTIFACTS");
+    if (artifacts.isEmpty()) artifacts = build + "/artifacts";
+    QDir().mkpath(artifacts);
+    QThread::msleep(300);
+    RunTool(build + "/bin/xshot", {artifacts + "/help-not-installed-box.png"}, e);
+    RunTool("xdotool", {"key", "--clearmodifiers", "Return"}, e);
+}

@@ -16,6 +16,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
+#include <QToolTip>
 
 namespace {
 
@@ -206,6 +207,25 @@ TEST_F(FormsTest, HelpOpensTheHelpFileBesideTheDataFolderExceptInTheWhiteLabelEd
     shell::EditionCode = QStringLiteral("QORPRODUCT130");
     w->mnuhlp_Click();
     EXPECT_EQ(launcher->opened.size(), 1);
+}
+
+// A form name longer than its column ends in "…"; its tool tip shows it whole.
+TEST_F(FormsTest, TheFormNamesToolTipShowsTheWholeName)
+{
+    forms::frmform* w = OpenBlank();
+    platform::grid::FlexGrid* grid = w->Grid();
+    int row = -1;
+    QString longest;
+    for (int r = grid->FixedRows(); r < grid->Rows(); ++r)
+        if (grid->TextMatrix(r, 1).size() > longest.size()) longest = grid->TextMatrix(r, 1), row = r;
+    ASSERT_GE(row, 0);
+    grid->scrollTo(grid->model()->index(row, 1));
+    const QRect cell = grid->visualRect(grid->model()->index(row, 1));
+    ASSERT_GT(grid->fontMetrics().horizontalAdvance(longest), cell.width()) << "the name fits its column";
+    QHelpEvent tip(QEvent::ToolTip, cell.center(), grid->viewport()->mapToGlobal(cell.center()));
+    QCoreApplication::sendEvent(grid->viewport(), &tip);
+    EXPECT_EQ(QToolTip::text(), longest);
+    QToolTip::hideText();
 }
 
 TEST_F(FormsTest, ClientModeShowsTheClientsStatusAndHidesTheBlankButton)
