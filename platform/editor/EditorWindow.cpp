@@ -4,6 +4,7 @@
 #include "platform/editor/DocumentEditor.h"
 #include "platform/editor/FindReplace.h"
 #include "platform/os/Paths.h"
+#include "platform/richtext/LongWords.h"
 #include "platform/richtext/Rtf.h"
 #include "platform/ui/Dialogs.h"
 
@@ -53,6 +54,7 @@ EditorWindow::EditorWindow(DocumentEditor& owner) : owner_(owner)
     edit_ = new EditorTextEdit(this);
     edit_->setObjectName(QStringLiteral("txtDocument"));
     edit_->setAcceptRichText(true);
+    wrap_ = new richtext::LongWordWrap(edit_);
     setCentralWidget(edit_);
     statusBar()->setObjectName(QStringLiteral("sbEditor"));
 
@@ -188,8 +190,11 @@ void EditorWindow::applyPageWidth()
         edit_->setLineWrapMode(QTextEdit::WidgetWidth);
         return;
     }
+    // The width before the mode: in a box of no width (the first call) a
+    // document that breaks anywhere would be laid out a letter to a line.
+    const int pixels = qRound(width + 2 * edit_->document()->documentMargin());
+    if (edit_->lineWrapColumnOrWidth() != pixels) edit_->setLineWrapColumnOrWidth(pixels);
     edit_->setLineWrapMode(QTextEdit::FixedPixelWidth);
-    edit_->setLineWrapColumnOrWidth(qRound(width + 2 * edit_->document()->documentMargin()));
 }
 
 FindReplaceDialog* EditorWindow::findBox()
@@ -200,7 +205,7 @@ FindReplaceDialog* EditorWindow::findBox()
 
 void EditorWindow::SetDocument(QTextDocument* doc)
 {
-    edit_->setDocument(doc);
+    wrap_->SetDocument(doc);
     edit_->moveCursor(QTextCursor::Start);
     applyPageWidth();
     updateEditActions();

@@ -10,6 +10,9 @@ namespace platform {
 
 class DocumentEditor;
 class FindReplaceDialog;
+namespace richtext {
+class LongWordWrap;
+}
 
 // The editor's text box: its right-click menu comes from the window.
 class EditorTextEdit : public QTextEdit {
@@ -41,6 +44,7 @@ protected:
 private:
     DocumentEditor& owner_;
     EditorTextEdit* edit_;
+    richtext::LongWordWrap* wrap_;
     QAction* save_;
     QAction* saveAs_;
     QAction* print_;

@@ -3,6 +3,7 @@
 #include "platform/Error.h"
 #include "platform/os/Files.h"
 #include "platform/os/Paths.h"
+#include "platform/richtext/LongWords.h"
 #include "platform/richtext/Rtf.h"
 #include "platform/text/Ansi.h"
 
@@ -121,6 +122,7 @@ void setSelectionFlag(QTextEdit& box, CharFlag flag, bool on)
 RichTextBox::RichTextBox(QWidget* parent) : QTextEdit(parent)
 {
     setAcceptRichText(false);  // pasting goes through SetSelText as plain text
+    new LongWordWrap(this);
     connect(this, &QTextEdit::cursorPositionChanged, this, &RichTextBox::SelChange);
     connect(this, &QTextEdit::selectionChanged, this, &RichTextBox::SelChange);
 }

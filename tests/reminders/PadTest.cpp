@@ -1,6 +1,7 @@
 #include "platform/os/Locations.h"
 #include "platform/os/Settings.h"
 #include "platform/richtext/RichTextBox.h"
+#include "platform/richtext/Rtf.h"
 #include "platform/ui/Colors.h"
 #include "reminders/FrmYavPAD.h"
 #include "shell/Globals.h"
@@ -11,6 +12,7 @@
 #include "support/TestEnv.h"
 
 #include <QAction>
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -20,6 +22,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextLayout>
 #include <QTextList>
 #include <gtest/gtest.h>
 
@@ -33,6 +36,18 @@ QT_END_NAMESPACE
 namespace {
 int px(int twips) { return platform::TwipsToPixelsX(twips); }
 int tw(int pixels) { return platform::PixelsToTwipsX(pixels); }
+
+// Equal texts, or where they part (texts of millions of letters are not printed).
+testing::AssertionResult SameText(const QString& actual, const QString& expected)
+{
+    if (actual == expected) return testing::AssertionSuccess();
+    qsizetype i = 0;
+    while (i < actual.size() && i < expected.size() && actual[i] == expected[i]) ++i;
+    return testing::AssertionFailure() << actual.size() << " characters where " << expected.size()
+                                       << " were expected; they part at " << i << ": \""
+                                       << actual.mid(i, 20).toStdString() << "\" for \""
+                                       << expected.mid(i, 20).toStdString() << '"';
+}
 }  // namespace
 
 class Pad : public DbTest {
@@ -540,4 +555,57 @@ TEST_F(Pad, AFailedSaveOrExportSaysWhyAndKeepsTheEarlierNote)
         EXPECT_EQ(env->read(QStringLiteral("out/note.rtf")), "the earlier export");
         EXPECT_EQ(QDir(env->path(QStringLiteral("out"))).entryList(QDir::Files | QDir::Hidden), QStringList{"note.rtf"});
     }
+}
+
+// A note of one enormous word shows (the word broken where the lines end) and
+// is saved back as the same text, nothing added to it. Two million letters:
+// laid out the slow way, each showing took minutes.
+TEST_F(Pad, AnEnormousWordShowsAndIsSavedBackAsTheSameText)
+{
+    const int n = 2'000'000;
+    const QString word = QString(n, u'a');
+    AddNote(QStringLiteral("OTHER"), QStringLiteral("YavForm"), QString::fromLatin1(Note("another client")));
+    const QString other = Scalar("select vNote from TblYavPAD where cCodeNo='OTHER'");
+    struct Case {
+        const char* name;
+        QByteArray stored;  // empty: the word is pasted into an empty note
+        QString text;       // what the pad shows and saves
+    } cases[] = {
+        // the reader takes 32 letters as the control word's name, the rest as text
+        {"a control word", "{\\rtf1 \\" + word.toLatin1() + "1 tail\\par}", QString(n - 32, u'a') + "1 tail"},
+        {"a plain word", word.toLatin1() + " tail", word + " tail"},
+        {"a pasted word", QByteArray(), word + " tail"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        shell::ObjConnection().execute(QStringLiteral("delete from TblYavPAD where cCodeNo='W'"));
+        if (!c.stored.isEmpty()) AddNote(QStringLiteral("W"), QStringLiteral("YavForm"), QString::fromLatin1(c.stored));
+        reminders::FrmYavPAD* pad = Open(QStringLiteral("W"));
+        RichTextBox* box = pad->rtfText();
+        if (c.stored.isEmpty()) {
+            QApplication::clipboard()->setText(c.text);
+            pad->tbToolBar_ButtonClick(QStringLiteral("Paste"));
+        }
+        pad->grab();
+        box->document()->documentLayout()->documentSize();
+        ASSERT_TRUE(pad->isVisible());
+        EXPECT_TRUE(SameText(box->Text(), c.text));
+        // Every line of the word ends inside the box.
+        const QTextLayout* layout = box->document()->firstBlock().layout();
+        ASSERT_GT(layout->lineCount(), n / 1000);
+        const qreal room = box->document()->textWidth();
+        for (int i = 0; i < layout->lineCount(); ++i)
+            ASSERT_LE(layout->lineAt(i).naturalTextWidth(), room) << "line " << i;
+
+        pad->tbToolBar_ButtonClick(QStringLiteral("Save"));
+        const QByteArray note = Scalar("select vNote from TblYavPAD where cCodeNo='W'").toLatin1();
+        QString stored;
+        ASSERT_TRUE(platform::richtext::ReadRtfText(note, stored));
+        EXPECT_TRUE(SameText(stored, c.text + QChar::ParagraphSeparator));
+        Close(pad);
+    }
+    // Opened again, the saved note shows the same text.
+    EXPECT_TRUE(SameText(Open(QStringLiteral("W"))->rtfText()->Text(), cases[2].text));
+    EXPECT_EQ(Scalar("select vNote from TblYavPAD where cCodeNo='OTHER'"), other);
+    EXPECT_TRUE(TempFiles().isEmpty());
 }

@@ -8,6 +8,7 @@
 #include "platform/richtext/Rtf.h"
 #include "platform/text/Ansi.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QApplication>
 #include <QDate>
@@ -21,6 +22,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -697,6 +699,64 @@ TEST_F(Editor, WindowShowsAtOnceUnderTheHostTitleWithTheModesApplied)
     editor.SetBrandingFlagB(true);
     EXPECT_FALSE(Find<QAction>(w, "actAbout")->isVisible());
     w->close();
+}
+
+// A document of one enormous word opens, shows with the word broken where the
+// page's lines end, and is saved as the same text, nothing added; the next,
+// ordinary document wraps at its words again. A million letters: laid out the
+// slow way, each showing took minutes.
+TEST_F(Editor, AnEnormousWordShowsAndIsSavedBackAsTheSameText)
+{
+    const int n = 1'000'000;
+    const QByteArray word(n, 'a');
+    struct Case {
+        const char* file;
+        QByteArray content;
+        QString text;  // what the editor shows and saves
+    } cases[] = {
+        // the reader takes 32 letters as the control word's name, the rest as text
+        {"word.qor", "{\\rtf1 \\" + word + "1 tail\\par}", QString(n - 32, u'a') + "1 tail"},
+        {"word.txt", word + " tail", QString::fromLatin1(word) + " tail"},
+    };
+    bool flag = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        editor.OpenDocument(env.write(QString::fromLatin1(c.file), c.content));
+        editor.ShowEditor(flag);
+        auto* box = Find<QTextEdit>(editor.Window(), "txtDocument");
+        ASSERT_TRUE(box);
+        editor.Window()->grab();
+        box->document()->documentLayout()->documentSize();
+        EXPECT_TRUE(editor.EditorText().Text() == c.text) << editor.EditorText().Text().size() << " characters";
+        const QTextLayout* layout = box->document()->firstBlock().layout();
+        ASSERT_GT(layout->lineCount(), n / 1000);
+        for (int i = 0; i < layout->lineCount(); ++i)
+            ASSERT_LE(layout->lineAt(i).naturalTextWidth(), box->document()->textWidth()) << "line " << i;
+
+        const QString saved = env.path(QStringLiteral("saved-") + QString::fromLatin1(c.file));
+        editor.SaveAs(saved);
+        QFile f(saved);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        if (platform::richtext::IsRtf(bytes)) {
+            QString text;
+            ASSERT_TRUE(platform::richtext::ReadRtfText(bytes, text));
+            EXPECT_TRUE(text == c.text + QChar::ParagraphSeparator) << text.size() << " characters";
+        } else {
+            EXPECT_TRUE(bytes == c.content) << bytes.size() << " bytes";
+        }
+    }
+    QByteArray words;
+    for (int i = 0; i < 400; ++i) words += "word" + QByteArray::number(i) + ' ';
+    editor.OpenDocument(env.write(QStringLiteral("words.txt"), words));
+    auto* box = Find<QTextEdit>(editor.Window(), "txtDocument");
+    box->document()->documentLayout()->documentSize();
+    const QTextBlock block = box->document()->firstBlock();
+    ASSERT_GT(block.layout()->lineCount(), 2);
+    for (int i = 0; i + 1 < block.layout()->lineCount(); ++i) {
+        const QTextLine line = block.layout()->lineAt(i);
+        EXPECT_EQ(block.text().at(line.textStart() + line.textLength() - 1), u' ') << "line " << i;
+    }
 }
 
 TEST_F(Editor, RightClickMenuInsertsFieldMarkersWhenFieldsAreAllowed)
