@@ -597,6 +597,10 @@ TEST_F(Pad, AnEnormousWordShowsAndIsSavedBackAsTheSameText)
         for (int i = 0; i < layout->lineCount(); ++i)
             ASSERT_LE(layout->lineAt(i).naturalTextWidth(), room) << "line " << i;
 
+        const QString artifacts = qEnvironmentVariable("YAV_TEST_ARTIFACTS");
+        if (!artifacts.isEmpty() && QDir().mkpath(artifacts))
+            pad->grab().save(artifacts + QStringLiteral("/reminder-pad-enormous-word.png"));
+
         pad->tbToolBar_ButtonClick(QStringLiteral("Save"));
         const QByteArray note = Scalar("select vNote from TblYavPAD where cCodeNo='W'").toLatin1();
         QString stored;

@@ -733,6 +733,11 @@ TEST_F(Editor, AnEnormousWordShowsAndIsSavedBackAsTheSameText)
         for (int i = 0; i < layout->lineCount(); ++i)
             ASSERT_LE(layout->lineAt(i).naturalTextWidth(), box->document()->textWidth()) << "line " << i;
 
+        const QString artifacts = qEnvironmentVariable("YAV_TEST_ARTIFACTS");
+        if (!artifacts.isEmpty() && QDir().mkpath(artifacts))
+            editor.Window()->grab().save(artifacts + QStringLiteral("/editor-enormous-word-") + QString::fromLatin1(c.file) +
+                                         QStringLiteral(".png"));
+
         const QString saved = env.path(QStringLiteral("saved-") + QString::fromLatin1(c.file));
         editor.SaveAs(saved);
         QFile f(saved);
