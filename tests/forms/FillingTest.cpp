@@ -375,6 +375,13 @@ TEST_F(Filling, TheUsersOwnFilesAreFilledOnlyWhenTheyAreQorDocuments)
     w->Act1("book.xls", catId);
     ASSERT_EQ(launcher->opened.size(), 1);
     EXPECT_EQ(launcher->opened[0], File(folder + "book.xls"));
+    // A workbook that nothing opened is named in a box.
+    launcher->openSucceeds = false;
+    dialogs.boxes.clear();
+    w->Act1("book.xls", catId);
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0].prompt,
+              "Could not open " + File(folder + "book.xls") + "\r\nNo program on this computer is set up to open it.");
 }
 
 TEST_F(Filling, FilledFromTheFormsWindowThroughAction1)
