@@ -2,6 +2,7 @@
 
 #include "platform/Error.h"
 #include "platform/Product.h"
+#include "platform/ui/WindowGuards.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -48,6 +49,9 @@ QString InputBox(const QString& prompt, const QString& t, const QString& default
 int QtDialogs::MsgBox(const QString& prompt, int style, const QString& t)
 {
     QMessageBox box(QApplication::activeWindow());
+    // No minimise or maximise; one that a window manager offers all the same
+    // is undone, so a modal box is never left out of sight.
+    KeepUnminimised(box);
     box.setWindowTitle(t);
     box.setText(prompt);
     switch (style & 0x70) {

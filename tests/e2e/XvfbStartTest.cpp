@@ -293,9 +293,10 @@ double BlackShare(const QByteArray& xwd)
 
 // Under a window manager: from the splash to the main window the screen never
 // turns black (the main window is mapped in its background's colour), and a
-// message box offers no maximise (and asks for no minimise; openbox still
-// offers that on every dialog); a picture of the box is kept.
-TEST_F(XvfbStart, TheMainWindowIsNeverBlackAndMessageBoxesCannotBeMaximised)
+// message box asks for no minimise or maximise, cannot be maximised, and comes
+// back when minimised all the same (openbox offers that to every dialog); a
+// picture of the box is kept.
+TEST_F(XvfbStart, TheMainWindowIsNeverBlackAndMessageBoxesStayUnminimisedAndUnmaximised)
 {
     for (const char* tool : {"openbox", "xdotool", "xprop", "xwd"})
         ASSERT_FALSE(QStandardPaths::findExecutable(tool).isEmpty()) << tool << " is not installed";
@@ -325,6 +326,7 @@ TEST_F(XvfbStart, TheMainWindowIsNeverBlackAndMessageBoxesCannotBeMaximised)
         if (black < 0.95) splashSeen = true;
         else if (splashSeen) ADD_FAILURE() << "the screen turned black after the splash (frame " << frames << ")";
         mainFrames = black < 0.5 ? mainFrames + 1 : 0;
+        QThread::msleep(10);  // a breath for the rest of a loaded machine
     }
     ASSERT_EQ(mainFrames, 10) << output(program);
     EXPECT_TRUE(splashSeen);
@@ -362,5 +364,19 @@ TEST_F(XvfbStart, TheMainWindowIsNeverBlackAndMessageBoxesCannotBeMaximised)
     QDir().mkpath(artifacts);
     QThread::msleep(300);
     RunTool(build + "/bin/xshot", {artifacts + "/help-not-installed-box.png"}, e);
+    // openbox minimises it all the same when asked: it comes straight back.
+    auto shown = [&] {
+        return RunTool("xwininfo", {"-id", QString::number(box)}, e).contains("IsViewable") &&
+               RunTool("xprop", {"-id", QString::number(box), "WM_STATE"}, e).contains("Normal");
+    };
+    RunTool("xdotool", {"windowminimize", QString::number(box)}, e);
+    bool back = false;
+    for (int i = 0; i < 30 && !back; ++i, QThread::msleep(100)) back = shown();
+    EXPECT_TRUE(back) << "the minimised box did not come back";
+    QThread::msleep(400);
     RunTool("xdotool", {"key", "--clearmodifiers", "Return"}, e);
+    bool closed = false;
+    for (int i = 0; i < 50 && !closed; ++i, QThread::msleep(100))
+        closed = !RunTool("xwininfo", {"-id", QString::number(box)}, e).contains("IsViewable");
+    EXPECT_TRUE(closed) << "Return did not reach the box after it came back";
 }
