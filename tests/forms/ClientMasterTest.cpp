@@ -1,3 +1,4 @@
+#include "ClientMasterKeys.h"
 #include "ClientWindowsFixture.h"
 
 #include "forms/FrmClientApp.h"
@@ -35,22 +36,11 @@ protected:
         ASSERT_NE(box, nullptr) << column;
         box->setText(text);
     }
-    // As a user types: the box's text selected and typed over.
     static void Keys(ClientMaster* m, const char* column, const QString& text)
     {
-        QLineEdit* box = m->FieldBox(QString::fromLatin1(column));
-        ASSERT_NE(box, nullptr) << column;
-        box->setFocus();
-        box->selectAll();
-        QTest::keyClick(box, Qt::Key_Delete);
-        QTest::keyClicks(box, text);
+        masterkeys::Keys(m, QString::fromLatin1(column), text);
     }
-    static void Click(ClientMaster* m, const char* button)
-    {
-        auto* b = m->findChild<QPushButton*>(QString::fromLatin1(button));
-        ASSERT_NE(b, nullptr) << button;
-        QTest::mouseClick(b, Qt::LeftButton);
-    }
+    static void Click(ClientMaster* m, const char* button) { masterkeys::Click(m, button); }
     // Picks the client of this code in the master's own list with a click.
     static void PickInMaster(ClientMaster* m, const QString& code)
     {

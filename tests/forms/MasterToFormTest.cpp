@@ -1,3 +1,4 @@
+#include "ClientMasterKeys.h"
 #include "FormsFixture.h"
 
 #include "forms/ClientWindows.h"
@@ -64,21 +65,8 @@ protected:
         AddFormRow(catId, "Every field", "every");
     }
 
-    static void Keys(ClientMaster* m, const QString& column, const QString& text)
-    {
-        QLineEdit* box = m->FieldBox(column);
-        ASSERT_NE(box, nullptr) << column.toStdString();
-        box->setFocus();
-        box->selectAll();
-        QTest::keyClick(box, Qt::Key_Delete);
-        QTest::keyClicks(box, text);
-    }
-    static void Click(ClientMaster* m, const char* button)
-    {
-        auto* b = m->findChild<QPushButton*>(QString::fromLatin1(button));
-        ASSERT_NE(b, nullptr) << button;
-        QTest::mouseClick(b, Qt::LeftButton);
-    }
+    static void Keys(ClientMaster* m, const QString& column, const QString& text) { masterkeys::Keys(m, column, text); }
+    static void Click(ClientMaster* m, const char* button) { masterkeys::Click(m, button); }
 
     // What the master shows for a column: its box's text or its list's text.
     static QString Shown(ClientMaster* m, const QString& column)
