@@ -176,6 +176,8 @@ void ClientMaster::buildUi()
     statusLine_ = new QLabel(this);
     statusLine_->setObjectName(QStringLiteral("lblStatusLine"));
     statusLine_->setWordWrap(true);
+    // Room for the line even while it is empty, so the buttons above never move under the pointer.
+    statusLine_->setMinimumHeight(statusLine_->fontMetrics().height());
     right->addWidget(statusLine_);
     outer->addLayout(right, 2);
 

@@ -473,3 +473,27 @@ TEST_F(ClientMasterWindow, TheDeleteQuestionNamesTheClient)
     EXPECT_EQ(dialogs.boxes[0].prompt, QStringLiteral("There is no stored client with the code \"ZZ\"."));
     EXPECT_EQ(Scalar(QStringLiteral("select count(*) from listemp")), QStringLiteral("1"));
 }
+
+// The status line keeps its room while empty: a save's line appearing, or New
+// clearing it, never moves the buttons from under the pointer.
+TEST_F(ClientMasterWindow, TheButtonsStayPutWhileTheStatusLineComesAndGoes)
+{
+    forms::FrmClientApp* app = OpenMaster();
+    ASSERT_NE(app, nullptr);
+    ClientMaster* m = app->ClientMaster1();
+    auto* save = m->findChild<QPushButton*>(QStringLiteral("cmdSave"));
+    ASSERT_NE(save, nullptr);
+    auto where = [&] {
+        Settle();
+        return save->mapTo(m, QPoint(0, 0));
+    };
+    const QPoint empty = where();
+    Keys(m, "cCodeNo", QStringLiteral("S1"));
+    Keys(m, "cName", QStringLiteral("Sunil"));
+    Click(m, "cmdSave");
+    ASSERT_EQ(m->StatusLine(), QStringLiteral("Client S1 saved."));
+    EXPECT_EQ(where(), empty);
+    Click(m, "cmdNew");
+    ASSERT_EQ(m->StatusLine(), QString());
+    EXPECT_EQ(where(), empty);
+}
