@@ -5,6 +5,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -301,6 +302,12 @@ TEST_F(XvfbStart, TheMainWindowIsNeverBlackAndMessageBoxesStayUnminimisedAndUnma
     for (const char* tool : {"openbox", "xdotool", "xprop", "xwd"})
         ASSERT_FALSE(QStandardPaths::findExecutable(tool).isEmpty()) << tool << " is not installed";
     ASSERT_NO_FATAL_FAILURE(prepare());
+    // The desktop's opener here finds no program for anything, as on a machine without viewers.
+    const QString bin = env->path("bin");
+    QDir().mkpath(bin);
+    const QString opener = env->write("bin/xdg-open", "#!/bin/sh\necho \"no method available for opening '$1'\" >&2\nexit 3\n");
+    QFile::setPermissions(opener, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    e.insert("PATH", bin + u':' + e.value("PATH"));
     QProcess wm, program;
     Stop stopWm{wm}, stopProgram{program};
     wm.setProcessEnvironment(e);
@@ -379,4 +386,22 @@ TEST_F(XvfbStart, TheMainWindowIsNeverBlackAndMessageBoxesStayUnminimisedAndUnma
     for (int i = 0; i < 50 && !closed; ++i, QThread::msleep(100))
         closed = !RunTool("xwininfo", {"-id", QString::number(box)}, e).contains("IsViewable");
     EXPECT_TRUE(closed) << "Return did not reach the box after it came back";
+
+    // With the help file there and no program for it, the box names the file.
+    const QString help = env->write("prog/Help/Yav_Form_Manager.chm", "help");
+    RunTool("xdotool", {"key", "--clearmodifiers", "F1"}, e);
+    const qulonglong failed = windowId("Yav Form", 20000);
+    ASSERT_NE(failed, 0u) << "F1 with no program for the help file showed no box";
+    QThread::msleep(400);
+    RunTool(build + "/bin/xshot", {artifacts + "/help-not-opened-box.png"}, e);
+    RunTool("xdotool", {"key", "--clearmodifiers", "Return"}, e);
+    EXPECT_EQ(program.state(), QProcess::Running) << output(program);
+    // It was the desktop's opener that said no, handed the file as one argument.
+    QByteArray said;
+    for (int i = 0; i < 20 && !said.contains("no method available"); ++i) {
+        program.waitForReadyRead(100);
+        said += program.readAll();
+    }
+    EXPECT_TRUE(said.contains("no method available for opening '" + QFileInfo(help).canonicalFilePath().toUtf8() + "'"))
+        << said.toStdString();
 }
