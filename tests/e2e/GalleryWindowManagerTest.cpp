@@ -57,10 +57,8 @@ protected:
         ASSERT_TRUE(wm.waitForStarted(30000));
         // The manager is ready once it names itself on the root window; a
         // window mapped before that is left to itself.
-        bool ready = false;
-        for (int i = 0; i < 200 && !ready; ++i, QThread::msleep(50))
-            ready = RunTool("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}, e).contains("window id");
-        ASSERT_TRUE(ready) << "openbox did not start";
+        QString why;
+        ASSERT_TRUE(WaitForWindowManager(wm, e, &why)) << "openbox did not start: " << why.toStdString();
         artifacts = qEnvironmentVariable("YAV_TEST_ARTIFACTS");
         if (artifacts.isEmpty()) artifacts = build + "/artifacts";
         QDir().mkpath(artifacts);

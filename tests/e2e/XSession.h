@@ -54,3 +54,21 @@ inline QByteArray RunTool(const QString& program, const QStringList& args, const
     }
     return p.readAllStandardOutput();
 }
+
+// Waits until a window manager names itself on the root window. On a busy
+// machine its start can take many seconds, so the wait is long; a manager that
+// ended meanwhile is reported at once with what it printed.
+inline bool WaitForWindowManager(QProcess& wm, const QProcessEnvironment& e, QString* why, int ms = 60000)
+{
+    const QDeadlineTimer deadline(ms);
+    while (!deadline.hasExpired()) {
+        if (wm.state() == QProcess::NotRunning) {
+            *why = QStringLiteral("it ended: ") + QString::fromLocal8Bit(wm.readAllStandardError());
+            return false;
+        }
+        if (RunTool("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}, e).contains("window id")) return true;
+        wm.waitForFinished(100);
+    }
+    *why = QStringLiteral("it did not name itself within %1 s").arg(ms / 1000);
+    return false;
+}

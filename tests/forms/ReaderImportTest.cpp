@@ -265,7 +265,7 @@ protected:
             p.start("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"});
             p.waitForFinished(3000);
             return p.readAll().contains("window id");
-        }, 10000)) << "openbox did not start";
+        }, 60000)) << "openbox did not start";
     }
     void TearDown() override
     {
