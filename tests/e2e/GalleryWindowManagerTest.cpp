@@ -17,15 +17,7 @@ namespace {
 
 struct Stopped {
     QProcess& p;
-    ~Stopped()
-    {
-        if (p.state() == QProcess::NotRunning) return;
-        p.terminate();
-        if (!p.waitForFinished(10000)) {
-            p.kill();
-            p.waitForFinished();
-        }
-    }
+    ~Stopped() { StopProcess(p); }
 };
 
 class GalleryUnderOpenbox : public ::testing::Test {

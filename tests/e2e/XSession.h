@@ -7,6 +7,17 @@
 #include <QString>
 #include <QStringList>
 
+// Ends a started helper: asked first, killed when it does not end in time.
+inline void StopProcess(QProcess& p, int ms = 10000)
+{
+    if (p.state() == QProcess::NotRunning) return;
+    p.terminate();
+    if (!p.waitForFinished(ms)) {
+        p.kill();
+        p.waitForFinished();
+    }
+}
+
 // A private X server on a display it picks for itself (-displayfd), so it
 // cannot race with servers other runs start at the same moment.
 struct XServer {
@@ -31,15 +42,7 @@ struct XServer {
         display = u':' + QString::fromLatin1(out.trimmed());
         return true;
     }
-    ~XServer()
-    {
-        if (process.state() == QProcess::NotRunning) return;
-        process.terminate();
-        if (!process.waitForFinished(10000)) {
-            process.kill();
-            process.waitForFinished();
-        }
-    }
+    ~XServer() { StopProcess(process); }
 };
 
 // Runs a helper to its end and returns what it printed.

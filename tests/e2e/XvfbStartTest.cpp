@@ -30,13 +30,9 @@ struct Stop {
     QProcess& p;
     ~Stop()
     {
-        if (p.state() == QProcess::NotRunning) return;
-        ::kill(static_cast<pid_t>(p.processId()), SIGCONT);
-        p.terminate();
-        if (!p.waitForFinished(15000)) {
-            p.kill();
-            p.waitForFinished();
-        }
+        // A copy stopped by the test takes no signal until it runs again.
+        if (p.state() != QProcess::NotRunning) ::kill(static_cast<pid_t>(p.processId()), SIGCONT);
+        StopProcess(p, 15000);
     }
 };
 

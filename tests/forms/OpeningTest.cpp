@@ -41,6 +41,22 @@ const QByteArray kRtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0 Modifi
 class Opening : public FormsTest {
 protected:
     QString CategoryName(long long id) { return Text("select catname from FM_Category where cat_id=?", {id}); }
+    struct PdfRoad {
+        QString category, frmpath, file;
+    };
+    // A form of each road that opens as a PDF: the new returns (by year and by
+    // the 2011-12 category), the company forms and the PDF forms.
+    std::vector<PdfRoad> PdfRoads()
+    {
+        const QString roc = Text("select frmpath from FM_Forms where cat_id=9 order by frmid limit 1");
+        const QString pdfForms = Text("select frmpath from FM_Forms where cat_id=32 order by frmid limit 1");
+        return {
+            {CategoryName(28), "ITR2_1314", "Reports/NEW ITR Form/ITR2_1314.Pdf"},
+            {CategoryName(31), "ITR-2_1112", "Reports/NEW ITR Form/ITR-2_1112.Pdf"},
+            {"COMPANIES", roc, "Reports/Roc/" + roc + ".pdf"},
+            {CategoryName(32), pdfForms, "Reports/PDFforms/" + pdfForms + ".pdf"},
+        };
+    }
     // Selects the form of a category by its path and double-clicks it.
     void OpenForm(forms::frmform* w, const QString& category, const QString& frmpath)
     {
@@ -80,21 +96,10 @@ protected:
 
 TEST_F(Opening, ReturnAndCompanyFormsOpenAsPdfInEveryMode)
 {
-    const QString companies = "COMPANIES";
-    const QString roc = Text("select frmpath from FM_Forms where cat_id=9 order by frmid limit 1");
-    const QString pdfForms = Text("select frmpath from FM_Forms where cat_id=32 order by frmid limit 1");
-    struct Case {
-        QString category, frmpath, file;
-    };
-    const std::vector<Case> cases = {
-        {CategoryName(28), "frm1_0910", "Reports/NEW ITR Form/frm1_0910.Pdf"},
-        {CategoryName(28), "ITR2_1314", "Reports/NEW ITR Form/ITR2_1314.Pdf"},
-        {CategoryName(31), "ITR-2_1112", "Reports/NEW ITR Form/ITR-2_1112.Pdf"},
-        {companies, roc, "Reports/Roc/" + roc + ".pdf"},
-        {CategoryName(32), pdfForms, "Reports/PDFforms/" + pdfForms + ".pdf"},
-    };
+    std::vector<PdfRoad> cases = PdfRoads();
+    cases.insert(cases.begin(), {CategoryName(28), "frm1_0910", "Reports/NEW ITR Form/frm1_0910.Pdf"});
     for (int mode = 0; mode < 3; ++mode)
-        for (const Case& c : cases) {
+        for (const PdfRoad& c : cases) {
             launcher->opened.clear();
             forms::frmform* w = OpenIn(mode);
             ASSERT_NE(w, nullptr);
@@ -110,19 +115,9 @@ TEST_F(Opening, ReturnAndCompanyFormsOpenAsPdfInEveryMode)
 // named in a box, on each of its roads.
 TEST_F(Opening, APdfFormThatNothingOpenedIsNamedInABox)
 {
-    const QString roc = Text("select frmpath from FM_Forms where cat_id=9 order by frmid limit 1");
-    const QString pdfForms = Text("select frmpath from FM_Forms where cat_id=32 order by frmid limit 1");
-    struct Case {
-        QString category, frmpath, file;
-    };
-    const std::vector<Case> cases = {
-        {CategoryName(28), "ITR2_1314", "Reports/NEW ITR Form/ITR2_1314.Pdf"},
-        {CategoryName(31), "ITR-2_1112", "Reports/NEW ITR Form/ITR-2_1112.Pdf"},
-        {"COMPANIES", roc, "Reports/Roc/" + roc + ".pdf"},
-        {CategoryName(32), pdfForms, "Reports/PDFforms/" + pdfForms + ".pdf"},
-    };
+    const std::vector<PdfRoad> cases = PdfRoads();
     launcher->openSucceeds = false;
-    for (const Case& c : cases) {
+    for (const PdfRoad& c : cases) {
         SCOPED_TRACE(c.file.toStdString());
         dialogs.boxes.clear();
         launcher->opened.clear();
@@ -137,7 +132,7 @@ TEST_F(Opening, APdfFormThatNothingOpenedIsNamedInABox)
     launcher.reset();
     platform::DesktopLauncher desktop;
     platform::Launcher::Install(&desktop);
-    const Case& gone = cases.back();
+    const PdfRoad& gone = cases.back();
     ASSERT_TRUE(QFile::remove(File(gone.file)));
     dialogs.boxes.clear();
     OpenForm(OpenBlank(), gone.category, gone.frmpath);
