@@ -566,7 +566,8 @@ bool DocumentEditor::Save()
                         QStringLiteral("\".\n\nDo you want to replace it with this one?\n\nYes replaces it; No keeps "
                                        "both, saving this one as \"") +
                         other + QStringLiteral("\"; Cancel saves nothing."),
-                    vbYesNoCancel | vbQuestion, title);
+                    // Enter keeps both: nothing is replaced by a key pressed in haste
+                    vbYesNoCancel | vbQuestion | vbDefaultButton2, title);
                 if (answer == vbCancel) return false;
                 if (answer == vbYes) replacing = true;
                 else form = other;

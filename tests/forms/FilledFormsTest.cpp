@@ -250,6 +250,7 @@ TEST_F(FilledForms, FillingAgainAsksToReplaceOrKeepBoth)
     Press("actSave");
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_EQ(dialogs.boxes[0].buttons(), platform::vbYesNoCancel);
+    EXPECT_TRUE(dialogs.boxes[0].style & platform::vbDefaultButton2) << "No, keeping both, is the default";
     EXPECT_TRUE(dialogs.boxes[0].prompt.contains(u'"' + kAffidavit + u'"'));
     EXPECT_TRUE(dialogs.boxes[0].prompt.contains(u'"' + kAffidavit + QStringLiteral(" (2)\"")));
     EXPECT_EQ(Documents(code), QStringList({second, first}));
