@@ -3,6 +3,7 @@
 #include "platform/Error.h"
 #include "platform/editor/DocumentEditor.h"
 #include "platform/editor/FindReplace.h"
+#include "platform/os/Locations.h"
 #include "platform/os/Paths.h"
 #include "platform/richtext/LongWords.h"
 #include "platform/richtext/Rtf.h"
@@ -253,7 +254,9 @@ bool EditorWindow::saveInteractively(bool askForFile)
             MsgBox(QStringLiteral("This document cannot be saved."), vbInformation, windowTitle());
             return false;
         }
-        const QString folder = owner_.DocumentPath().isEmpty() ? QString() : ParentFolderOf(owner_.DocumentPath());
+        // a new document starts in the user's documents, not in whatever folder the program was started from
+        const QString folder =
+            owner_.DocumentPath().isEmpty() ? Locations::DocumentsFolder() : ParentFolderOf(owner_.DocumentPath());
         const QString path = Dialogs::Current().SaveFile(QStringLiteral("Save As"), folder, kFilter);
         if (path.isEmpty()) return false;
         // the box asked about the name as typed, not about the one with ".qor" added

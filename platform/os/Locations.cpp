@@ -90,6 +90,12 @@ QString Locations::ErrorLogPath()
     return DataHome() + QStringLiteral("/vx.log");
 }
 
+QString Locations::DocumentsFolder()
+{
+    const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !docs.isEmpty() && QFileInfo(docs).isDir() ? docs : QDir::homePath();
+}
+
 void Locations::SetWindowsFolder(const QString& p) { ov().windows = p; }
 void Locations::SetTempFolder(const QString& p) { ov().temp = p; }
 void Locations::SetProgramFolder(const QString& p) { ov().program = p; }

@@ -16,6 +16,7 @@ struct Locations {
     static QString ExeName();            // the executable's name without extension (App.EXEName)
     static QString ErrorLogPath();       // the error log written as "c:\vx.log"
     static QString DataHome();           // the user's data folder for the program
+    static QString DocumentsFolder();    // where a new document of the user's own is saved first: Documents, else home
 
     // Overrides; an empty text goes back to the default.
     static void SetWindowsFolder(const QString&);

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QTest>
 #include <QTextDocument>
@@ -107,6 +108,10 @@ TEST_F(EditorToolbar, AfterEditingATemplateTheButtonShowsAnEmptyDocumentThatSave
     dialogs.files.push_back(letter);
     Action("actSave");
     ASSERT_EQ(dialogs.fileBoxes.size(), 1u);
+    // it asks in the user's own folders, not in the folder the program was started from
+    const QString asked = dialogs.fileBoxes[0].folder;
+    EXPECT_TRUE(QFileInfo(asked).isDir()) << asked.toStdString();
+    EXPECT_NE(QDir(asked), QDir::current()) << asked.toStdString();
     EXPECT_TRUE(dialogs.boxes.empty()) << dialogs.prompts().join(" | ").toStdString();
     EXPECT_EQ(FilesUnder(File("NewReport")), templates);
     EXPECT_FALSE(QDir(shell::DataPath + "/SaveForm").exists() && !QDir(shell::DataPath + "/SaveForm").isEmpty());

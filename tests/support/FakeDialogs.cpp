@@ -27,9 +27,9 @@ QString FakeDialogs::InputBox(const QString& prompt, const QString&, const QStri
     return s;
 }
 
-QString FakeDialogs::OpenFile(const QString&, const QString&, const QString& filter, const QString& selected)
+QString FakeDialogs::OpenFile(const QString&, const QString& folder, const QString& filter, const QString& selected)
 {
-    fileBoxes.push_back({filter, selected});
+    fileBoxes.push_back({filter, selected, folder});
     if (files.empty()) return {};
     QString s = files.front();
     files.pop_front();

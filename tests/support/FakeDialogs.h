@@ -31,7 +31,7 @@ public:
     std::deque<QString> files;        // for OpenFile / SaveFile
     QStringList inputPrompts;
     struct FileBox {
-        QString filter, selected;
+        QString filter, selected, folder;
     };
     std::vector<FileBox> fileBoxes;  // every open box, with its filters
     QStringList prompts() const;
