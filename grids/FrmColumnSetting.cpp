@@ -25,8 +25,7 @@ FrmColumnSetting::FrmColumnSetting(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FrmColumnSetting"));
     setWindowTitle(QStringLiteral("Column Settings"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     platform::KeepUnminimised(*this);
     setFixedSize(TwipsToPixelsX(4950), TwipsToPixelsY(4395));
     const int w = width(), h = height();

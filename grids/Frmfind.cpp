@@ -21,8 +21,7 @@ Frmfind::Frmfind(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Frmfind"));
     setWindowTitle(QStringLiteral("Find"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     platform::KeepUnminimised(*this);
     setFixedSize(TwipsToPixelsX(5625), TwipsToPixelsY(1470));
 

@@ -114,12 +114,11 @@ void AddRowKeyIfMissing(const QString& table)
                 rs.field(QStringLiteral("Field")).text().compare(key, Qt::CaseInsensitive) == 0)
                 return;
         // A view of that name (another program's) has no key to get.
-        QString pattern = table;
-        pattern.replace(u'\\', QStringLiteral("\\\\\\\\")).replace(u'_', QStringLiteral("\\_"))
-            .replace(u'%', QStringLiteral("\\%")).replace(u'\'', QStringLiteral("''"));
-        auto kind = c.execute(QStringLiteral("show full tables like '") + pattern + u'\'');
-        if (kind.eof() || kind.field(1).text() != QStringLiteral("BASE TABLE")) return;
-        c.execute(QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" ADD COLUMN ") + key +
+        auto kind = c.execute(QStringLiteral("select table_type from information_schema.tables "
+                                             "where table_schema=database() and table_name=?"),
+                              {table});
+        if (kind.eof() || kind.field(0).text() != QStringLiteral("BASE TABLE")) return;
+        c.execute(QStringLiteral("ALTER TABLE ") + platform::db::QuoteIdentifier(table) + QStringLiteral(" ADD COLUMN ") + key +
                   QStringLiteral(" bigint unsigned NOT NULL AUTO_INCREMENT INVISIBLE PRIMARY KEY"));
     } catch (const DbError& e) {
         showFailure(e);

@@ -115,11 +115,17 @@ bool DesktopLauncher::Open(const QString& target, QString* error)
     return true;
 }
 
+namespace {
+// What failed, then the system's reason on a line of its own.
+QString FailureText(const QString& what, const QString& reason)
+{
+    return reason.isEmpty() ? what : what + QStringLiteral("\r\n") + reason;
+}
+}  // namespace
+
 QString NotOpenedText(const QString& target, const QString& reason)
 {
-    QString text = QStringLiteral("Could not open ") + target;
-    if (!reason.isEmpty()) text += QStringLiteral("\r\n") + reason;
-    return text;
+    return FailureText(QStringLiteral("Could not open ") + target, reason);
 }
 
 bool OpenOrSay(const QString& target)
@@ -134,9 +140,7 @@ bool StartOrSay(const QString& program, const QStringList& arguments, WindowStyl
 {
     QString error;
     if (Launcher::Current().Start(program, arguments, style, &error)) return true;
-    QString text = QStringLiteral("Could not start ") + program;
-    if (!error.isEmpty()) text += QStringLiteral("\r\n") + error;
-    MsgBox(text, vbExclamation);
+    MsgBox(FailureText(QStringLiteral("Could not start ") + program, error), vbExclamation);
     return false;
 }
 

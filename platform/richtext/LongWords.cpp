@@ -60,7 +60,7 @@ LongWordWrap::LongWordWrap(QTextEdit* box) : QObject(box), box_(box)
     connect(&recheck_, &QTimer::timeout, this, [this] {
         if (doc_) setAnywhere(HasLongWord(*doc_));
     });
-    watch(box->document());
+    watch(box->document(), HasLongWord(*box->document()));
 }
 
 void LongWordWrap::SetDocument(QTextDocument* doc)
@@ -71,16 +71,16 @@ void LongWordWrap::SetDocument(QTextDocument* doc)
     if (anywhere) setAnywhere(true);
     box_->setDocument(doc);
     if (!anywhere) setAnywhere(false);
-    watch(box_->document());
+    watch(box_->document(), anywhere);
 }
 
-void LongWordWrap::watch(QTextDocument* doc)
+void LongWordWrap::watch(QTextDocument* doc, bool anywhere)
 {
     if (doc_) disconnect(doc_, nullptr, this, nullptr);
     doc_ = doc;
     // contentsChange comes before the layout sees the change.
     connect(doc, &QTextDocument::contentsChange, this, &LongWordWrap::changed);
-    setAnywhere(HasLongWord(*doc));
+    setAnywhere(anywhere);
 }
 
 void LongWordWrap::changed(int from, int, int added)

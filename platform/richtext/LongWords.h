@@ -33,7 +33,8 @@ private:
     QTextEdit* box_;
     QPointer<QTextDocument> doc_;
     QTimer recheck_;
-    void watch(QTextDocument* doc);
+    // Follows the edits of the box's document, which holds a long word or not.
+    void watch(QTextDocument* doc, bool anywhere);
     void changed(int from, int removed, int added);
     void setAnywhere(bool anywhere);
 };
