@@ -4,6 +4,7 @@
 #include "controls/cmd.h"
 #include "forms/CurrentClient.h"
 #include "platform/editor/DocumentEditor.h"
+#include "platform/editor/SavedFormsFolder.h"
 #include "platform/editor/SavedFormsIndex.h"
 #include "platform/Error.h"
 #include "platform/SkipFailure.h"
@@ -205,6 +206,18 @@ void frmsave::Form_Load()
     });
     SkipFailure([&] { FillGrid(); });
     SkipFailure([&] {
+        // A form reopened from here and saved again: the list shows List.txt as it is then.
+        connect(&shell::ObjEditor(), &platform::DocumentEditor::ClientFormSaved, this, [this](const QString& saved) {
+            const QString folder = ClientFolder();
+            if (folder.isEmpty() || saved != folder) return;
+            const QString current = selectedDocument();
+            resetGrid();
+            SkipFailure([&] { FillGrid(); });
+            const int at = int(documents_.indexOf(current));
+            if (at >= 0) Grid_->SetRow(at + 1);
+        });
+    });
+    SkipFailure([&] {
         if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->showMaximized();
         else showMaximized();
     });
@@ -262,7 +275,6 @@ void frmsave::Grid_DblClick() { openSelected(); }
 void frmsave::Command3_Click()
 {
     const int row = Grid_->Row();
-    const QString name = selectedForm();
     if (row < 1 || row >= Grid_->Rows()) {
         platform::MsgBox(kNotSelected, platform::vbInformation);
         return;
@@ -270,42 +282,55 @@ void frmsave::Command3_Click()
     const QString folder = ClientFolder();
     const QString document = selectedDocument();
     const int answer = platform::MsgBox(QStringLiteral("Are you sure want to Delete this form"), platform::vbYesNo);
+    bool goneElsewhere = false;
     if (answer == platform::vbYes && !folder.isEmpty()) {
-        // The line goes before its document, so that a document never outlives
-        // its line unlisted: if the index cannot be written, nothing is deleted.
-        bool indexKept = true;
-        const int index = row - 1;
-        // The row's own document goes only when no other line still names it.
-        bool named = false;
-        for (int i = 0; i < lines_.size(); ++i)
-            if (i != index && documents_.value(i) == document) named = true;
-        if (index < lines_.size()) {
-            QList<QByteArray> remaining = lines_;
-            remaining.removeAt(index);
-            try {
-                platform::WriteFileWhole(platform::JoinPath({folder, QStringLiteral("List.txt")}),
-                                         platform::WriteSavedFormsIndex(remaining));
-            } catch (const platform::Error& e) {
-                platform::ShowFailure(e, platform::vbCritical);
-                indexKept = false;
-            }
+        try {
+            goneElsewhere = !deleteUnderLock(folder, row - 1, document);
+        } catch (const platform::Error& e) {
+            platform::ShowFailure(e, platform::vbCritical);
         }
-        if (indexKept && !name.isEmpty() && !document.isEmpty() && !named)
-            SkipFailure([&] { QFile::remove(platform::JoinPath({folder, document})); });
     }
+    if (goneElsewhere)
+        platform::MsgBox(QStringLiteral("This form has already been deleted on another computer."), platform::vbInformation);
+    // the list as the folder is now, with what other computers did meanwhile
     resetGrid();
     SkipFailure([&] { FillGrid(); });
     if (Grid_->Rows() < 2 && !folder.isEmpty() && !shell::DirectMode) {
-        SkipFailure([&] {
-            // The folder goes with its last listed form; other files keep it.
-            QDir dir(folder);
-            const QStringList left = dir.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
-            bool onlyIndex = true;
-            for (const QString& entry : left)
-                if (entry.compare(QStringLiteral("List.txt"), Qt::CaseInsensitive) != 0) onlyIndex = false;
-            if (onlyIndex) dir.removeRecursively();
-        });
+        // The folder goes with its last listed form; other files keep it.
+        SkipFailure([&] { platform::SavedFormsFolder::RemoveWhenEmpty(folder, QString()); });
     }
+}
+
+bool frmsave::deleteUnderLock(const QString& folder, int index, const QString& document)
+{
+    platform::SavedFormsFolder locked(folder, QStringLiteral("The form has not been deleted."));
+    const platform::SavedFormsFolderState& now = locked.State();
+    // Its own line in the file as it is now: the line as listed, else one naming
+    // its document (dated anew by a save elsewhere meanwhile).
+    qsizetype at = -1;
+    if (index >= 0 && index < lines_.size()) {
+        for (qsizetype i = 0; i < now.lines.size() && at < 0; ++i)
+            if (now.lines[i].bytes == lines_[index]) at = i;
+        for (qsizetype i = 0; i < now.lines.size() && at < 0 && !document.isEmpty(); ++i)
+            if (platform::DocumentOfLine(now.lines[i], folder) == document) at = i;
+    }
+    const bool present = !document.isEmpty() && QFile::exists(platform::JoinPath({folder, document}));
+    if (at < 0 && !present) return false;
+    QList<platform::SavedFormsLine> remaining = now.lines;
+    if (at >= 0) {
+        // The line goes before its document, so that a document never outlives
+        // its line unlisted: if the index cannot be written, nothing is deleted.
+        remaining.removeAt(at);
+        QList<QByteArray> bytes;
+        for (const platform::SavedFormsLine& line : remaining) bytes << line.bytes;
+        locked.WriteList(platform::WriteSavedFormsIndex(bytes));
+    }
+    // The row's own document goes only when no other line still names it.
+    bool named = false;
+    for (const platform::SavedFormsLine& line : remaining)
+        if (platform::DocumentOfLine(line, folder) == document) named = true;
+    if (present && !named) SkipFailure([&] { QFile::remove(platform::JoinPath({folder, document})); });
+    return true;
 }
 
 bool frmsave::OffersNewForm() const { return Command1_->Caption() == u"&New Form"; }

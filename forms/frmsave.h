@@ -80,6 +80,10 @@ private:
     void SetStripColour();
     void resetGrid();
     void openSelected();
+    // Under the folder's lock: removes the line of data row `index` from
+    // List.txt as it is now, then its document unless another line names it.
+    // False when both were gone already (deleted on another computer).
+    bool deleteUnderLock(const QString& folder, int index, const QString& document);
     // The form name of the current data row; empty when none is selected.
     QString selectedForm() const;
     // The file of the client's folder the current data row names; empty when none.

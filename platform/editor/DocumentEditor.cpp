@@ -1,10 +1,11 @@
 #include "platform/editor/DocumentEditor.h"
 
 #include "platform/Error.h"
+#include "platform/editor/ClientFormSave.h"
 #include "platform/editor/DocumentFiles.h"
 #include "platform/editor/EditorTables.h"
 #include "platform/editor/EditorWindow.h"
-#include "platform/editor/SavedFormsIndex.h"
+#include "platform/editor/SavedFormsFolder.h"
 #include "platform/os/Files.h"
 #include "platform/os/Locations.h"
 #include "platform/os/Paths.h"
@@ -335,24 +336,6 @@ bool BreaksListLine(const QString& name)
     return name.contains(u',') || name.contains(u'\r') || name.contains(u'\n');
 }
 
-namespace {
-
-constexpr qsizetype kFileNameBytes = 255;  // one file name, as the file systems take it
-
-// `name` cut so that it fits one file name followed by `tail`, leaving no
-// blank or dot at its end (the suite's Windows stations drop those).
-QString FitFileName(QString name, const QString& tail)
-{
-    while (!name.isEmpty() && (name + tail).toUtf8().size() > kFileNameBytes)
-        name.chop(name.size() >= 2 && name.back().isLowSurrogate() ? 2 : 1);
-    while (name.endsWith(u' ') || name.endsWith(u'.')) name.chop(1);
-    return name;
-}
-
-QString SaveDate() { return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")); }
-
-}  // namespace
-
 QString DocumentEditor::ClientFormName(const QString& formName)
 {
     // a blank at either end would not survive as a file name on the suite's other systems
@@ -487,149 +470,27 @@ QString DocumentEditor::SavePath() const
     return d->saveAsPath;
 }
 
-namespace {
-
-// A client's saved forms as Save finds them: the lines of List.txt and the
-// documents its folder holds.
-struct ClientFolderState {
-    QString folder;
-    QByteArray listBytes;
-    QList<SavedFormsLine> lines;
-
-    // A form of this name is saved already: its document is in the folder (in
-    // any case of letters, as on the suite's Windows stations) or a line names it.
-    bool taken(const QString& form) const
-    {
-        const QString file = form + QStringLiteral(".qor");
-        if (FileExists(JoinPath({folder, file}))) return true;
-        for (const SavedFormsLine& line : lines)
-            if (DocumentOfLine(line, folder).compare(file, Qt::CaseInsensitive) == 0) return true;
-        return false;
-    }
-
-    // The name followed by " (2)", " (3)" ..., the first that is not taken.
-    QString freeName(const QString& form) const
-    {
-        for (int n = 2;; ++n) {
-            const QString suffix = QStringLiteral(" (%1)").arg(n);
-            const QString name = FitFileName(form, suffix + QStringLiteral(".qor")) + suffix;
-            if (!taken(name)) return name;
-        }
-    }
-};
-
-}  // namespace
-
 bool DocumentEditor::Save()
 {
     if (d->target == Impl::Target::Client) {
-        const QString title = d->boxTitle.isEmpty() ? d->hostTitle : d->boxTitle;
-        ClientFolderState state;
-        state.folder = d->clientFolder();
-        const QString listPath = JoinPath({state.folder, QStringLiteral("List.txt")});
-        QFile list(listPath);
-        if (list.exists()) {
-            if (!list.open(QIODevice::ReadOnly))
-                throw Error(QStringLiteral("Cannot read ") + listPath + QStringLiteral(": ") + list.errorString());
-            state.listBytes = list.readAll();
-            list.close();
-        }
-        state.lines = ReadSavedFormsIndex(state.listBytes);
-
+        ClientFormSave save;
+        save.folder = d->clientFolder();
         // The document is the client's already (saved before, or reopened from
         // the saved forms): it is rewritten where it is.
-        QString docFile = d->savedFile;
-        QString form = BaseNameOf(docFile);
-        bool replacing = !docFile.isEmpty();
-        const bool redating = replacing;
-        if (docFile.isEmpty()) {
-            form = d->targetName.isEmpty() ? d->documentName() : d->targetName;
-            if (d->targetName.isEmpty() && (d->path.isEmpty() || d->isTemporaryDocument())) {
-                // a form unpacked from its container carries no name of its own
-                form = InputBox(QStringLiteral("Enter File Name (Without Extension)"), title, QString()).trimmed();
-                if (form.isEmpty()) {
-                    // the document stays as it is, unsaved, with its changes
-                    MsgBox(QStringLiteral("Please enter a file name; the form has not been saved."), vbExclamation,
-                           title);
-                    return false;
-                }
-            }
-            if (BreaksListLine(form))
-                throw Error(QStringLiteral("The form name \"") + form + QStringLiteral("\" cannot be used: ") +
-                            kListLineRule);
-            if (!IsSafeName(form)) throw Error(QStringLiteral("\"") + form + QStringLiteral("\" cannot be a file name."));
-            if (state.taken(form)) {
-                // what the user saved before is replaced only on his Yes
-                const QString other = state.freeName(form);
-                const int answer = MsgBox(
-                    QStringLiteral("This client already has a saved form \"") + form +
-                        QStringLiteral("\".\n\nDo you want to replace it with this one?\n\nYes replaces it; No keeps "
-                                       "both, saving this one as \"") +
-                        other + QStringLiteral("\"; Cancel saves nothing."),
-                    // Enter keeps both: nothing is replaced by a key pressed in haste
-                    vbYesNoCancel | vbQuestion | vbDefaultButton2, title);
-                if (answer == vbCancel) return false;
-                if (answer == vbYes) replacing = true;
-                else form = other;
-            }
-            docFile = form + QStringLiteral(".qor");
-        }
-        const QString docPath = JoinPath({state.folder, docFile});
-        docFile = FileNameOf(docPath);  // the document's own name, as the folder holds it
-        const QString date = SaveDate();
-        const bool lineFits = !BreaksListLine(form) && !BreaksListLine(d->targetCategory);
-        if (!redating && BreaksListLine(d->targetCategory))
-            throw Error(QStringLiteral("The form cannot be saved under the category \"") + d->targetCategory +
-                        QStringLiteral("\": ") + kListLineRule);
-        const QByteArray freshLine = ToAnsi(d->targetCategory + u',' + form + u',' + date);
-
-        QByteArray bytes;
-        if (!replacing) {
-            // the form's line is appended; the lines already there stay byte for byte
-            bytes = state.listBytes;
-            if (!bytes.isEmpty() && !bytes.endsWith('\n') && !bytes.endsWith('\r')) bytes += "\r\n";
-            bytes += freshLine + "\r\n";
-        } else {
-            // one line for the document, where its first line was, dated by this save
-            // (a form replaced on the question's Yes takes the lines that made its name taken)
-            const Qt::CaseSensitivity cs = redating ? Qt::CaseSensitive : Qt::CaseInsensitive;
-            QList<QByteArray> kept;
-            bool placed = false;
-            for (const SavedFormsLine& line : state.lines) {
-                if (DocumentOfLine(line, state.folder).compare(docFile, cs) != 0) {
-                    kept << line.bytes;
-                } else if (!placed) {
-                    kept << (redating ? RedatedLine(line.bytes, date) : freshLine);
-                    placed = true;
-                }
-            }
-            if (!placed && lineFits) kept << freshLine;
-            bytes = WriteSavedFormsIndex(kept);
-        }
-
-        // The document goes first and its line after it: a form whose line was
-        // never written is still listed from the folder by the saved-forms window.
-        QFile earlier(docPath);
-        const bool existed = earlier.exists();
-        const QByteArray earlierBytes = existed && earlier.open(QIODevice::ReadOnly) ? earlier.readAll() : QByteArray();
-        earlier.close();
-        WriteFileWhole(docPath, richtext::WriteRtf(*d->doc));
-        try {
-            WriteFileWhole(listPath, bytes);
-        } catch (const Error&) {
-            // a save that failed leaves the client's folder as it was
-            try {
-                if (existed) WriteFileWhole(docPath, earlierBytes);
-                else QFile::remove(docPath);
-            } catch (const Error&) {
-            }
-            throw;
-        }
+        save.savedFile = d->savedFile;
+        save.name = d->targetName.isEmpty() ? d->documentName() : d->targetName;
+        save.askName = d->targetName.isEmpty() && (d->path.isEmpty() || d->isTemporaryDocument());
+        save.category = d->targetCategory;
+        save.title = d->boxTitle.isEmpty() ? d->hostTitle : d->boxTitle;
+        save.document = richtext::WriteRtf(*d->doc);
+        const std::optional<QString> saved = SaveClientForm(save);
+        if (!saved) return false;
         // from now on Save rewrites this same document
-        d->savedFile = docFile;
-        d->settled.savedFile = docFile;
+        d->savedFile = *saved;
+        d->settled.savedFile = *saved;
         d->doc->setModified(false);
         d->refresh();
+        emit ClientFormSaved(save.folder);
         return true;
     }
     const QString path = SavePath();

@@ -153,6 +153,10 @@ public:
     // The labels that "Insert Information" offers, each once, in the filler's order.
     static const QStringList& FieldLabels();
 
+signals:
+    // A form was saved in the client's folder `folder` (its List.txt changed).
+    void ClientFormSaved(const QString& folder);
+
 private:
     std::unique_ptr<Impl> d;
 };
