@@ -2,7 +2,11 @@
 
 #include "controls/cmd.h"
 #include "forms/frmsave.h"
+#include "platform/Error.h"
+#include "platform/editor/ClientFormSave.h"
 #include "platform/editor/DocumentEditor.h"
+#include "platform/editor/SavedFormsFolder.h"
+#include "platform/editor/SavedFormsIndex.h"
 #include "platform/os/Files.h"
 #include "platform/ui/Colors.h"
 #include "support/FileSizeLimit.h"
@@ -554,4 +558,154 @@ TEST_F(SavedForms, TitleStripAndBoldHeaders)
     EXPECT_EQ(img.pixelColor(2, 2), platform::OleColor(0x008080FFu));
     for (int c = 0; c < 3; ++c)
         EXPECT_TRUE(s->Grid()->Cell(platform::grid::flexcpFontBold, 0, c).toBool()) << c;
+}
+
+namespace {
+platform::ClientFormSave Elsewhere(const QString& folder, const QString& name)
+{
+    platform::ClientFormSave save;
+    save.folder = folder;
+    save.name = name;
+    save.category = QStringLiteral("Deeds");
+    save.document = "{\\rtf1 " + name.toLatin1() + "}";
+    return save;
+}
+}  // namespace
+
+// The window was opened before another computer saved one form, deleted
+// another and dated a third anew: a delete here removes only its own line from
+// List.txt as it is now; the new form stays listed, the one deleted elsewhere
+// does not come back, and a form already deleted elsewhere is said so. After
+// each delete the list shows the folder as it is.
+TEST_F(SavedForms, ADeleteWorksOnListTxtAsItIsNow)
+{
+    WriteIndex("Deeds,Form A,01/01/2026\r\nDeeds,Form B,02/01/2026\r\nDeeds,Form C,03/01/2026\r\n");
+    for (const char* name : {"Form A.qor", "Form B.qor", "Form C.qor"}) WriteFile(QLatin1String(name), "{\\rtf1 x}");
+    forms::frmsave* s = OpenSaved();
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(Listed(s), QStringList({"Form A", "Form B", "Form C"}));
+
+    // On the other computer: a new form, Form B deleted, Form C saved again today.
+    ASSERT_TRUE(platform::SaveClientForm(Elsewhere(folder, QStringLiteral("New"))).has_value());
+    const QByteArray today = Today().toLatin1();
+    WriteIndex("Deeds,Form A,01/01/2026\r\nDeeds,Form C," + today + "\r\nDeeds,New," + today + "\r\n");
+    QFile::remove(folder + QStringLiteral("/Form B.qor"));
+
+    dialogs.boxes.clear();
+    Delete(s, 1);  // Form A
+    EXPECT_EQ(ReadIndex(), "Deeds,Form C," + today + "\r\nDeeds,New," + today + "\r\n");
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/Form A.qor")));
+    EXPECT_EQ(Listed(s), QStringList({"Form C", "New"}));
+    EXPECT_EQ(dialogs.boxes.size(), 1u);  // the question only
+
+    // A window still showing what it read earlier: its Form B is gone, its
+    // Form C line was dated anew elsewhere and is deleted all the same.
+    CloseAll();
+    WriteIndex("Deeds,Form B,02/01/2026\r\nDeeds,Form C,03/01/2026\r\nDeeds,New," + today + "\r\n");
+    s = OpenSaved();
+    ASSERT_NE(s, nullptr);
+    WriteIndex("Deeds,Form C," + today + "\r\nDeeds,New," + today + "\r\n");
+    dialogs.boxes.clear();
+    Delete(s, 1);  // Form B, deleted elsewhere
+    ASSERT_EQ(dialogs.boxes.size(), 2u);
+    EXPECT_EQ(dialogs.boxes[1].prompt, QStringLiteral("This form has already been deleted on another computer."));
+    EXPECT_EQ(dialogs.boxes[1].icon(), platform::vbInformation);
+    EXPECT_EQ(Listed(s), QStringList({"Form C", "New"}));
+    EXPECT_EQ(ReadIndex(), "Deeds,Form C," + today + "\r\nDeeds,New," + today + "\r\n");
+
+    CloseAll();
+    WriteIndex("Deeds,Form C,03/01/2026\r\nDeeds,New," + today + "\r\n");
+    s = OpenSaved();
+    ASSERT_NE(s, nullptr);
+    WriteIndex("Deeds,Form C," + today + "\r\nDeeds,New," + today + "\r\n");
+    Delete(s, 1);  // Form C, its line dated anew meanwhile
+    EXPECT_EQ(ReadIndex(), "Deeds,New," + today + "\r\n");
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/Form C.qor")));
+    EXPECT_EQ(Listed(s), QStringList({"New"}));
+    EXPECT_FALSE(QFile::exists(platform::SavedFormsFolder::LockFile(folder)));
+}
+
+// A form reopened from the window and saved again: the window then shows
+// List.txt as it is, with what other computers saved meanwhile.
+TEST_F(SavedForms, TheListFollowsASaveOfAFormOpenedFromIt)
+{
+    WriteIndex("Deeds,Form A,01/01/2026\r\n");
+    WriteFile(QStringLiteral("Form A.qor"), "{\\rtf1 A}");
+    forms::frmsave* s = OpenSaved();
+    ASSERT_NE(s, nullptr);
+    s->Grid()->SetRow(1);
+    s->Command2_Click();
+    ASSERT_TRUE(platform::SaveClientForm(Elsewhere(folder, QStringLiteral("Other"))).has_value());
+    ASSERT_TRUE(shell::ObjEditor().Save());
+    shell::ObjEditor().Window()->hide();
+    EXPECT_EQ(Row(s, 1), QStringList({"Deeds", "Form A", Today()}));
+    EXPECT_EQ(Listed(s), QStringList({"Form A", "Other"}));
+    EXPECT_EQ(s->Grid()->Row(), 1);
+}
+
+// One copy deletes forms through its window while another saves new ones, at
+// once and a few milliseconds apart: every deleted form is gone with its line,
+// every saved one is listed once and there, nothing else changes.
+TEST_F(SavedForms, DeletesHereAndSavesElsewhereAtOnceLoseNothing)
+{
+    constexpr int kForms = 30;
+    QByteArray index;
+    for (int i = 0; i < kForms; ++i) {
+        index += "Deeds,Old " + QByteArray::number(i) + ",01/01/2026\r\n";
+        WriteFile(QStringLiteral("Old %1.qor").arg(i), "{\\rtf1 old}");
+    }
+    WriteIndex(index);
+    forms::frmsave* s = OpenSaved();
+    ASSERT_NE(s, nullptr);
+    int gate[2];
+    ASSERT_EQ(::pipe(gate), 0);
+    const pid_t saver = fork();
+    ASSERT_GE(saver, 0);
+    if (saver == 0) {
+        ::alarm(120);
+        ::close(gate[1]);
+        char byte;
+        (void)!::read(gate[0], &byte, 1);
+        bool ok = true;
+        for (int i = 0; i < kForms && ok; ++i) {
+            try {
+                ok = platform::SaveClientForm(Elsewhere(folder, QStringLiteral("New %1").arg(i))).has_value();
+            } catch (const platform::Error&) {
+                ok = false;
+            }
+            if (i % 3 == 0) ::usleep(2000);
+        }
+        _exit(ok ? 0 : 1);
+    }
+    ::close(gate[0]);
+    ::close(gate[1]);
+    // every even old form, each found by its name in the list as it is then
+    for (int i = 0; i < kForms; i += 2) {
+        const QStringList listed = Listed(s);
+        const int row = int(listed.indexOf(QStringLiteral("Old %1").arg(i))) + 1;
+        ASSERT_GT(row, 0) << i;
+        Delete(s, row);
+        if (i % 4 == 0) ::usleep(1500);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(saver, &status, 0), saver);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
+    QStringList expected;
+    for (int i = 1; i < kForms; i += 2) expected << QStringLiteral("Old %1").arg(i);
+    for (int i = 0; i < kForms; ++i) expected << QStringLiteral("New %1").arg(i);
+    QStringList lines;
+    for (const platform::SavedFormsLine& line : platform::ReadSavedFormsIndex(ReadIndex())) lines << line.fields[1];
+    QStringList sortedLines = lines, sortedExpected = expected;
+    sortedLines.sort();
+    sortedExpected.sort();
+    EXPECT_EQ(sortedLines, sortedExpected);
+    QStringList documents = QDir(folder).entryList({QStringLiteral("*.qor")}, QDir::Files);
+    for (QString& d : documents) d.chop(4);
+    documents.sort();
+    EXPECT_EQ(documents, sortedExpected);
+    CloseAll();
+    s = OpenSaved();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(Listed(s), lines);
 }
