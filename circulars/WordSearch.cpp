@@ -214,7 +214,8 @@ bool WordSearcher::ContainerHolds(const QString& folder, const QString& frmPath,
         } else {
             const QString temp = CircularsTempFolder();
             utility_.UnpackContainer(platform::NativePath(container), QStringLiteral("tmp.qor"), temp, password_);
-            editor_->OpenDocument(temp + QStringLiteral("tmp.qor"));
+            // the search's own editor is never shown, so nothing of the user's is on it
+            if (!editor_->OpenDocument(temp + QStringLiteral("tmp.qor"))) return false;
         }
         return text.Find(word, 1, 0) > 0;
     } catch (...) {

@@ -291,7 +291,11 @@ void QorGridControl::PrintGrid(const QString& TableHeading, fg::FlexGrid* grid, 
         platform::DocumentEditor& ed = editor();
         int printable = 0;
         const int P = plan.totalWidth > 15000 ? 20000 : 10000;
-        ed.NewDocument(P == 20000 ? QStringLiteral("2") : QStringLiteral("1"), printable);
+        if (!ed.NewDocument(P == 20000 ? QStringLiteral("2") : QStringLiteral("1"), printable)) {
+            // the user kept the changed document on show
+            ProgressBar1->hide();
+            return;
+        }
         platform::EditorTables T(ed);
         T.SetPageWidth(P);
         T.SetPageHeight(16837);

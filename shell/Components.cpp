@@ -48,13 +48,12 @@ void reportUnreadable(const std::exception& e)
 bool OpenForEditor(const QString& path, const QString& shownName)
 {
     try {
-        if (shownName.isEmpty()) ObjEditor().OpenDocument(path);
-        else ObjEditor().OpenDocument(path, shownName);
+        // false, unasked, when the user keeps the document on show
+        return shownName.isEmpty() ? ObjEditor().OpenDocument(path) : ObjEditor().OpenDocument(path, shownName);
     } catch (const std::exception& e) {
         reportUnreadable(e);
         return false;
     }
-    return true;
 }
 
 bool OpenAndShowDocument(const QString& path, const QString& shownName)

@@ -443,7 +443,7 @@ void MDIMain::showEditOriginalForms(const QString* caption)
     DirectMode = true;
     edform = true;
     ClientMode = false;
-    UnloadAllChildForms(mdiArea_);
+    if (!UnloadAllChildForms(mdiArea_)) return;
     QWidget* w = OpenRegisteredWindow(QStringLiteral("frmform"));
     if (!w) return;
     if (auto* modes = dynamic_cast<FormsWindowModes*>(w)) modes->OfferModification();
@@ -455,7 +455,7 @@ void MDIMain::showFilledForms(const QString* caption)
     edform = false;
     ClientMode = true;
     DirectMode = false;
-    UnloadAllChildForms(mdiArea_);
+    if (!UnloadAllChildForms(mdiArea_)) return;
     QWidget* w = OpenRegisteredWindow(QStringLiteral("frmList"));
     if (w && caption) w->setWindowTitle(*caption);
 }
@@ -464,7 +464,7 @@ void MDIMain::showBlankForms(const QString* caption)
 {
     edform = false;
     ClientMode = false;
-    UnloadAllChildForms(mdiArea_);
+    if (!UnloadAllChildForms(mdiArea_)) return;
     if (QWidget* w = OpenRegisteredWindow(QStringLiteral("frmform"))) {
         if (auto* modes = dynamic_cast<FormsWindowModes*>(w)) modes->OfferBlankFormsOnly();
         if (caption) w->setWindowTitle(*caption);
@@ -482,7 +482,7 @@ void MDIMain::showCirculars(bool notifications)
 
 void MDIMain::openRateDocument(const QString& fileName)
 {
-    UnloadAllChildForms(mdiArea_);
+    if (!UnloadAllChildForms(mdiArea_)) return;
     const QString path = TemplateRoot() + QStringLiteral("\\Reports\\Others\\") + fileName;
     if (!platform::FileExists(path)) {
         MsgBox(QStringLiteral("File Not Found"), platform::vbInformation);
@@ -540,7 +540,8 @@ QString MDIMain::AboutTitle()
 
 void MDIMain::SmartMenu_ItemClick(MenuTool* tool)
 {
-    UnloadAllChildForms(mdiArea_);
+    // A child window that keeps unsaved work (Cancel at its question) stops the command.
+    if (!UnloadAllChildForms(mdiArea_)) return;
     if (!tool) return;
     const QString key = tool->ToolKey();
     const QString caption = tool->ToolCaption().remove(u'&');
@@ -565,7 +566,7 @@ void MDIMain::SmartMenu_ItemClick(MenuTool* tool)
     } else if (key == u"mnucii") {
         openRateDocument(QStringLiteral("CostInflationIndex.qor"));
     } else if (key == u"mnuitsf") {
-        UnloadAllChildForms(mdiArea_);
+        if (!UnloadAllChildForms(mdiArea_)) return;
         IncomeTaxSlabForm();
     } else if (key == u"EXIT") {
         close();
@@ -609,7 +610,7 @@ void MDIMain::SmartMenu_ItemClick(MenuTool* tool)
 
 void MDIMain::Toolbar1_ButtonClick(int index)
 {
-    UnloadAllChildForms(mdiArea_);
+    if (!UnloadAllChildForms(mdiArea_)) return;
     switch (index) {
     case 1: showClientMaster(); break;
     case 2: showBlankForms(nullptr); break;
@@ -664,7 +665,7 @@ QString MDIMain::ConnectionInfoText()
 void MDIMain::StBar_PanelDblClick(int panel)
 {
     if (panel == 1) {
-        UnloadAllChildForms(mdiArea_);
+        if (!UnloadAllChildForms(mdiArea_)) return;
         OpenRegisteredWindow(QStringLiteral("frmList"));
     } else if (panel == 2) {
         const int answer = MsgBox(ConnectionInfoText(), platform::vbYesNo | platform::vbInformation |
@@ -801,12 +802,6 @@ void MDIMain::MDIForm_Unload(bool& cancel)
         cancel = true;
         return;
     }
-    // The editor is a window of its own: it asks about its unsaved document
-    // here, and Cancel there keeps the program open.
-    if (ObjEditorExists() && !ObjEditor().CloseEditor()) {
-        cancel = true;
-        return;
-    }
     platform::SkipFailure([&] { FlushDatabase(); });
     ReleaseObjUtility();
     ReleaseObjEditor();
@@ -822,9 +817,17 @@ void MDIMain::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
-    UnloadAllChildForms(mdiArea_);
-    // A child window that refuses to close keeps the program open, unasked.
-    if (!mdiArea_->subWindowList().isEmpty()) {
+    // The windows' own questions come over a window the user can see.
+    if (windowState() & Qt::WindowMinimized) showMaximized();
+    // The windows holding unsaved work ask their own questions first, and
+    // Cancel in any of them keeps the program open, unasked: the editor (a
+    // window of its own, asked first so that its Cancel leaves every child
+    // window open), then each child window.
+    if (ObjEditorExists() && !ObjEditor().CloseEditor()) {
+        event->ignore();
+        return;
+    }
+    if (!UnloadAllChildForms(mdiArea_)) {
         event->ignore();
         return;
     }

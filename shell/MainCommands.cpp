@@ -59,26 +59,27 @@ void MainComponents::SetEditorHostInfo(const QString& title, const QIcon& icon, 
     }
 }
 
-void MainComponents::OpenInEditor(const QString& path)
+bool MainComponents::OpenInEditor(const QString& path)
 {
-    ObjEditor().OpenDocument(path);
+    if (!ObjEditor().OpenDocument(path)) return false;
     bool show = true;
     ObjEditor().ShowEditor(show);
+    return true;
 }
 
-void MainComponents::ShowEmptyEditor()
+bool MainComponents::ShowEmptyEditor()
 {
     platform::DocumentEditor& editor = ObjEditor();
+    // An empty document with no save target: Save asks where, as Save As does.
     // The document on show, with its template's or client's save target, is
     // not the user's new one: a changed one is offered for saving first, and
-    // Cancel keeps it on show.
-    if (!editor.CloseEditor()) return;
-    // An empty document with no save target: Save asks where, as Save As does.
+    // Cancel keeps it on show with its own modes.
     editor.SetEditModes(true, true, true);
     int width = 0;
-    editor.NewDocument(QStringLiteral("1"), width);
+    if (!editor.NewDocument(QStringLiteral("1"), width)) return false;
     bool show = true;
     editor.ShowEditor(show);
+    return true;
 }
 
 void MainComponents::ShowAbout(const QString& title, const QString& version)

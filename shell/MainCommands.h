@@ -42,9 +42,10 @@ class MainComponents {
 public:
     virtual ~MainComponents() = default;
     virtual void SetEditorHostInfo(const QString& title, const QIcon& icon, bool branded);
-    // Throws platform::Error when the editor cannot read the file.
-    virtual void OpenInEditor(const QString& path);
-    virtual void ShowEmptyEditor();
+    // Throws platform::Error when the editor cannot read the file. False when
+    // the user kept the changed document on show: nothing else happens.
+    virtual bool OpenInEditor(const QString& path);
+    virtual bool ShowEmptyEditor();
     virtual void ShowAbout(const QString& title, const QString& version);
     virtual void ReportBug();
     virtual void ShowShortcutKeys();

@@ -392,14 +392,15 @@ void ScaleFormToScreen(QWidget* form)
     window->move(std::max(0, scaled(g.x())), std::max(0, scaled(g.y())));
 }
 
-void UnloadAllChildForms()
+bool UnloadAllChildForms()
 {
-    if (MDIMain* main = CurrentMainWindow()) UnloadAllChildForms(main->MdiArea());
+    MDIMain* main = CurrentMainWindow();
+    return !main || UnloadAllChildForms(main->MdiArea());
 }
 
-void UnloadAllChildForms(QMdiArea* area)
+bool UnloadAllChildForms(QMdiArea* area)
 {
-    if (!area) return;
+    if (!area) return true;
     // Each child runs its own close steps. A child that refuses to close ends
     // the loop rather than spinning on it.
     QSet<QMdiSubWindow*> tried;
@@ -416,7 +417,7 @@ void UnloadAllChildForms(QMdiArea* area)
         tried.insert(next);
         QPointer<QMdiSubWindow> guard(next);
         const bool closed = next->close();
-        if (!closed) break;
+        if (!closed) return false;
         if (guard && area->subWindowList().contains(guard)) {
             // A closed child leaves the area at once, as an unloaded form does,
             // even while its deletion is still pending.
@@ -424,6 +425,7 @@ void UnloadAllChildForms(QMdiArea* area)
             guard->deleteLater();
         }
     }
+    return area->subWindowList().isEmpty();
 }
 
 namespace {

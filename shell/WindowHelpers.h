@@ -14,9 +14,13 @@ void ApplyFormStyle(QWidget* form);
 // A window counts as an MDI child once it is in the main window's area
 // (MDIMain::AddChildWindow): scale it after that, so it gets the child height.
 void ScaleFormToScreen(QWidget* form);
-// Closes every child window of the main window, one by one.
-void UnloadAllChildForms();
-void UnloadAllChildForms(QMdiArea* area);
+// Closes every child window of the main window, one by one, each running its
+// own close step. A child that refuses (a window asking about unsaved work,
+// answered Cancel) stops it at once, leaving it and the children not yet
+// closed open: false, and the caller's command does not run. True when no
+// child is left.
+[[nodiscard]] bool UnloadAllChildForms();
+[[nodiscard]] bool UnloadAllChildForms(QMdiArea* area);
 void SetBold(QWidget* control);
 void ClearBold(QWidget* control);
 

@@ -67,7 +67,7 @@ int main(int argc, char** argv)
             utility.UnpackContainer(file, QFileInfo(path).fileName(), QDir::tempPath(), platform::ContainerPassword());
         }
         const qint64 unpacked = t.elapsed();
-        editor.OpenDocument(path);
+        if (!editor.OpenDocument(path)) continue;  // nothing is typed here, so nothing is ever kept
         const qint64 opened = t.elapsed();
         bool flag = true;
         editor.ShowEditor(flag);

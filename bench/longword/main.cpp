@@ -75,7 +75,7 @@ double EditorMs(int rounds, const QString& folder, const QByteArray& content, bo
     f.close();
     return bench::MedianMs(rounds, [&] {
         platform::DocumentEditor editor;
-        editor.OpenDocument(path);
+        if (!editor.OpenDocument(path)) std::exit(1);  // a fresh editor has nothing to keep
         bool flag = true;
         editor.ShowEditor(flag);
         Settle(editor.Window(), editor.Window()->findChild<QTextEdit*>(QStringLiteral("txtDocument")));

@@ -100,6 +100,9 @@ struct DocumentEditor::Impl {
     // newly filled form not saved yet.
     QString savedFile;
     bool targetSinceShow = false;
+    // Taken since the last ShowEditor: what its road does to it before it shows
+    // (a fill, marks) is the document as opened, not a change of the user's.
+    bool takenSinceShow = false;
     // The modes and save target that belong to the document shown now, taken
     // back when the next document cannot be read.
     struct Settled {
@@ -107,6 +110,7 @@ struct DocumentEditor::Impl {
         Target target;
         QString targetRoot, targetCategory, targetName, clientCode, savedFile;
         bool targetSinceShow;
+        bool operator==(const Settled&) const = default;
     };
     Settled settled{true, true, true, Target::None, {}, {}, {}, {}, {}, false};
     QString hostTitle, boxTitle;
@@ -126,28 +130,36 @@ struct DocumentEditor::Impl {
         saveAsPath.clear();
         // a save target set for an earlier document does not carry over
         if (!targetSinceShow) target = Target::None;
+        takenSinceShow = true;
         settle();
         refresh();
     }
 
-    void settle()
+    Settled current() const
     {
-        settled = {allowEdit,      allowFields, allowSaveAs, target,    targetRoot,
-                   targetCategory, targetName,  clientCode,  savedFile, targetSinceShow};
+        return {allowEdit,      allowFields, allowSaveAs, target,    targetRoot,
+                targetCategory, targetName,  clientCode,  savedFile, targetSinceShow};
     }
+
+    void apply(const Settled& s)
+    {
+        allowEdit = s.allowEdit;
+        allowFields = s.allowFields;
+        allowSaveAs = s.allowSaveAs;
+        target = s.target;
+        targetRoot = s.targetRoot;
+        targetCategory = s.targetCategory;
+        targetName = s.targetName;
+        clientCode = s.clientCode;
+        savedFile = s.savedFile;
+        targetSinceShow = s.targetSinceShow;
+    }
+
+    void settle() { settled = current(); }
 
     void unsettle()
     {
-        allowEdit = settled.allowEdit;
-        allowFields = settled.allowFields;
-        allowSaveAs = settled.allowSaveAs;
-        target = settled.target;
-        targetRoot = settled.targetRoot;
-        targetCategory = settled.targetCategory;
-        targetName = settled.targetName;
-        clientCode = settled.clientCode;
-        savedFile = settled.savedFile;
-        targetSinceShow = settled.targetSinceShow;
+        apply(settled);
         refresh();
     }
 
@@ -394,8 +406,23 @@ void DocumentEditor::SetSavedFormTarget(const QString& dataPath, const QString& 
     d->refresh();
 }
 
-void DocumentEditor::OpenDocument(const QString& path)
+bool DocumentEditor::OfferToSaveChanges()
 {
+    if (!d->window || !d->window->isVisible() || !d->doc->isModified()) return true;
+    // The question, and the save on its Yes, are about the document on show with
+    // its own modes and target, not those a road has set for the next one.
+    const Impl::Settled before = d->settled, next = d->current();
+    d->unsettle();
+    if (!d->window->OfferToSaveChanges()) return false;
+    // what the road set for the next document comes back; with nothing set the
+    // document keeps what its save gave it (the file it now rewrites)
+    if (next != before) d->apply(next);
+    return true;
+}
+
+bool DocumentEditor::OpenDocument(const QString& path)
+{
+    if (!OfferToSaveChanges()) return false;
     const QString native = NativePath(path);
     std::unique_ptr<QTextDocument> next;
     try {
@@ -406,20 +433,24 @@ void DocumentEditor::OpenDocument(const QString& path)
         throw;
     }
     d->install(std::move(next), QFileInfo(native).absoluteFilePath());
+    return true;
 }
 
-void DocumentEditor::OpenDocument(const QString& path, const QString& shownName)
+bool DocumentEditor::OpenDocument(const QString& path, const QString& shownName)
 {
-    OpenDocument(path);
+    if (!OpenDocument(path)) return false;
     d->shownName = shownName;
     d->refresh();
+    return true;
 }
 
-void DocumentEditor::NewDocument(const QString& pageKind, int& value)
+bool DocumentEditor::NewDocument(const QString& pageKind, int& value)
 {
+    if (!OfferToSaveChanges()) return false;
     const richtext::PageSetup page = pageKind.trimmed() == u"2" ? kWidePage : kNormalPage;
     d->install(EmptyDocument(page), QString());
     value = page.paperWidth - page.marginLeft - page.marginRight;
+    return true;
 }
 
 EditorTextObject& DocumentEditor::EditorText() { return d->text; }
@@ -435,6 +466,11 @@ void DocumentEditor::ShowEditor(bool&)
             if (w->windowHandle()) w->windowHandle()->setTransientParent(top->windowHandle());
             break;
         }
+    }
+    if (d->takenSinceShow) {
+        // shown as its road made it: changed only by what the user does from now on
+        d->doc->setModified(false);
+        d->takenSinceShow = false;
     }
     w->show();
     w->raise();
@@ -634,11 +670,6 @@ bool DocumentEditor::SaveAsOffered() const { return d->allowSaveAs || d->target 
 bool DocumentEditor::CloseEditor()
 {
     if (!d->window || !d->window->isVisible()) return true;
-    // the question is about what this window shows
-    if (d->doc->isModified()) {
-        d->window->raise();
-        d->window->activateWindow();
-    }
     return d->window->close();
 }
 

@@ -61,6 +61,12 @@ inline const QString kListLineRule = QStringLiteral(
 // Save writes to the save target when one is set, whatever the modes. A save
 // target belongs to the document it was given for: the first OpenDocument or
 // NewDocument after ShowEditor drops it unless a target was set since.
+// Every document the editor takes passes OfferToSaveChanges first: what the
+// user changed in the document on show is never dropped without a question,
+// and the modes and save target set for the next document wait until it is taken.
+// What counts as changed is what the user did (typing, pasting, formatting,
+// Replace, fields inserted); a document is unchanged as the road that opened it
+// showed it, its fill or its marks included.
 // Branding: flag A leaves the editor's own name out of its caption; flag B
 // hides its About entry.
 //
@@ -106,12 +112,25 @@ public:
     // "/", "\", ":" and "|" by "-", a double quote by "'", any other by "_"),
     // cut to what a file name takes; empty when nothing is left.
     static QString ClientFormName(const QString& formName);
+    // True when the file is the current document; false when the user kept
+    // the document on show (OfferToSaveChanges), which then stays as it was.
     // Throws platform::Error when the file cannot be read.
-    void OpenDocument(const QString& path);
+    [[nodiscard]] bool OpenDocument(const QString& path);
     // The same, the caption naming the document `shownName` (a copy's own name).
-    void OpenDocument(const QString& path, const QString& shownName);
-    // "1" A4 portrait, "2" A4 landscape; value becomes the printable width in twips.
-    void NewDocument(const QString& pageKind, int& value);
+    [[nodiscard]] bool OpenDocument(const QString& path, const QString& shownName);
+    // "1" A4 portrait, "2" A4 landscape; value becomes the printable width in
+    // twips. False, value untouched, when the user kept the document on show.
+    [[nodiscard]] bool NewDocument(const QString& pageKind, int& value);
+    // The one step before the editor takes another document. When the document
+    // on show was changed by the user since it was opened or last saved, asks
+    // "Do you want to save the changes to the document?" (Yes / No / Cancel),
+    // the editor's window raised over what it asks about. Yes saves it to its
+    // own target (Save As when it has none), No drops the changes. False when
+    // it stays: Cancel, or a save that failed or was cancelled; its text,
+    // caret, undo history, modes and target are then as they were, and what
+    // was set for the next document is taken back. True at once when the
+    // window is not shown or nothing was changed.
+    [[nodiscard]] bool OfferToSaveChanges();
     EditorTextObject& EditorText();
     // Shows the editor window with the current document; returns at once.
     void ShowEditor(bool& flag);

@@ -312,17 +312,29 @@ void EditorWindow::onAbout()
     MsgBox(QStringLiteral("Qor Word Editor"), vbInformation, windowTitle());
 }
 
-void EditorWindow::closeEvent(QCloseEvent* e)
+bool EditorWindow::OfferToSaveChanges()
 {
     QTextDocument* doc = edit_->document();
     const bool canSave = owner_.HasSaveTarget() || !owner_.SavePath().isEmpty() || owner_.SaveAsOffered();
-    if (doc && doc->isModified() && canSave && owner_.AllowEdit()) {
-        const int answer = MsgBox(QStringLiteral("Do you want to save the changes to the document?"),
-                                  vbYesNoCancel | vbQuestion, windowTitle());
-        if (answer == vbCancel || (answer == vbYes && !saveInteractively(false))) {
-            e->ignore();
-            return;
-        }
+    if (!doc || !doc->isModified() || !canSave || !owner_.AllowEdit()) return true;
+    // the question is about what this window shows
+    if (isVisible()) {
+        if (isMinimized()) showNormal();
+        raise();
+        activateWindow();
+    }
+    const int answer = MsgBox(QStringLiteral("Do you want to save the changes to the document?"),
+                              vbYesNoCancel | vbQuestion, windowTitle());
+    if (answer == vbCancel) return false;
+    if (answer == vbYes) return saveInteractively(false);
+    return true;
+}
+
+void EditorWindow::closeEvent(QCloseEvent* e)
+{
+    if (!OfferToSaveChanges()) {
+        e->ignore();
+        return;
     }
     e->accept();
 }

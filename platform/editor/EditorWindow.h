@@ -37,6 +37,12 @@ public:
     QMenu* CreateContextMenu();
     // The "Find and Replace" box, made on first use.
     FindReplaceDialog* FindBox() { return findBox(); }
+    // The question about a changed document, asked by the close box and
+    // before the editor takes another document: "Do you want to save the
+    // changes to the document?" Yes saves (Save As without a target), No
+    // drops. True when the document may go; false on Cancel or a save that
+    // failed or was cancelled. Asks nothing of a document the user could not change.
+    bool OfferToSaveChanges();
 
 protected:
     void closeEvent(QCloseEvent* e) override;

@@ -120,7 +120,7 @@ TEST_F(WordSearchTest, ListsTheReadableContainersThatHoldTheWordOldestFirst)
     ASSERT_EQ(ListedPaths(), QStringList{"C-2"});
     // The shared editor keeps what it shows.
     env->write("mine.qor", Rtf("My own letter"));
-    shell::ObjEditor().OpenDocument(env->path("mine.qor"));
+    EXPECT_TRUE(shell::ObjEditor().OpenDocument(env->path("mine.qor")));
 
     Search(w, "  Assessee ");
     EXPECT_EQ(ListedPaths(), (QStringList{"C-6", "C-1"}));
@@ -352,7 +352,7 @@ TEST_F(WordSearchTest, TheWindowStaysUsableAndMayCloseDuringASearch)
     EXPECT_TRUE(w->cmdExit()->isEnabled());
 
     // A main-window command closes the window in the middle of a search.
-    QTimer::singleShot(0, main, [this] { shell::UnloadAllChildForms(main->MdiArea()); });
+    QTimer::singleShot(0, main, [this] { EXPECT_TRUE(shell::UnloadAllChildForms(main->MdiArea())); });
     Search(w, "assessee");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(Window(), nullptr);
@@ -479,7 +479,7 @@ TEST(DocumentHoldsWord, FindsWhatTheEditorFinds)
         bool editorHolds = false;
         try {
             editor.EditorText().SetText(QString());
-            editor.OpenDocument(path);
+            EXPECT_TRUE(editor.OpenDocument(path));
             editorHolds = editor.EditorText().Find(word, 1, 0) > 0;
         } catch (...) {
         }

@@ -264,7 +264,7 @@ TEST_F(ClientList, PickOutsideClientModeSetsTheClientAndCloses)
 {
     AddSample();
     Trigger(QStringLiteral("mnublank"));
-    shell::UnloadAllChildForms(w->MdiArea());
+    EXPECT_TRUE(shell::UnloadAllChildForms(w->MdiArea()));
     formsOpenings.clear();
     w->StBar_PanelDblClick(1);
     ASSERT_NE(List(), nullptr);
@@ -283,7 +283,7 @@ TEST_F(ClientList, ClientWithSavedFormsOpensTheSavedFormsWindow)
     QDir().mkpath(SaveFolder(QStringLiteral("A10")));
     for (const bool clientMode : {false, true}) {
         SCOPED_TRACE(clientMode);
-        shell::UnloadAllChildForms(w->MdiArea());
+        EXPECT_TRUE(shell::UnloadAllChildForms(w->MdiArea()));
         Settle();
         shell::ClientMode = clientMode;
         shell::DirectMode = false;
@@ -327,7 +327,7 @@ TEST_F(ClientList, ExitBackAndEsc)
                  {"esc", 0, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.how) + std::to_string(c.answer));
-        shell::UnloadAllChildForms(w->MdiArea());
+        EXPECT_TRUE(shell::UnloadAllChildForms(w->MdiArea()));
         Settle();
         Trigger(QStringLiteral("mnufilled"));
         forms::frmList* list = List();

@@ -144,7 +144,7 @@ TEST_F(ClientMasterWindow, ClientSavedHereIsListedDecodedByTheClientList)
     EXPECT_TRUE(m->SaveClient());
     EXPECT_EQ(Scalar(QStringLiteral("select count(*) from listemp")), QStringLiteral("1"));
 
-    shell::UnloadAllChildForms(w->MdiArea());
+    EXPECT_TRUE(shell::UnloadAllChildForms(w->MdiArea()));
     Settle();
     Trigger(QStringLiteral("mnufilled"));
     ASSERT_NE(List(), nullptr);

@@ -167,7 +167,7 @@ protected:
     }
     QString DocumentText(const QString& code, const QString& file)
     {
-        shell::ObjEditor().OpenDocument(Folder(code) + u'/' + file);
+        EXPECT_TRUE(shell::ObjEditor().OpenDocument(Folder(code) + u'/' + file));
         return EditorText();
     }
     static QStringList Listed(forms::frmsave* s)

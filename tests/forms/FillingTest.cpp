@@ -412,7 +412,7 @@ TEST_F(Filling, SavingTheFilledFormWritesItIntoTheClientsFolderWithItsIndexLine)
     ASSERT_GE(fields.size(), 3);
     EXPECT_EQ(fields[0], "MY FILLS");
     EXPECT_EQ(fields[1], "tpl");
-    shell::ObjEditor().OpenDocument(shell::DataPath + "/SaveForm/C001/tpl.qor");
+    EXPECT_TRUE(shell::ObjEditor().OpenDocument(shell::DataPath + "/SaveForm/C001/tpl.qor"));
     EXPECT_TRUE(shell::ObjEditor().Document().toPlainText().contains("PAN: ABCDE1234F"));
 }
 
@@ -476,7 +476,7 @@ TEST_F(Filling, TheFilledFormIsSavedUnderTheFormsOwnNameFromEitherTemplate)
         ASSERT_EQ(fields.size(), 3);
         EXPECT_EQ(fields[0], "MY FILLS");
         EXPECT_EQ(fields[1], "Deed of gift");
-        shell::ObjEditor().OpenDocument(folder + "/Deed of gift.qor");
+        EXPECT_TRUE(shell::ObjEditor().OpenDocument(folder + "/Deed of gift.qor"));
         EXPECT_TRUE(shell::ObjEditor().Document().toPlainText().startsWith(modified ? "Copy ABCDE1234F" : "Shipped ABCDE1234F"));
     }
 }

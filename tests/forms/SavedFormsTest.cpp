@@ -94,7 +94,7 @@ protected:
     }
     void CloseAll()
     {
-        shell::UnloadAllChildForms(w->MdiArea());
+        EXPECT_TRUE(shell::UnloadAllChildForms(w->MdiArea()));
         Settle();
     }
     // Runs `step` in a child process that is killed at `at` of its file writes.
@@ -396,7 +396,7 @@ TEST_F(SavedForms, AKillAtAnyPointOfASaveLosesNoForm)
         ASSERT_NO_FATAL_FAILURE(KilledAt(p, [&] {
             try {
                 platform::DocumentEditor editor;
-                editor.OpenDocument(blank);
+                EXPECT_TRUE(editor.OpenDocument(blank));
                 editor.SetClientSaveTarget(shell::DataPath, QStringLiteral("K1"), QStringLiteral("Deeds"));
                 editor.Save();
             } catch (...) {

@@ -437,7 +437,7 @@ TEST_F(ScreensTest, EveryWindowShowsWholeOnThisScreen)
     CheckChild(QStringLiteral("client-list"), QStringLiteral("frmList"));
     Pick(QStringLiteral("C001"));
     CheckChild(QStringLiteral("saved-forms"), QStringLiteral("frmsave"));
-    shell::UnloadAllChildForms(main->MdiArea());
+    EXPECT_TRUE(shell::UnloadAllChildForms(main->MdiArea()));
     Trigger(QStringLiteral("mnufilled"));
     Pick(QStringLiteral("C002"));
     CheckChild(QStringLiteral("forms-client"), QStringLiteral("frmform"));

@@ -6,6 +6,7 @@
 #include "platform/os/Locations.h"
 #include "platform/os/Paths.h"
 #include "platform/os/Settings.h"
+#include "shell/WindowHelpers.h"
 #include "support/FileSizeLimit.h"
 
 #include <QApplication>
@@ -662,5 +663,82 @@ TEST(SystemReport, SavingWritesTheWholeReportOrKeepsTheEarlierFile)
         EXPECT_EQ(dialogs.boxes[0].icon(), vbCritical);
         EXPECT_EQ(dialogs.boxes[0].prompt, QStringLiteral("The report could not be saved. Cannot write %1: %2.")
                                                .arg(target, QString::fromLatin1(c.reason)));
+    }
+}
+
+namespace {
+// A child window holding unsaved work: its close step asks, as the client
+// master does, and Cancel keeps it open.
+struct UnsavedChild : QWidget {
+    int closes = 0;
+    void closeEvent(QCloseEvent* e) override
+    {
+        ++closes;
+        const int answer = platform::MsgBox(QStringLiteral("Save the changes to the client?"),
+                                            platform::vbYesNoCancel | platform::vbQuestion);
+        if (answer == platform::vbCancel) e->ignore();
+        else e->accept();
+    }
+};
+}  // namespace
+
+// Every main-window command first closes the child windows; a child that keeps
+// its unsaved work (Cancel at its own question) stops the command at once: no
+// window opens, nothing starts, the mode flags stay, no exit question. No at
+// its question lets the command go on.
+TEST_F(MainWindowTest, EveryCommandStopsWhenAChildKeepsItsUnsavedWork)
+{
+    struct Road {
+        QString name;
+        std::function<void()> take;
+    };
+    std::vector<Road> roads;
+    for (const char* key : {"mnuclnt", "EXIT", "mnuedit", "mnufilled", "mnublank", "mnucirc", "mnunotif", "mnugr",
+                            "mnusr", "mnucii", "mnuitsf", "mnucontents", "mnuShortcutKeys", "mnuWhatsNew", "mnumail",
+                            "mnuContactUs", "mnuabout", "mnuCheckforUpgrades", "mnuknowledgebase", "mnutroubleshooter",
+                            "mnuGenerateSystemReport"})
+        roads.push_back({QStringLiteral("menu ") + QString::fromLatin1(key),
+                         [this, key] { MenuAction(QString::fromLatin1(key))->trigger(); }});
+    for (int button = 1; button <= 10; ++button)
+        roads.push_back({QStringLiteral("toolbar %1").arg(button), [this, button] { ClickToolbar(button); }});
+    roads.push_back({QStringLiteral("status panel 1"), [this] { w->StBar_PanelDblClick(1); }});
+
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name.toStdString());
+        for (const int answer : {platform::vbCancel, platform::vbNo}) {
+            auto* child = new UnsavedChild;
+            QPointer<QMdiSubWindow> sub = w->AddChildWindow(child);
+            QPointer<QMdiSubWindow> other = OpenBlocker();  // a window with nothing to lose
+            w->MdiArea()->setActiveSubWindow(sub);
+            shell::edform = true;
+            shell::ClientMode = true;
+            shell::DirectMode = false;
+            dialogs.boxes.clear();
+            dialogs.answers = {answer, platform::vbNo};  // its question, then No to an exit question
+            components.calls.clear();
+            launcher->opened.clear();
+            launcher->starts.clear();
+            openings.clear();
+            road.take();
+            ASSERT_GE(dialogs.boxes.size(), 1u);
+            EXPECT_EQ(dialogs.boxes[0].prompt, QStringLiteral("Save the changes to the client?"));
+            EXPECT_TRUE(w->isVisible());
+            if (answer == platform::vbCancel) {
+                EXPECT_EQ(dialogs.boxes.size(), 1u) << dialogs.prompts().join(" | ").toStdString();
+                EXPECT_TRUE(IsOpen(sub));
+                EXPECT_TRUE(IsOpen(other)) << "stopped at once, every window still open";
+                EXPECT_TRUE(openings.empty());
+                EXPECT_TRUE(components.calls.empty()) << components.ops().join(" ").toStdString();
+                EXPECT_TRUE(launcher->opened.isEmpty());
+                EXPECT_TRUE(launcher->starts.empty());
+                EXPECT_TRUE(shell::edform && shell::ClientMode && !shell::DirectMode);
+                EXPECT_EQ(child->closes, 1);
+            } else {
+                EXPECT_FALSE(IsOpen(sub));
+                EXPECT_FALSE(IsOpen(other));
+            }
+            // what the command opened goes before the next round
+            EXPECT_TRUE(shell::UnloadAllChildForms(w->MdiArea()));
+        }
     }
 }

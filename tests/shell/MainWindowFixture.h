@@ -33,12 +33,17 @@ struct RecordingComponents : shell::MainComponents {
     {
         calls.push_back({"SetEditorHostInfo", {title, branded ? "branded" : "plain"}});
     }
-    void OpenInEditor(const QString& path) override
+    bool OpenInEditor(const QString& path) override
     {
         calls.push_back({"OpenInEditor", {path}});
         if (editorFails) throw platform::Error(QStringLiteral("The document cannot be read"));
+        return true;
     }
-    void ShowEmptyEditor() override { calls.push_back({"ShowEmptyEditor", {}}); }
+    bool ShowEmptyEditor() override
+    {
+        calls.push_back({"ShowEmptyEditor", {}});
+        return true;
+    }
     void ShowAbout(const QString& title, const QString& version) override
     {
         calls.push_back({"ShowAbout", {title, version}});

@@ -424,17 +424,17 @@ TEST_F(MainWindowDbTest, ExitAsksAboutAChangedDocumentInTheEditor)
 {
     shell::ObjEditor().SetTemplateSaveTarget(shell::DataPath, QStringLiteral("AFFIDAVIT"), QStringLiteral("frm1"));
     shell::ObjEditor().SetEditModes(true, true, false);
-    shell::ObjEditor().OpenDocument(env->write(QStringLiteral("data/Yav Data/Reports/AFFIDAVIT/frm1.qor"), "{\\rtf1 Affidavit\\par}"));
+    EXPECT_TRUE(shell::ObjEditor().OpenDocument(env->write(QStringLiteral("data/Yav Data/Reports/AFFIDAVIT/frm1.qor"), "{\\rtf1 Affidavit\\par}")));
     bool flag = true;
     shell::ObjEditor().ShowEditor(flag);
     shell::ObjEditor().EditorText().SetSelText(QStringLiteral("Sworn by "));
 
-    // Yes to the exit, Cancel about the document: the program and the typing stay
-    dialogs.answers = {platform::vbYes, platform::vbCancel};
+    // The editor asks first, as the child windows do: Cancel there keeps the
+    // program and the typing, and the exit question never comes.
+    dialogs.answers = {platform::vbCancel};
     MenuAction(QStringLiteral("EXIT"))->trigger();
-    ASSERT_EQ(dialogs.boxes.size(), 2u);
-    EXPECT_EQ(dialogs.boxes[0].prompt, QStringLiteral("Are you sure you want to exit from Form Manager"));
-    EXPECT_EQ(dialogs.boxes[1].prompt, QStringLiteral("Do you want to save the changes to the document?"));
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0].prompt, QStringLiteral("Do you want to save the changes to the document?"));
     EXPECT_TRUE(w->isVisible());
     ASSERT_TRUE(shell::ObjEditorExists());
     EXPECT_TRUE(shell::ObjEditor().Window()->isVisible());
@@ -445,7 +445,9 @@ TEST_F(MainWindowDbTest, ExitAsksAboutAChangedDocumentInTheEditor)
     dialogs.boxes.clear();
     dialogs.answers = {platform::vbYes, platform::vbYes};
     MenuAction(QStringLiteral("EXIT"))->trigger();
-    EXPECT_EQ(dialogs.boxes.size(), 2u);
+    ASSERT_EQ(dialogs.boxes.size(), 2u);
+    EXPECT_EQ(dialogs.boxes[0].prompt, QStringLiteral("Do you want to save the changes to the document?"));
+    EXPECT_EQ(dialogs.boxes[1].prompt, QStringLiteral("Are you sure you want to exit from Form Manager"));
     QTextDocument saved;
     QFile file(shell::DataPath + QStringLiteral("/NewReport/AFFIDAVIT/frm1.qor"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

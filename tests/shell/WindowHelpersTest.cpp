@@ -347,20 +347,32 @@ TEST_F(WindowHelpersTest, UnloadAllChildFormsClosesEveryChild)
 {
     QMdiArea area;
     area.show();
-    shell::UnloadAllChildForms(&area);  // none open: nothing happens
+    EXPECT_TRUE(shell::UnloadAllChildForms(&area));  // none open: nothing happens
     QStringList log;
     for (const char* n : {"a", "b", "c"}) area.addSubWindow(new ClosingChild(&log, QString::fromLatin1(n)))->show();
-    shell::UnloadAllChildForms(&area);
+    EXPECT_TRUE(shell::UnloadAllChildForms(&area));
     EXPECT_EQ(log.size(), 3);
     EXPECT_TRUE(area.subWindowList().isEmpty());
 
-    // A child that refuses ends the loop instead of hanging it.
+    // A child that refuses (Cancel at its question) stops the loop at once and
+    // says so: it and the children not yet tried stay open.
+    auto* later = new ClosingChild(&log, QStringLiteral("later"));
+    area.addSubWindow(later)->show();
     auto* stubborn = new ClosingChild(&log, QStringLiteral("stubborn"));
     stubborn->refuse = true;
-    area.addSubWindow(stubborn)->show();
+    QMdiSubWindow* stubbornSub = area.addSubWindow(stubborn);
+    stubbornSub->show();
+    area.setActiveSubWindow(stubbornSub);
     log.clear();
-    shell::UnloadAllChildForms(&area);
+    EXPECT_FALSE(shell::UnloadAllChildForms(&area));
     EXPECT_EQ(log, QStringList{QStringLiteral("stubborn")});
+    EXPECT_EQ(area.subWindowList().size(), 2);
+    // Once it lets go, every child closes.
+    stubborn->refuse = false;
+    log.clear();
+    EXPECT_TRUE(shell::UnloadAllChildForms(&area));
+    EXPECT_EQ(log, (QStringList{QStringLiteral("stubborn"), QStringLiteral("later")}));
+    EXPECT_TRUE(area.subWindowList().isEmpty());
 }
 
 TEST_F(WindowHelpersTest, SetBoldAndClearBold)

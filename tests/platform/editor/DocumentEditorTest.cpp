@@ -61,7 +61,7 @@ protected:
 
 TEST_F(Editor, FindSelectsTheMatchAndGivesItsPositionFromOne)
 {
-    editor.OpenDocument(Template(QStringLiteral("t.qor")));
+    EXPECT_TRUE(editor.OpenDocument(Template(QStringLiteral("t.qor"))));
     auto& t = editor.EditorText();
     EXPECT_EQ(t.Find(QStringLiteral("Name:"), 1, 0), 1);
     EXPECT_EQ(t.SelText(), "Name:");
@@ -80,7 +80,7 @@ TEST_F(Editor, FindSelectsTheMatchAndGivesItsPositionFromOne)
 
 TEST_F(Editor, FillingReplacesMarkersKeepingTheirFormat)
 {
-    editor.OpenDocument(Template(QStringLiteral("Reports/Income Tax/Form 16.qor")));
+    EXPECT_TRUE(editor.OpenDocument(Template(QStringLiteral("Reports/Income Tax/Form 16.qor"))));
     Fill({{QStringLiteral("Full Name"), QStringLiteral("Mr Anil Kumar Shah")},
           {QStringLiteral("PAN"), QStringLiteral("ABCDE1234F")}});
     auto& t = editor.EditorText();
@@ -98,7 +98,7 @@ TEST_F(Editor, FillingReplacesMarkersKeepingTheirFormat)
 
 TEST_F(Editor, SelTextReadsAndWritesParagraphsAsCrLf)
 {
-    editor.OpenDocument(env.write(QStringLiteral("p.txt"), "one\r\ntwo\r\nthree"));
+    EXPECT_TRUE(editor.OpenDocument(env.write(QStringLiteral("p.txt"), "one\r\ntwo\r\nthree")));
     auto& t = editor.EditorText();
     t.SetSelStart(2);
     t.SetSelLength(5);
@@ -114,7 +114,7 @@ TEST_F(Editor, SelTextReadsAndWritesParagraphsAsCrLf)
 
 TEST_F(Editor, WordSearchMarksEveryMatchIncludingOverlaps)
 {
-    editor.OpenDocument(env.write(QStringLiteral("c.txt"), "ababa aba"));
+    EXPECT_TRUE(editor.OpenDocument(env.write(QStringLiteral("c.txt"), "ababa aba")));
     auto& t = editor.EditorText();
     long last = 0;
     QList<long> found;
@@ -142,7 +142,7 @@ TEST_F(Editor, TemplateTargetSavesTheModifiedCopyUnderNewReport)
     const QString root = env.path(QStringLiteral("data"));
     editor.SetTemplateSaveTarget(root, QStringLiteral("Income Tax"), QStringLiteral("Form 16"));
     editor.SetEditModes(true, true, false);
-    editor.OpenDocument(Template(QStringLiteral("data/Reports/Income Tax/Form 16.qor")));
+    EXPECT_TRUE(editor.OpenDocument(Template(QStringLiteral("data/Reports/Income Tax/Form 16.qor"))));
     editor.EditorText().Find(QStringLiteral("Signed"), 1, 0);
     editor.EditorText().SetSelText(QStringLiteral("Verified"));
     ASSERT_TRUE(editor.Save());
@@ -161,7 +161,7 @@ TEST_F(Editor, TemplateTargetSavesTheModifiedCopyUnderNewReport)
 TEST_F(Editor, ClientTargetSavesTheFormAndAppendsItsListLine)
 {
     const QString data = env.path(QStringLiteral("data"));
-    editor.OpenDocument(Template(QStringLiteral("data/NewReport/Income Tax/Form 16.qor")));
+    EXPECT_TRUE(editor.OpenDocument(Template(QStringLiteral("data/NewReport/Income Tax/Form 16.qor"))));
     Fill({{QStringLiteral("PAN"), QStringLiteral("ABCDE1234F")}});
     editor.SetEditModes(true, false, false);
     editor.SetClientSaveTarget(data, QStringLiteral("C001  "), QString::fromUtf8("Impôt"));
@@ -171,7 +171,7 @@ TEST_F(Editor, ClientTargetSavesTheFormAndAppendsItsListLine)
     EXPECT_EQ(env.read(QStringLiteral("data/SaveForm/C001/List.txt")), first);
 
     // another form for the same client adds its line
-    editor.OpenDocument(Template(QStringLiteral("data/Reports/Income Tax/Form 49A.qor")));
+    EXPECT_TRUE(editor.OpenDocument(Template(QStringLiteral("data/Reports/Income Tax/Form 49A.qor"))));
     editor.SetClientSaveTarget(data, QStringLiteral("C001"), QStringLiteral("PAN"));
     ASSERT_TRUE(editor.Save());
     const QByteArray second = "PAN,Form 49A," + Today().toLatin1() + "\r\n";
@@ -179,7 +179,7 @@ TEST_F(Editor, ClientTargetSavesTheFormAndAppendsItsListLine)
 
     // a last line without its line end gets one before the new line
     env.write(QStringLiteral("data/SaveForm/C001/List.txt"), "Old,Form 1,01/01/2020");
-    editor.OpenDocument(Template(QStringLiteral("data/Reports/Income Tax/Form 26Q.qor")));
+    EXPECT_TRUE(editor.OpenDocument(Template(QStringLiteral("data/Reports/Income Tax/Form 26Q.qor"))));
     editor.SetClientSaveTarget(data, QStringLiteral("C001"), QStringLiteral("TDS"));
     ASSERT_TRUE(editor.Save());
     EXPECT_EQ(env.read(QStringLiteral("data/SaveForm/C001/List.txt")),
@@ -192,7 +192,7 @@ TEST_F(Editor, ClientTargetSavesTheFormAndAppendsItsListLine)
 TEST_F(Editor, SavingAgainRewritesTheDocumentAndKeepsItsOneLine)
 {
     const QString data = env.path(QStringLiteral("data"));
-    editor.OpenDocument(Template(QStringLiteral("data/Reports/Income Tax/Form 16.qor")));
+    EXPECT_TRUE(editor.OpenDocument(Template(QStringLiteral("data/Reports/Income Tax/Form 16.qor"))));
     editor.SetClientSaveTarget(data, QStringLiteral("C001"), QStringLiteral("Income Tax"));
     ASSERT_TRUE(editor.Save());
     const QByteArray other = "PAN,Form 49A,02/01/2020";
@@ -250,7 +250,7 @@ TEST_F(Editor, ANewFormOfASavedNameAsksToReplaceOrKeepBoth)
         QDir(folder).removeRecursively();
         env.write(QStringLiteral("data/SaveForm/C001/List.txt"), c.index);
         if (c.document) env.write(QStringLiteral("data/SaveForm/C001/") + QLatin1String(c.document), earlier);
-        editor.OpenDocument(blank);
+        EXPECT_TRUE(editor.OpenDocument(blank));
         editor.SetClientSaveTarget(data, QStringLiteral("C001"), QStringLiteral("Deeds"), QStringLiteral("Gift"));
         editor.EditorText().SetSelText(QStringLiteral("New "));
         dialogs.boxes.clear();
@@ -289,7 +289,7 @@ TEST_F(Editor, UnpackedFormAsksForItsName)
 {
     const QString data = env.path(QStringLiteral("data"));
     QDir().mkpath(env.windowsFolder() + QStringLiteral("/TEMP"));
-    editor.OpenDocument(env.write(QStringLiteral("windows/TEMP/tmp.qor"), kTemplate));
+    EXPECT_TRUE(editor.OpenDocument(env.write(QStringLiteral("windows/TEMP/tmp.qor"), kTemplate)));
     editor.SetClientSaveTarget(data, QStringLiteral("C002"), QStringLiteral("Income Tax"));
     EXPECT_TRUE(editor.SavePath().isEmpty());
     editor.Document().setModified(true);
@@ -349,7 +349,7 @@ TEST_F(Editor, ClientTargetSavesUnderTheFormsOwnName)
         QDir(data + QStringLiteral("/SaveForm")).removeRecursively();
         dialogs.inputPrompts.clear();
         dialogs.inputs = {QStringLiteral("Typed name")};
-        editor.OpenDocument(c.document);
+        EXPECT_TRUE(editor.OpenDocument(c.document));
         editor.SetClientSaveTarget(data, QStringLiteral("C003"), QStringLiteral("Deeds"), c.formName);
         const QString name = c.saved.isEmpty() ? QStringLiteral("Typed name") : c.saved;
         EXPECT_EQ(editor.SavePath(), c.saved.isEmpty() ? QString() : data + "/SaveForm/C003/" + name + ".qor");
@@ -368,7 +368,7 @@ TEST_F(Editor, ClientTargetSavesUnderTheFormsOwnName)
 TEST_F(Editor, UnsafeNamesAreRefusedAndNothingIsWritten)
 {
     const QString data = env.path(QStringLiteral("data"));
-    editor.OpenDocument(Template(QStringLiteral("data/Reports/Income Tax/Form 16.qor")));
+    EXPECT_TRUE(editor.OpenDocument(Template(QStringLiteral("data/Reports/Income Tax/Form 16.qor"))));
     for (const QString& code : {QStringLiteral("../../etc"), QStringLiteral("a/b"), QStringLiteral(".."), QStringLiteral("  ")})
         EXPECT_THROW(editor.SetClientSaveTarget(data, code, QStringLiteral("Income Tax")), Error) << code.toStdString();
     EXPECT_FALSE(editor.HasSaveTarget());
@@ -386,7 +386,7 @@ TEST_F(Editor, FailedSaveLeavesTheIndexAsItWas)
     const QString data = env.path(QStringLiteral("data"));
     env.write(QStringLiteral("data/SaveForm/C001/List.txt"), "Old,Form 1,01/01/2020\r\n");
     QDir().mkpath(data + QStringLiteral("/SaveForm/C001/Form 16.qor"));  // a folder where the file should go
-    editor.OpenDocument(Template(QStringLiteral("data/Reports/Income Tax/Form 16.qor")));
+    EXPECT_TRUE(editor.OpenDocument(Template(QStringLiteral("data/Reports/Income Tax/Form 16.qor"))));
     editor.SetClientSaveTarget(data, QStringLiteral("C001"), QStringLiteral("Income Tax"));
     EXPECT_THROW(editor.Save(), Error);
     EXPECT_EQ(env.read(QStringLiteral("data/SaveForm/C001/List.txt")), "Old,Form 1,01/01/2020\r\n");
@@ -418,7 +418,7 @@ TEST_F(Editor, AFullDiskKeepsTheEarlierFilesAndSaysWhichFailed)
         QDir(folder).removeRecursively();
         env.write(QStringLiteral("data/SaveForm/C001/List.txt"), index);
         if (c.earlier) env.write(QStringLiteral("data/SaveForm/C001/%1.qor").arg(c.form), c.earlier);
-        editor.OpenDocument(Template(QStringLiteral("data/Reports/Income Tax/%1.qor").arg(c.form), c.rtf));
+        EXPECT_TRUE(editor.OpenDocument(Template(QStringLiteral("data/Reports/Income Tax/%1.qor").arg(c.form), c.rtf)));
         editor.SetClientSaveTarget(data, QStringLiteral("C001"), QStringLiteral("Income Tax"));
         bool flag = true;
         editor.ShowEditor(flag);
@@ -457,7 +457,7 @@ TEST_F(Editor, NamesThatWouldBreakTheListLineAreRefused)
     const QString data = env.path(QStringLiteral("data"));
     env.write(QStringLiteral("data/SaveForm/C002/List.txt"), "Income Tax,Form 1,01/01/2026\r\n");
     QDir().mkpath(env.windowsFolder() + QStringLiteral("/TEMP"));
-    editor.OpenDocument(env.write(QStringLiteral("windows/TEMP/tmp.qor"), kTemplate));
+    EXPECT_TRUE(editor.OpenDocument(env.write(QStringLiteral("windows/TEMP/tmp.qor"), kTemplate)));
     editor.SetClientSaveTarget(data, QStringLiteral("C002"), QStringLiteral("AFFIDAVIT"));
     for (const QString& name : {QStringLiteral("a,b"), QStringLiteral("a\rb"), QStringLiteral("a\nb")}) {
         dialogs.inputs = {name};
@@ -487,18 +487,18 @@ TEST_F(Editor, SaveTargetBelongsToItsDocument)
     const QString form = Template(QStringLiteral("data/Reports/Income Tax/Form 16.qor"));
     bool flag = true;
     // filler order: open, fill, target, show
-    editor.OpenDocument(form);
+    EXPECT_TRUE(editor.OpenDocument(form));
     editor.SetClientSaveTarget(data, QStringLiteral("C001"), QStringLiteral("Income Tax"));
     editor.ShowEditor(flag);
     EXPECT_TRUE(editor.HasSaveTarget());
     // the next use opens a document without a target: the client's is gone
     editor.SetEditModes(true, true, true);
-    editor.OpenDocument(env.write(QStringLiteral("notes.txt"), "my notes"));
+    EXPECT_TRUE(editor.OpenDocument(env.write(QStringLiteral("notes.txt"), "my notes")));
     EXPECT_FALSE(editor.HasSaveTarget());
     EXPECT_TRUE(editor.SavePath().isEmpty());
     // modify order: target, modes, open, show
     editor.SetTemplateSaveTarget(data, QStringLiteral("Income Tax"), QStringLiteral("Form 16"));
-    editor.OpenDocument(form);
+    EXPECT_TRUE(editor.OpenDocument(form));
     editor.ShowEditor(flag);
     EXPECT_EQ(editor.SavePath(), data + QStringLiteral("/NewReport/Income Tax/Form 16.qor"));
     editor.Window()->close();
@@ -506,11 +506,11 @@ TEST_F(Editor, SaveTargetBelongsToItsDocument)
 
 TEST_F(Editor, OpensTextInUtf8OrTheAnsiCodePage)
 {
-    editor.OpenDocument(env.write(QStringLiteral("ansi.txt"), "caf\xE9 \x80 5\r\nline"));
+    EXPECT_TRUE(editor.OpenDocument(env.write(QStringLiteral("ansi.txt"), "caf\xE9 \x80 5\r\nline")));
     EXPECT_EQ(editor.EditorText().Text(), QString::fromUtf8("café € 5\nline"));
-    editor.OpenDocument(env.write(QStringLiteral("utf8.TXT"), "\xEF\xBB\xBF\xE2\x82\xB9 500"));
+    EXPECT_TRUE(editor.OpenDocument(env.write(QStringLiteral("utf8.TXT"), "\xEF\xBB\xBF\xE2\x82\xB9 500")));
     EXPECT_EQ(editor.EditorText().Text(), QString::fromUtf8("₹ 500"));
-    editor.OpenDocument(env.write(QStringLiteral("note.rtf"), "{\\rtf1 {\\b rich}\\par}"));
+    EXPECT_TRUE(editor.OpenDocument(env.write(QStringLiteral("note.rtf"), "{\\rtf1 {\\b rich}\\par}")));
     EXPECT_EQ(editor.EditorText().Text(), "rich");
     EXPECT_EQ(editor.DocumentPath(), env.path(QStringLiteral("note.rtf")));
 }
@@ -527,17 +527,17 @@ TEST_F(Editor, OpensUnicodeTextByItsByteOrderMark)
         return b;
     };
     for (bool little : {true, false}) {
-        editor.OpenDocument(env.write(QStringLiteral("unicode.txt"), utf16(little)));
+        EXPECT_TRUE(editor.OpenDocument(env.write(QStringLiteral("unicode.txt"), utf16(little))));
         EXPECT_EQ(editor.EditorText().Text(), QString::fromUtf8("Form 16 – ₹ 500\nसत्यापन 𝄞\nend")) << little;
     }
 }
 
 TEST_F(Editor, UnreadableFilesGiveAClearErrorAndKeepTheDocument)
 {
-    editor.OpenDocument(env.write(QStringLiteral("keep.txt"), "kept"));
-    EXPECT_THROW(editor.OpenDocument(env.path(QStringLiteral("missing.qor"))), Error);
+    EXPECT_TRUE(editor.OpenDocument(env.write(QStringLiteral("keep.txt"), "kept")));
+    EXPECT_THROW((void)editor.OpenDocument(env.path(QStringLiteral("missing.qor"))), Error);
     try {
-        editor.OpenDocument(env.write(QStringLiteral("form.pdf"), QByteArray("%PDF-1.4\n\0\x01\x02", 12)));
+        EXPECT_TRUE(editor.OpenDocument(env.write(QStringLiteral("form.pdf"), QByteArray("%PDF-1.4\n\0\x01\x02", 12))));
         ADD_FAILURE() << "a PDF file opened";
     } catch (const Error& e) {
         EXPECT_TRUE(e.description().contains("form.pdf")) << e.description().toStdString();
@@ -576,7 +576,7 @@ TEST_F(WordImport, LibreOfficeConvertsToRichText)
          "printf '{\\\\rtf1 From {\\\\b Word}\\\\par}' > \"$out/$name.rtf\"\n");
     Tool(QStringLiteral("catdoc"), "exit 3\n");
     const QString doc = Doc();
-    editor.OpenDocument(doc);
+    EXPECT_TRUE(editor.OpenDocument(doc));
     EXPECT_EQ(editor.EditorText().Text(), "From Word");
     const QStringList args = QString::fromLocal8Bit(env.read(QStringLiteral("args.log"))).split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(args.size(), 7);
@@ -597,7 +597,7 @@ TEST_F(WordImport, TheCursorIsBusyWhileAConversionRuns)
         during = c ? c->shape() : Qt::ArrowCursor;
     });
     probe.start(150);
-    editor.OpenDocument(Doc());
+    EXPECT_TRUE(editor.OpenDocument(Doc()));
     EXPECT_EQ(editor.EditorText().Text(), "converted\n");
     EXPECT_EQ(during, Qt::WaitCursor);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
@@ -608,21 +608,21 @@ TEST_F(WordImport, CatdocTextWhenLibreOfficeIsMissingOrFails)
     Tool(QStringLiteral("catdoc"), "printf '%s|' \"$@\" > \"" + env.path(QStringLiteral("args.log")).toLocal8Bit() +
                                        "\"\nwhile [ $# -gt 1 ]; do shift; done\nprintf 'Text of %s\\n' \"${1##*/}\"\n");
     const QString doc = Doc();
-    editor.OpenDocument(doc);
+    EXPECT_TRUE(editor.OpenDocument(doc));
     EXPECT_EQ(editor.EditorText().Text(), "Text of FORM NO._16; $(x).doc\n");
     EXPECT_EQ(env.read(QStringLiteral("args.log")), "-d|utf-8|-w|" + doc.toLocal8Bit() + "|");
     // a LibreOffice that crashes
     Tool(QStringLiteral("libreoffice"), "kill -SEGV $$\n");
-    editor.OpenDocument(env.write(QStringLiteral("keep.txt"), "kept"));
-    editor.OpenDocument(doc);
+    EXPECT_TRUE(editor.OpenDocument(env.write(QStringLiteral("keep.txt"), "kept")));
+    EXPECT_TRUE(editor.OpenDocument(doc));
     EXPECT_EQ(editor.EditorText().Text(), "Text of FORM NO._16; $(x).doc\n");
 }
 
 TEST_F(WordImport, NeitherConverterIsAClearError)
 {
-    editor.OpenDocument(env.write(QStringLiteral("keep.txt"), "kept"));
+    EXPECT_TRUE(editor.OpenDocument(env.write(QStringLiteral("keep.txt"), "kept")));
     try {
-        editor.OpenDocument(Doc());
+        EXPECT_TRUE(editor.OpenDocument(Doc()));
         ADD_FAILURE() << "opened without a converter";
     } catch (const Error& e) {
         EXPECT_TRUE(e.description().contains("neither LibreOffice nor catdoc is installed")) << e.description().toStdString();
@@ -630,7 +630,7 @@ TEST_F(WordImport, NeitherConverterIsAClearError)
     Tool(QStringLiteral("libreoffice"), "kill -SEGV $$\n");
     Tool(QStringLiteral("catdoc"), "echo 'not a Word document' >&2\nexit 1\n");
     try {
-        editor.OpenDocument(Doc());
+        EXPECT_TRUE(editor.OpenDocument(Doc()));
         ADD_FAILURE() << "opened a broken document";
     } catch (const Error& e) {
         EXPECT_TRUE(e.description().contains("LibreOffice: ")) << e.description().toStdString();
@@ -641,16 +641,16 @@ TEST_F(WordImport, NeitherConverterIsAClearError)
 
 TEST_F(WordImport, RichTextSavedAsDocNeedsNoConverter)
 {
-    editor.OpenDocument(env.write(QStringLiteral("old.doc"), "{\\rtf1 saved by a word processor\\par}"));
+    EXPECT_TRUE(editor.OpenDocument(env.write(QStringLiteral("old.doc"), "{\\rtf1 saved by a word processor\\par}")));
     EXPECT_EQ(editor.EditorText().Text(), "saved by a word processor");
 }
 
 TEST_F(Editor, NewDocumentPagesAndPrinting)
 {
     int value = 0;
-    editor.NewDocument(QStringLiteral("1"), value);
+    EXPECT_TRUE(editor.NewDocument(QStringLiteral("1"), value));
     EXPECT_EQ(value, 10000);
-    editor.NewDocument(QStringLiteral("2"), value);
+    EXPECT_TRUE(editor.NewDocument(QStringLiteral("2"), value));
     EXPECT_EQ(value, 15398);
     editor.EditorText().SetText(QStringLiteral("Grid printout"));
     QPrinter printer;
@@ -673,7 +673,7 @@ T* Find(QWidget* w, const char* name)
 TEST_F(Editor, WindowShowsAtOnceUnderTheHostTitleWithTheModesApplied)
 {
     editor.SetHostInfo(QStringLiteral("Form Manager"), QIcon(), QStringLiteral("Form Manager"));
-    editor.OpenDocument(Template(QStringLiteral("Reports/Income Tax/Form 16.qor")));
+    EXPECT_TRUE(editor.OpenDocument(Template(QStringLiteral("Reports/Income Tax/Form 16.qor"))));
     editor.SetEditModes(true, false, false);
     editor.SetClientSaveTarget(env.path(QStringLiteral("data")), QStringLiteral("C001"), QStringLiteral("Income Tax"));
     bool flag = true;
@@ -721,7 +721,7 @@ TEST_F(Editor, AnEnormousWordShowsAndIsSavedBackAsTheSameText)
     bool flag = true;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        editor.OpenDocument(env.write(QString::fromLatin1(c.file), c.content));
+        EXPECT_TRUE(editor.OpenDocument(env.write(QString::fromLatin1(c.file), c.content)));
         editor.ShowEditor(flag);
         auto* box = Find<QTextEdit>(editor.Window(), "txtDocument");
         ASSERT_TRUE(box);
@@ -753,7 +753,7 @@ TEST_F(Editor, AnEnormousWordShowsAndIsSavedBackAsTheSameText)
     }
     QByteArray words;
     for (int i = 0; i < 400; ++i) words += "word" + QByteArray::number(i) + ' ';
-    editor.OpenDocument(env.write(QStringLiteral("words.txt"), words));
+    EXPECT_TRUE(editor.OpenDocument(env.write(QStringLiteral("words.txt"), words)));
     auto* box = Find<QTextEdit>(editor.Window(), "txtDocument");
     box->document()->documentLayout()->documentSize();
     const QTextBlock block = box->document()->firstBlock();
@@ -766,7 +766,7 @@ TEST_F(Editor, AnEnormousWordShowsAndIsSavedBackAsTheSameText)
 
 TEST_F(Editor, RightClickMenuInsertsFieldMarkersWhenFieldsAreAllowed)
 {
-    editor.OpenDocument(env.write(QStringLiteral("blank.txt"), "Name: "));
+    EXPECT_TRUE(editor.OpenDocument(env.write(QStringLiteral("blank.txt"), "Name: ")));
     editor.SetEditModes(true, true, true);
     auto* w = static_cast<platform::EditorWindow*>(editor.Window());
     QTextCursor end(&editor.Document());
@@ -797,7 +797,7 @@ TEST_F(Editor, RightClickMenuInsertsFieldMarkersWhenFieldsAreAllowed)
 TEST_F(Editor, ClosingAsksToSaveChanges)
 {
     const QString data = env.path(QStringLiteral("data"));
-    editor.OpenDocument(Template(QStringLiteral("data/Reports/Income Tax/Form 16.qor")));
+    EXPECT_TRUE(editor.OpenDocument(Template(QStringLiteral("data/Reports/Income Tax/Form 16.qor"))));
     editor.SetClientSaveTarget(data, QStringLiteral("C009"), QStringLiteral("Income Tax"));
     bool flag = true;
     editor.ShowEditor(flag);

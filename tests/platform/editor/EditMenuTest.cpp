@@ -117,7 +117,7 @@ protected:
 
     void Show(const QString& file, const QByteArray& content)
     {
-        editor.OpenDocument(env.write(file, content));
+        EXPECT_TRUE(editor.OpenDocument(env.write(file, content)));
         bool flag = true;
         editor.ShowEditor(flag);
         w = static_cast<platform::EditorWindow*>(editor.Window());

@@ -63,7 +63,7 @@ protected:
 
     Pdf Print(const QByteArray& rtf)
     {
-        editor.OpenDocument(env.write(QStringLiteral("form.qor"), rtf));
+        EXPECT_TRUE(editor.OpenDocument(env.write(QStringLiteral("form.qor"), rtf)));
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         const QString out = env.path(QStringLiteral("form.pdf"));
@@ -162,7 +162,7 @@ TEST_F(Printing, PagesBreakAtTheMarginsAndGetNothingAdded)
 TEST_F(Printing, WidePageTurnsThePaper)
 {
     int value = 0;
-    editor.NewDocument(QStringLiteral("2"), value);
+    EXPECT_TRUE(editor.NewDocument(QStringLiteral("2"), value));
     editor.EditorText().SetText(QStringLiteral("Wide"));
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
@@ -220,7 +220,7 @@ TEST_F(Printing, HeaderAndFooterOnEveryPageInsideTheMargins)
 TEST_F(Printing, PageSizeSetsTheOrientationAndMarginsLeaveIt)
 {
     int value = 0;
-    editor.NewDocument(QStringLiteral("2"), value);
+    EXPECT_TRUE(editor.NewDocument(QStringLiteral("2"), value));
     platform::EditorTables t(editor);
     t.SetPageWidth(20000);
     t.SetPageHeight(16837);
@@ -243,7 +243,7 @@ TEST_F(Printing, PageSizeSetsTheOrientationAndMarginsLeaveIt)
 TEST_F(Printing, HeaderAndFooterKeptThroughSaveAndOpen)
 {
     int value = 0;
-    editor.NewDocument(QStringLiteral("2"), value);
+    EXPECT_TRUE(editor.NewDocument(QStringLiteral("2"), value));
     platform::EditorTables t(editor);
     t.SetHeaderFooter(1 | 4);
     t.HeaderFooterActivate(4);
@@ -258,7 +258,7 @@ TEST_F(Printing, HeaderAndFooterKeptThroughSaveAndOpen)
     editor.SaveAs(file);
 
     DocumentEditor other;
-    other.OpenDocument(file);
+    EXPECT_TRUE(other.OpenDocument(file));
     const QTextDocument& doc = other.Document();
     EXPECT_EQ(platform::EditorTables::HeaderText(doc), QStringLiteral("Grid R\u00e9sum\u00e9 {1} \\ 2"));
     EXPECT_EQ(platform::EditorTables::HeaderAlignment(doc), 2);
@@ -268,11 +268,11 @@ TEST_F(Printing, HeaderAndFooterKeptThroughSaveAndOpen)
     EXPECT_EQ(doc.toPlainText().trimmed(), QStringLiteral("Body")) << "the lines stay out of the text";
 
     // A document without them gets none back.
-    editor.NewDocument(QStringLiteral("2"), value);
+    EXPECT_TRUE(editor.NewDocument(QStringLiteral("2"), value));
     editor.EditorText().SetText(QStringLiteral("Plain"));
     const QString plain = env.path(QStringLiteral("plain.rtf"));
     editor.SaveAs(plain);
-    other.OpenDocument(plain);
+    EXPECT_TRUE(other.OpenDocument(plain));
     EXPECT_TRUE(platform::EditorTables::HeaderText(other.Document()).isEmpty());
     EXPECT_TRUE(platform::EditorTables::FooterText(other.Document()).isEmpty());
 }

@@ -66,17 +66,17 @@ protected:
 TEST_F(FakeOffice, AConversionIsKeptWhileTheDocumentIsUnchanged)
 {
     const QString doc = Word(QStringLiteral("IT/FORM NO._16.doc"));
-    editor.OpenDocument(doc);
+    EXPECT_TRUE(editor.OpenDocument(doc));
     EXPECT_EQ(editor.EditorText().Text(), "Conversion 1");
-    editor.OpenDocument(doc);
+    EXPECT_TRUE(editor.OpenDocument(doc));
     EXPECT_EQ(editor.EditorText().Text(), "Conversion 1");
     EXPECT_EQ(Runs(), 1);
     // another document of the same name elsewhere is its own
-    editor.OpenDocument(Word(QStringLiteral("other/FORM NO._16.doc")));
+    EXPECT_TRUE(editor.OpenDocument(Word(QStringLiteral("other/FORM NO._16.doc"))));
     EXPECT_EQ(editor.EditorText().Text(), "Conversion 2");
     // a changed document is converted again
     Word(QStringLiteral("IT/FORM NO._16.doc"), "changed");
-    editor.OpenDocument(doc);
+    EXPECT_TRUE(editor.OpenDocument(doc));
     EXPECT_EQ(editor.EditorText().Text(), "Conversion 3");
 }
 
@@ -84,20 +84,20 @@ TEST_F(FakeOffice, TheOtherDocumentsOfTheFolderAreConvertedInTheBackground)
 {
     for (const char* name : {"a.doc", "b.DOC", "c.doc", "c.DOC"}) Word(QStringLiteral("IT/") + QLatin1String(name));
     env.write(QStringLiteral("IT/notes.txt"), "not Word");
-    editor.OpenDocument(env.path(QStringLiteral("IT/a.doc")));
+    EXPECT_TRUE(editor.OpenDocument(env.path(QStringLiteral("IT/a.doc"))));
     EXPECT_EQ(editor.EditorText().Text(), "Conversion 1");
     // kept when the background run is over: a's and b's conversions; the two c's
     // would have given one output name
     const QString kept = platform::Locations::WindowsTempFolder() + QStringLiteral("/Word");
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return QDir(kept).entryList({QStringLiteral("*.rtf")}, QDir::Files).size() == 2; }, 20000));
-    editor.OpenDocument(env.path(QStringLiteral("IT/b.DOC")));
+    EXPECT_TRUE(editor.OpenDocument(env.path(QStringLiteral("IT/b.DOC"))));
     EXPECT_EQ(editor.EditorText().Text(), "Conversion 2");
     EXPECT_EQ(Runs(), 2);
-    editor.OpenDocument(env.path(QStringLiteral("IT/c.doc")));
+    EXPECT_TRUE(editor.OpenDocument(env.path(QStringLiteral("IT/c.doc"))));
     EXPECT_EQ(editor.EditorText().Text(), "Conversion 3");
     // once per folder and run
-    editor.OpenDocument(env.path(QStringLiteral("IT/c.DOC")));
+    EXPECT_TRUE(editor.OpenDocument(env.path(QStringLiteral("IT/c.DOC"))));
     EXPECT_EQ(editor.EditorText().Text(), "Conversion 4");
     QTest::qWait(200);
     EXPECT_EQ(Runs(), 4);
@@ -162,13 +162,13 @@ TEST_F(WordConversion, TheNextConversionGoesToTheBackgroundLibreOffice)
     ASSERT_TRUE(QFile::rename(folder + QStringLiteral("/second.doc"), second));
 
     EXPECT_TRUE(SpareProcesses().isEmpty());
-    editor.OpenDocument(folder + QStringLiteral("/first.doc"));
+    EXPECT_TRUE(editor.OpenDocument(folder + QStringLiteral("/first.doc")));
     EXPECT_EQ(editor.EditorText().Text().trimmed(), "The first deed");
     // after the first conversion one LibreOffice starts in the background
     const qint64 spare = SettledSpare(6000, 60000);
     ASSERT_NE(spare, 0);
 
-    editor.OpenDocument(second);
+    EXPECT_TRUE(editor.OpenDocument(second));
     EXPECT_EQ(editor.EditorText().Text().trimmed(), "The second deed");
     // it took the conversion, ended, and another one took its place
     EXPECT_TRUE(QTest::qWaitFor(
