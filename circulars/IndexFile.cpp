@@ -1,16 +1,14 @@
 #include "circulars/IndexFile.h"
 
+#include "platform/text/Ansi.h"
+
 #include <QFile>
-#include <QStringDecoder>
 
 namespace circulars {
 
 QString IndexFileCharacterSet(const QByteArray& bytes)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString decoded = utf8.decode(bytes);
-    Q_UNUSED(decoded);
-    return utf8.hasError() ? QStringLiteral("latin1") : QStringLiteral("utf8mb4");
+    return platform::IsUtf8(bytes) ? QStringLiteral("utf8mb4") : QStringLiteral("latin1");
 }
 
 QString IndexFileCharacterSetOf(const QString& path)

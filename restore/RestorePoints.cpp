@@ -57,6 +57,27 @@ struct FolderRemover {
     ~FolderRemover() { QDir(path).removeRecursively(); }
 };
 
+QString reasonOf(const std::error_code& ec) { return QString::fromLocal8Bit(ec.message().c_str()); }
+
+// The archive of every file of `folder` beside it; a ZipResult, `why` the
+// system's reason of a failure.
+int zipFolder(const QString& folder, QString* why)
+{
+    QString f = folder;
+    f.replace(u'\\', u'/');
+    while (f.size() > 1 && f.endsWith(u'/')) f.chop(1);
+    platform::zip::ZipArchiver archiver;
+    archiver.SetArchiveName(platform::ParentFolderOf(f) + u'/' + platform::FileNameOf(f) + QStringLiteral(".ZIP"));
+    archiver.SetArchiveFlagA(true);
+    archiver.SetArchiveFlagB(true);
+    archiver.SetArchiveLevel(0);
+    long added = 0;
+    archiver.AddFiles(f + QStringLiteral("/*.*"), added);
+    const int result = archiver.CreateArchive();
+    if (why) *why = archiver.ErrorText();
+    return result;
+}
+
 }  // namespace
 
 void SetRestorePointStepHook(std::function<void(const QString&)> hook) { stepHook() = std::move(hook); }
@@ -112,42 +133,61 @@ void CreateRestorePoint(bool force)
     const QString folder = windows + QStringLiteral("/tmp") + stamp();
     // A folder of that name can only be left over from an interrupted step.
     QDir(folder).removeRecursively();
-    if (!QDir().mkpath(folder))
-        throw platform::Error(QStringLiteral("Cannot create the restore point folder ") + folder);
+    std::error_code made;
+    std::filesystem::create_directories(QFile::encodeName(platform::NativePath(folder)).constData(), made);
+    if (made)
+        throw RestorePointNotWritten(QStringLiteral("Cannot create the restore point folder %1 (%2)").arg(folder, reasonOf(made)));
     FolderRemover remover{folder};
 
     platform::db::Connection& c = shell::ObjConnection();
     auto tables = c.execute(QStringLiteral("show tables"));
     for (; !tables.eof(); tables.moveNext()) {
         const QString table = tables.field(0).text();
-        if (shell::TableExists(table)) platform::db::BackupTable(c, table, folder);
+        try {
+            if (shell::TableExists(table)) platform::db::BackupTable(c, table, folder);
+        } catch (const platform::db::BackupFileError& e) {
+            throw RestorePointNotWritten(e.description());
+        }
     }
     step(QStringLiteral("tables"));
 
-    if (ZipFolder(folder)) {
-        step(QStringLiteral("archive"));
-        const QString zip = platform::NativePath(folder + QStringLiteral(".zip"));
-        const QString kbu = windows + QStringLiteral("/tmp") + stamp() + QStringLiteral(".kbu");
-        std::error_code ec;
-        std::filesystem::rename(QFile::encodeName(zip).constData(), QFile::encodeName(kbu).constData(), ec);
-        if (ec) QFile::remove(zip);
+    QString why;
+    const int zipped = zipFolder(folder, &why);
+    // An empty database has no files to archive: no restore point, nothing to tell.
+    if (zipped == platform::zip::kZipNoFiles) return;
+    const QString zip = platform::NativePath(folder + QStringLiteral(".zip"));
+    if (zipped != platform::zip::kZipOk)
+        throw RestorePointNotWritten(
+            QStringLiteral("Cannot write the restore point archive %1 (%2)").arg(folder + QStringLiteral(".ZIP"), why));
+    step(QStringLiteral("archive"));
+    const QString kbu = windows + QStringLiteral("/tmp") + stamp() + QStringLiteral(".kbu");
+    std::error_code renamed;
+    std::filesystem::rename(QFile::encodeName(zip).constData(), QFile::encodeName(kbu).constData(), renamed);
+    if (renamed) {
+        QFile::remove(zip);
+        throw RestorePointNotWritten(QStringLiteral("Cannot name the restore point archive %1 (%2)").arg(kbu, reasonOf(renamed)));
     }
 }
 
-bool ZipFolder(const QString& folder)
+QString RestorePointNotTakenText(const QString& reason, const QString& folder)
 {
-    QString f = folder;
-    f.replace(u'\\', u'/');
-    while (f.size() > 1 && f.endsWith(u'/')) f.chop(1);
-    platform::zip::ZipArchiver archiver;
-    archiver.SetArchiveName(platform::ParentFolderOf(f) + u'/' + platform::FileNameOf(f) + QStringLiteral(".ZIP"));
-    archiver.SetArchiveFlagA(true);
-    archiver.SetArchiveFlagB(true);
-    archiver.SetArchiveLevel(0);
-    long added = 0;
-    archiver.AddFiles(f + QStringLiteral("/*.*"), added);
-    return archiver.CreateArchive() == 0;
+    return QStringLiteral("The restore point of the database was not taken.\r\n\r\n") + reason +
+           QStringLiteral("\r\n\r\nYour data is unchanged and the program goes on without it. Make room in the "
+                          "folder %1 (or make it writable): the next start takes the restore point.")
+               .arg(folder);
 }
+
+void CreateDueRestorePoint()
+{
+    try {
+        CreateRestorePoint(false);
+    } catch (const RestorePointNotWritten& e) {
+        platform::MsgBox(RestorePointNotTakenText(e.description(), platform::Locations::WindowsFolder()),
+                         platform::vbExclamation | platform::vbOKOnly);
+    }
+}
+
+bool ZipFolder(const QString& folder) { return zipFolder(folder, nullptr) == platform::zip::kZipOk; }
 
 void SetFolderChooser(std::function<QString(const QString&, QWidget*)> c) { chooser() = std::move(c); }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/Error.h"
+
 #include <QString>
 #include <functional>
 
@@ -6,11 +8,26 @@ class QWidget;
 
 namespace restore {
 
+// A restore point that cannot be written into the Windows folder (full,
+// read-only, missing): nothing of it is left there.
+class RestorePointNotWritten : public platform::Error {
+public:
+    using platform::Error::Error;
+};
+
 // Takes a restore point of the data database when one is due (or always with
 // `force`), provided the server is local and restore points are switched on.
-// A failing statement or backup throws to the caller; a failed archive makes
-// no restore point and says nothing.
+// A failing statement throws to the caller; a folder, a table file or an
+// archive that cannot be written throws RestorePointNotWritten.
 void CreateRestorePoint(bool force);
+
+// The start-up's restore point, when one is due. One that cannot be written
+// is not taken: a box says so and why, and the start goes on; as no archive
+// was made, the next start finds it due again. Other failures go to the caller.
+void CreateDueRestorePoint();
+
+// The box's text for a restore point that was not taken into `folder` for `reason`.
+QString RestorePointNotTakenText(const QString& reason, const QString& folder);
 
 // Archives every file of `folder` into the folder's parent + "/" + its name +
 // ".ZIP"; true when the archive was written.

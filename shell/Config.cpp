@@ -34,7 +34,7 @@ struct LanFailure {
 
 QStringList textLines(const QByteArray& bytes)
 {
-    QString text = platform::FromAnsi(bytes);
+    QString text = platform::FromUtf8OrAnsi(bytes);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
     QStringList lines = text.split(u'\n');
     if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
@@ -140,7 +140,7 @@ QStringList takeLanLine(const QString& productKey)
     const QString path = LanSettingFile();
     QFile file(path);
     if (!file.exists()) {
-        writeLanFile(path, platform::ToAnsi(DefaultLanLine(productKey) + QStringLiteral("\r\n")));
+        writeLanFile(path, platform::ToUtf8OrAnsi(DefaultLanLine(productKey) + QStringLiteral("\r\n")));
         return DefaultLanLine(productKey).split(u',');
     }
     if (!file.open(QIODevice::ReadOnly))
@@ -163,10 +163,11 @@ QStringList takeLanLine(const QString& productKey)
     // No line of the key: the default one is added on a line of its own.
     if (!QFileInfo(path).isWritable())
         fail(QStringLiteral("Permission denied: ") + path + QStringLiteral(" (the file is read-only)"));
-    QByteArray whole = bytes;
-    if (!whole.isEmpty() && !whole.endsWith('\n') && !whole.endsWith('\r')) whole += "\r\n";
-    whole += platform::ToAnsi(DefaultLanLine(productKey) + QStringLiteral("\r\n"));
-    writeLanFile(path, whole);
+    // In the file's own encoding, so that its lines read back as they were.
+    QString whole = platform::FromUtf8OrAnsi(bytes);
+    if (!whole.isEmpty() && !whole.endsWith(u'\n') && !whole.endsWith(u'\r')) whole += QStringLiteral("\r\n");
+    whole += DefaultLanLine(productKey) + QStringLiteral("\r\n");
+    writeLanFile(path, platform::ToUtf8OrAnsi(whole, bytes));
     return DefaultLanLine(productKey).split(u',');
 }
 

@@ -6,10 +6,9 @@ namespace shell {
 
 LanReading ReadLanLines(const QByteArray& bytes, const QString& productKey)
 {
-    // Editors that save as UTF-8 may put a byte-order mark first: it is no part of the first line.
-    QByteArray body = bytes;
-    if (body.startsWith("\xEF\xBB\xBF")) body.remove(0, 3);
-    QString text = platform::FromAnsi(body);
+    // Written by the run command or an editor here (UTF-8), or by the suite on
+    // Windows (ANSI); a byte-order mark is no part of the first line.
+    QString text = platform::FromUtf8OrAnsi(bytes);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
     QStringList lines = text.split(u'\n');
     if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();

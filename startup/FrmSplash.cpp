@@ -140,7 +140,7 @@ void Frm_Splash::Form_Load()
     CheckDatabaseVersion();
     EnsureReminderPadTable();
     progress(QStringLiteral("Creating Restore point [Please wait]..."));
-    restore::CreateRestorePoint(false);
+    restore::CreateDueRestorePoint();
     progress(QStringLiteral("Creating && Checking Database..."));
     CheckFormsDatabase();
     progress(QStringLiteral("Checking Version..."));

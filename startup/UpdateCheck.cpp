@@ -44,7 +44,7 @@ QString serverVersionLine(const QString& path, const QString& key)
     // The file exists (the caller checked): one that cannot be read is an error.
     if (!f.open(QIODevice::ReadOnly))
         throw platform::Error(QStringLiteral("Permission denied: ") + path + QStringLiteral(" (") + f.errorString() + u')', 70);
-    QString text = platform::FromAnsi(f.readAll());
+    QString text = platform::FromUtf8OrAnsi(f.readAll());
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
     const QStringList lines = text.split(u'\n');
     for (int i = 0; i + 3 < lines.size(); ++i) {

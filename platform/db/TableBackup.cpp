@@ -8,6 +8,8 @@
 #include <QSet>
 #include <sql.h>
 #include <sqlext.h>
+#include <cerrno>
+#include <cstring>
 #include <vector>
 
 namespace platform::db {
@@ -93,6 +95,7 @@ class RowWriter {
 public:
     explicit RowWriter(QSaveFile& file) : file_(file) { buf_.reserve(kSize + 2 * kChunk + 16); }
     bool ok() const { return ok_; }
+    int error() const { return error_; }  // the system's error number of a failed write
     void raw(const char* p, size_t n)
     {
         room(n);
@@ -115,8 +118,11 @@ public:
     }
     void flush()
     {
-        if (!buf_.empty() && ok_)
+        if (!buf_.empty() && ok_) {
+            errno = 0;
             ok_ = file_.write(buf_.data(), static_cast<qint64>(buf_.size())) == static_cast<qint64>(buf_.size());
+            if (!ok_) error_ = errno;
+        }
         buf_.clear();
     }
     static constexpr size_t kChunk = 64 * 1024;
@@ -131,6 +137,7 @@ private:
     QSaveFile& file_;
     std::vector<char> buf_;
     bool ok_ = true;
+    int error_ = 0;
 };
 
 [[noreturn]] void statementFailed(SQLHSTMT st, const QString& what)
@@ -286,12 +293,18 @@ Recordset BackupTable(Connection& c, const QString& table, const QString& folder
     const QString base = NativePath(folder) + u'/' + table;
     QSaveFile frm(base + kDefinitionExt);
     QSaveFile dat(base + kRowsExt);
-    auto failed = [&](const QString& what) -> DbError {
-        return DbError(QStringLiteral("Cannot write the backup of '%1' (%2)").arg(table, what));
+    // Qt says "Unknown error" for a short write; the system's reason is clearer
+    // ("No space left on device", "File too large").
+    auto failed = [&](const QFileDevice& f, int err) -> BackupFileError {
+        QString why = f.errorString();
+        if ((why.isEmpty() || why == u"Unknown error") && err != 0) why = QString::fromLocal8Bit(std::strerror(err));
+        return BackupFileError(QStringLiteral("Cannot write the backup of '%1' (%2)").arg(table, why));
     };
-    if (!frm.open(QIODevice::WriteOnly)) throw failed(frm.errorString());
+    errno = 0;
+    if (!frm.open(QIODevice::WriteOnly)) throw failed(frm, errno);
     frm.write(create.toUtf8());
-    if (!dat.open(QIODevice::WriteOnly)) throw failed(dat.errorString());
+    errno = 0;
+    if (!dat.open(QIODevice::WriteOnly)) throw failed(dat, errno);
     RowWriter out(dat);
     out.raw(header.constData(), static_cast<size_t>(header.size()));
     out.raw("\n", 1);
@@ -307,11 +320,16 @@ Recordset BackupTable(Connection& c, const QString& table, const QString& folder
     out.flush();
     // Qt's own buffer is flushed and checked here: commit() alone misses a
     // failure of the last buffered write on a full disk.
-    if (!out.ok() || !dat.flush()) throw failed(dat.errorString());
-    if (!dat.commit()) throw failed(dat.errorString());
+    if (!out.ok()) throw failed(dat, out.error());
+    errno = 0;
+    if (!dat.flush()) throw failed(dat, errno);
+    errno = 0;
+    if (!dat.commit()) throw failed(dat, errno);
+    errno = 0;
     if (!frm.flush() || !frm.commit()) {
+        const int err = errno;
         QFile::remove(base + kRowsExt);
-        throw failed(frm.errorString());
+        throw failed(frm, err);
     }
     return answer(database, table, QStringLiteral("backup"), QStringLiteral("status"), QStringLiteral("OK"));
 }

@@ -16,8 +16,15 @@ namespace platform::db {
 // and the column name in hex; then one line per row: the values, tab-separated,
 // each the hex of its bytes or "\N" for NULL.
 
-// Throws DbError when the table cannot be read or a file cannot be written;
-// then no file of the table is left in the folder.
+// A backup file that cannot be written (a full disk, a folder that refuses it):
+// a failure of the folder, not of the server.
+class BackupFileError : public DbError {
+public:
+    using DbError::DbError;
+};
+
+// Throws DbError when the table cannot be read, BackupFileError when a file
+// cannot be written; then no file of the table is left in the folder.
 Recordset BackupTable(Connection& connection, const QString& table, const QString& folder);
 
 // Never throws for a bad or missing file, a table that already exists or a row

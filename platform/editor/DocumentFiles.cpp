@@ -46,12 +46,7 @@ QString LineBreaksAsLf(QString text)
 
 QString DecodeText(const QByteArray& bytes)
 {
-    QByteArray b = bytes;
-    if (b.startsWith("\xEF\xBB\xBF")) b.remove(0, 3);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8(b);
-    if (utf8.hasError()) text = FromAnsi(b);
-    return LineBreaksAsLf(text);
+    return LineBreaksAsLf(FromUtf8OrAnsi(bytes));
 }
 
 QString Tool(const QString& name) { return QStandardPaths::findExecutable(name); }

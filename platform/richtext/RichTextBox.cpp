@@ -136,7 +136,7 @@ bool RichTextBox::LoadFile(const QString& path)
     if (IsRtf(data))
         SetTextRTF(data);
     else
-        setPlainText(FromAnsi(data));
+        setPlainText(FromUtf8OrAnsi(data));  // a text file written here or by the suite
     moveCursor(QTextCursor::Start);
     return true;
 }

@@ -29,25 +29,33 @@ void ZipArchiver::AddFiles(const QString& mask, long& added)
 
 int ZipArchiver::CreateArchive()
 {
+    error_.clear();
     if (archive_.isEmpty()) return kZipNoArchiveName;
     if (files_.isEmpty()) return kZipNoFiles;
     const QString target = NativePath(archive_);
     int error = 0;
     int flags = ZIP_CREATE | (replace_ ? ZIP_TRUNCATE : 0);
     zip_t* z = zip_open(QFile::encodeName(target).constData(), flags, &error);
-    if (!z) return kZipOpenFailed;
+    if (!z) {
+        zip_error_t e;
+        zip_error_init_with_code(&e, error);
+        error_ = QString::fromLocal8Bit(zip_error_strerror(&e));
+        zip_error_fini(&e);
+        return kZipOpenFailed;
+    }
+    auto failed = [&](int code) {
+        error_ = QString::fromLocal8Bit(zip_strerror(z));
+        zip_discard(z);
+        return code;
+    };
     for (const QString& file : files_) {
         const QString name = bareNames_ ? QFileInfo(file).fileName() : QDir(ParentFolderOf(target)).relativeFilePath(file);
         zip_source_t* src = zip_source_file(z, QFile::encodeName(file).constData(), 0, -1);
-        if (!src) {
-            zip_discard(z);
-            return kZipAddFailed;
-        }
+        if (!src) return failed(kZipAddFailed);
         const zip_int64_t index = zip_file_add(z, name.toUtf8().constData(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
         if (index < 0) {
             zip_source_free(src);
-            zip_discard(z);
-            return kZipAddFailed;
+            return failed(kZipAddFailed);
         }
         const zip_int32_t method = level_ == 0 ? ZIP_CM_STORE : ZIP_CM_DEFLATE;
         const zip_uint32_t level = level_ >= 1 && level_ <= 9 ? static_cast<zip_uint32_t>(level_) : 0;
@@ -55,11 +63,10 @@ int ZipArchiver::CreateArchive()
     }
     // libzip writes into a temporary file and renames it at the close, so a
     // failure here leaves no half-written archive.
-    if (zip_close(z) != 0) {
-        zip_discard(z);
-        return kZipWriteFailed;
-    }
-    return QFileInfo::exists(target) ? kZipOk : kZipWriteFailed;
+    if (zip_close(z) != 0) return failed(kZipWriteFailed);
+    if (QFileInfo::exists(target)) return kZipOk;
+    error_ = QStringLiteral("the archive is not there after writing");
+    return kZipWriteFailed;
 }
 
 namespace {

@@ -20,6 +20,8 @@ public:
     void AddFiles(const QString& mask, long& added);
     // 0 on success, else a non-zero code; a failed archive leaves no file behind.
     int CreateArchive();
+    // Why the last CreateArchive failed, as the system says it ("File too large").
+    const QString& ErrorText() const { return error_; }
 
     const QStringList& Files() const { return files_; }
 
@@ -29,6 +31,7 @@ private:
     bool bareNames_ = false;
     int level_ = 0;
     QStringList files_;
+    QString error_;
 };
 
 // Unpacks an archive into a folder. Only members with a plain file name are

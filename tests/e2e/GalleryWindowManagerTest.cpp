@@ -39,11 +39,7 @@ protected:
         e.remove("QT_QPA_PLATFORM");
         e.remove("WAYLAND_DISPLAY");
         e.insert("DISPLAY", x.display);
-        e.insert("HOME", home.path());
-        e.insert("XDG_CONFIG_HOME", home.filePath("config"));
-        e.insert("XDG_RUNTIME_DIR", home.filePath("runtime"));
-        QDir().mkpath(home.filePath("runtime"));
-        QFile::setPermissions(home.filePath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        UseOwnHome(e, home.path());
         wm.setProcessEnvironment(e);
         wm.start("openbox", {"--sm-disable"});
         ASSERT_TRUE(wm.waitForStarted(30000));

@@ -3,7 +3,10 @@
 // run to their end.
 #include <QByteArray>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -44,6 +47,23 @@ struct XServer {
     }
     ~XServer() { StopProcess(process); }
 };
+
+// A user of its own under `home` for the programs a test starts: whatever
+// they keep (settings, caches, logs, sockets, temporary files) goes there and
+// not to the home or the runtime folder of whoever runs the tests.
+inline void UseOwnHome(QProcessEnvironment& e, const QString& home)
+{
+    e.insert("HOME", home);
+    e.insert("XDG_CONFIG_HOME", home + "/.config");
+    e.insert("XDG_DATA_HOME", home + "/.local/share");
+    e.insert("XDG_CACHE_HOME", home + "/.cache");
+    e.insert("XDG_STATE_HOME", home + "/.local/state");
+    e.insert("XDG_RUNTIME_DIR", home + "/runtime");
+    e.insert("TMPDIR", home + "/tmp");
+    QDir().mkpath(home + "/tmp");
+    QDir().mkpath(home + "/runtime");
+    QFile::setPermissions(home + "/runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
 
 // Runs a helper to its end and returns what it printed.
 inline QByteArray RunTool(const QString& program, const QStringList& args, const QProcessEnvironment& e)

@@ -68,14 +68,7 @@ protected:
         e.remove("QT_QPA_PLATFORM");
         e.remove("WAYLAND_DISPLAY");
         e.insert("DISPLAY", x.display);
-        e.insert("HOME", env->path("home"));
-        e.insert("XDG_DATA_HOME", env->path("home/.local/share"));
-        e.insert("XDG_CONFIG_HOME", env->path("home/.config"));
-        e.insert("XDG_RUNTIME_DIR", env->path("runtime"));
-        e.insert("TMPDIR", env->path("tmp"));
-        QDir().mkpath(env->path("tmp"));
-        QDir().mkpath(env->path("runtime"));
-        QFile::setPermissions(env->path("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        UseOwnHome(e, env->path("home"));
     }
     void start(QProcess& program, const QStringList& args)
     {

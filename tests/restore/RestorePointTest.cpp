@@ -5,15 +5,24 @@
 #include "platform/zip/ZipArchiver.h"
 #include "restore/FrmDataRestore.h"
 #include "restore/RestorePoints.h"
+#include "shell/MDIMain.h"
+#include "startup/FrmSplash.h"
 #include "startup/InstanceAndVersion.h"
+#include "startup/StartSequence.h"
 #include "support/FakeDialogs.h"
+#include "support/FakeLauncher.h"
+#include "support/FileSizeLimit.h"
+#include "support/OrdinaryUser.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <csignal>
+#include <memory>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -287,6 +296,9 @@ TEST_F(LocalDbTest, KilledRestorePointsLeaveNothingForTheNextStart)
         e.insert("YAV_KILL_AT", k.step);
         e.insert("YAV_KILL_WINDOWS", windows());
         e.insert("YAV_KILL_DATABASE", database);
+        // The killed child cannot remove its own temporary folder: it lies in ours.
+        QDir().mkpath(env->path("child"));
+        e.insert("TMPDIR", env->path("child"));
         child.setProcessEnvironment(e);
         child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=RestorePointChild.KilledAtAStep"});
         ASSERT_TRUE(child.waitForFinished(60000));
@@ -304,4 +316,99 @@ TEST_F(LocalDbTest, KilledRestorePointsLeaveNothingForTheNextStart)
         EXPECT_TRUE(left[0].endsWith(".kbu"));
         QFile::remove(windows() + "/" + left[0]);
     }
+}
+
+// A restore point that cannot be written when one is due at the start: a box
+// says it was not taken and why, nothing of it stays in the folder, and the
+// next try, with the folder put right, takes it.
+TEST_F(LocalDbTest, ARestorePointThatCannotBeWrittenIsToldAndLeavesNothing)
+{
+    makeTables();
+    auto& c = shell::ObjConnection();
+    // Three tables whose files fit under the limit of the archive case, and whose archive does not.
+    for (const char* t : {"notes1", "notes2", "notes3"}) {
+        c.execute(QString("CREATE TABLE %1 (body text)").arg(t));
+        c.execute(QString("INSERT INTO %1 VALUES (REPEAT('x', 1500))").arg(t));
+    }
+    const QString old = placeArchive(QDateTime::currentDateTime().addDays(-10));
+    const QString file = env->write("a file", "x");
+    enum class Fault { Full, FullAtTheArchive, ReadOnly, UnderAFile };
+    const struct {
+        const char* name;
+        Fault fault;
+        QString reason;  // how the box begins its second paragraph
+    } cases[] = {
+        {"full at the table files", Fault::Full, "Cannot write the backup of 'fm_category' (File too large)"},
+        {"full at the archive", Fault::FullAtTheArchive, "Cannot write the restore point archive " + windows() + "/tmp"},
+        {"read-only", Fault::ReadOnly, "Cannot create the restore point folder " + windows() + "/tmp"},
+        {"under a regular file", Fault::UnderAFile, "Cannot create the restore point folder " + file + "/windows/tmp"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        const QString folder = k.fault == Fault::UnderAFile ? file + "/windows" : windows();
+        platform::Locations::SetWindowsFolder(folder);
+        const QStringList before = windowsEntries();
+        FakeDialogs dialogs;
+        {
+            std::unique_ptr<FileSizeLimit> full;
+            if (k.fault == Fault::Full) full = std::make_unique<FileSizeLimit>(64);
+            if (k.fault == Fault::FullAtTheArchive) full = std::make_unique<FileSizeLimit>(5000);
+            std::optional<AsOrdinaryUser> user;  // root would write into the read-only folder
+            if (k.fault == Fault::ReadOnly) {
+                SetMode(env->root(), 0755);
+                SetMode(windows(), 0555);
+                user.emplace();
+            }
+            EXPECT_NO_THROW(restore::CreateDueRestorePoint());
+        }
+        SetMode(windows(), 0755);
+        ASSERT_EQ(dialogs.boxes.size(), 1u);
+        const QString box = dialogs.boxes[0].prompt;
+        EXPECT_TRUE(box.startsWith("The restore point of the database was not taken.\r\n\r\n" + k.reason)) << box.toStdString();
+        EXPECT_TRUE(box.contains("the program goes on without it")) << box.toStdString();
+        EXPECT_TRUE(box.contains(folder)) << box.toStdString();
+        EXPECT_EQ(dialogs.boxes[0].icon(), platform::vbExclamation);
+        // Nothing half: no dump folder, no archive, no temporary file; the old archive stays.
+        EXPECT_EQ(windowsEntries(), before);
+        EXPECT_TRUE(QFile::exists(old));
+    }
+    // The fault put right, the next start takes it.
+    platform::Locations::SetWindowsFolder(windows());
+    FakeDialogs dialogs;
+    restore::CreateDueRestorePoint();
+    EXPECT_TRUE(dialogs.boxes.empty());
+    EXPECT_EQ(archives().size(), 2);
+}
+
+// The same at a real start: after the box the start reaches the main window,
+// and the next start, with room again, takes the restore point it still owes.
+TEST_F(LocalDbTest, AStartWhoseRestorePointCannotBeWrittenGoesOnToTheMainWindow)
+{
+    shell::ReleaseObjConnection();
+    const QString data = env->path("data");
+    QDir().mkpath(data);
+    env->write("config.lan", QString("YavForm,%1,qor,localhost,%2,1,,%3\r\n").arg(database, data, TestServer::port()).toUtf8());
+    FakeDialogs dialogs;
+    FakeLauncher launcher;
+    {
+        FileSizeLimit full(64);
+        ASSERT_TRUE(startup::StartUp(""));
+    }
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_TRUE(dialogs.boxes[0].prompt.startsWith("The restore point of the database was not taken.\r\n\r\n"
+                                                   "Cannot write the backup of 'dbversion' (File too large)"))
+        << dialogs.boxes[0].prompt.toStdString();
+    // No dump folder, archive or temporary file (the start keeps its settings folder there).
+    EXPECT_EQ(windowsEntries(), QStringList{"system32"});
+    bool shown = false;
+    for (QWidget* w : QApplication::topLevelWidgets()) shown = shown || (w->objectName() == "MDIMain" && w->isVisible());
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(Scalar("select count(*) from FM_Forms"), "995");  // the steps after it ran
+
+    dialogs.boxes.clear();
+    startup::Frm_Splash next;
+    next.Form_Load();
+    EXPECT_TRUE(dialogs.boxes.empty()) << dialogs.boxes[0].prompt.toStdString();
+    EXPECT_EQ(archives().size(), 1);
+    shell::ReleaseMainWindow();
 }

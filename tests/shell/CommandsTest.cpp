@@ -293,7 +293,10 @@ void WriteQorDat(const QString& lines)
 
 TEST_F(MainWindowTest, HelpCommandsOpenTheHelpFileByTheirOwnRule)
 {
-    const QString program = platform::Locations::ProgramFolder();
+    // Deep enough that the suite's folder, two levels up, is still the test's own.
+    const QString program = world->path("suite/Yav Form/app");
+    QDir().mkpath(program);
+    platform::Locations::SetProgramFolder(program);
     const QString help = QStringLiteral("/Help/Yav_Form_Manager.chm");
     const struct {
         bool suite;
@@ -311,6 +314,7 @@ TEST_F(MainWindowTest, HelpCommandsOpenTheHelpFileByTheirOwnRule)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.menu ? "menu" : "toolbar") + (c.suite ? " suite" : "") +
                      (c.whiteLabel ? " white-label" : ""));
+        ASSERT_TRUE(c.expected.isEmpty() || c.expected.startsWith(world->root() + u'/')) << c.expected.toStdString();
         shell::SuiteMode = c.suite;
         shell::EditionCode = c.whiteLabel ? QStringLiteral("QORPRODUCT130") : QString();
         // First without the help file (none is shipped), then with it.

@@ -5,6 +5,7 @@
 #include "platform/Error.h"
 #include "platform/os/Locations.h"
 #include "platform/os/Registry.h"
+#include "platform/text/Ansi.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/Config.h"
 #include "shell/Globals.h"
@@ -54,6 +55,17 @@ TEST_F(SettingsFile, IsReadAfreshAtEveryCallAndMayBeMissing)
     EXPECT_EQ(shell::ReadSetting("ProductName"), "First");
     file("ProductName=Second\r\n");
     EXPECT_EQ(shell::ReadSetting("ProductName"), "Second");
+}
+
+TEST_F(SettingsFile, AValueOutsideAsciiReadsFromUtf8OrAnsi)
+{
+    const QString name = QString::fromUtf8("Kanzlei Müller Formulare");
+    for (const QByteArray& bytes : {("ProductName=" + name + "\r\n").toUtf8(), "\xEF\xBB\xBFProductName=" + name.toUtf8(),
+                                    platform::ToAnsi("ProductName=" + name + "\r\n")}) {
+        SCOPED_TRACE(bytes.toHex().toStdString());
+        file(bytes);
+        EXPECT_EQ(shell::ReadSetting("ProductName"), name);
+    }
 }
 
 TEST_F(SettingsFile, AFileThatCannotBeReadPassesItsFailureOn)
@@ -158,6 +170,77 @@ TEST_F(LanSettings, ALeadingByteOrderMarkIsNoPartOfTheFirstLine)
     EXPECT_EQ(shell::ServerPort, "3307");
     EXPECT_EQ(env.read("config.lan"), text);  // no default line appended
     EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+// A data folder with letters outside ASCII, in a file the run command wrote
+// here (UTF-8, with or without a byte-order mark) or the suite on Windows (ANSI).
+TEST_F(LanSettings, ADataFolderOutsideAsciiIsFoundInEitherEncoding)
+{
+    const QString folder = env.path(QString::fromUtf8("Kanzlei Müller/Daten für Mandanten"));
+    QDir().mkpath(folder);
+    const QString text = "YavForm,Kanzlei,qor,localhost," + folder + ",1,,1\r\n";
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"UTF-8", text.toUtf8()},
+        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + text.toUtf8()},
+        {"ANSI", platform::ToAnsi(text)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        env.write("config.lan", c.bytes);
+        shell::ResetGlobals();
+        FakeDialogs dialogs;
+        EXPECT_NO_THROW(shell::ReadLanSetting("YavForm"));
+        EXPECT_TRUE(dialogs.boxes.empty()) << dialogs.boxes[0].prompt.toStdString();
+        EXPECT_EQ(shell::DataPath, folder);
+        EXPECT_EQ(shell::DatabaseName, "Kanzlei");
+        EXPECT_EQ(env.read("config.lan"), c.bytes);
+    }
+}
+
+// The default line goes into the file in the file's own encoding, so that its
+// lines, and the program folder in the new one, read back as they were.
+TEST_F(LanSettings, TheDefaultLineIsAddedInTheFilesOwnEncoding)
+{
+    const QString mueller = QString::fromUtf8("/Kanzlei Müller");
+    const struct {
+        const char* name;
+        QString programParent;  // under the test's folder
+        QByteArray earlier;     // nothing: no file
+        bool utf8;              // how the whole file is written
+        bool mark;
+    } cases[] = {
+        {"no file: the suite's ANSI", QString::fromUtf8("Programme für"), {}, false, false},
+        {"no file, a letter ANSI cannot hold", QString::fromUtf8("Programme ₹"), {}, true, false},
+        {"an ASCII file", QString::fromUtf8("Programme für"), "Other,X,u,s,/x,1", false, false},
+        {"an ANSI file", QString::fromUtf8("Programme für"), platform::ToAnsi("Other,X,u,s," + mueller + ",1"), false, false},
+        {"an ANSI file, a letter ANSI cannot hold", QString::fromUtf8("Programme ₹"),
+         platform::ToAnsi("Other,X,u,s," + mueller + ",1"), true, false},
+        {"a UTF-8 file", QString::fromUtf8("Programme für"), ("Other,X,u,s," + mueller + ",1\r\n").toUtf8(), true, false},
+        {"a UTF-8 file with its mark", "Programme", "\xEF\xBB\xBFOther,X,u,s,/x,1\r\n", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString parent = env.path(c.programParent);
+        QDir(parent).removeRecursively();
+        QDir().mkpath(parent + "/app");
+        platform::Locations::SetProgramFolder(parent + "/app");
+        if (!c.earlier.isNull()) env.write(c.programParent + "/config.lan", c.earlier);
+        shell::ResetGlobals();
+        FakeDialogs dialogs;
+        shell::ReadLanSetting("YavForm");
+        EXPECT_TRUE(dialogs.boxes.empty()) << dialogs.boxes[0].prompt.toStdString();
+        EXPECT_EQ(shell::DataPath, parent + "/app");
+
+        QString earlier = platform::FromUtf8OrAnsi(c.earlier);
+        if (!earlier.isEmpty() && !earlier.endsWith('\n')) earlier += "\r\n";
+        const QString whole = earlier + shell::DefaultLanLine("YavForm") + "\r\n";
+        const QByteArray expected =
+            c.utf8 ? (c.mark ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + whole.toUtf8() : platform::ToAnsi(whole);
+        EXPECT_EQ(env.read(c.programParent + "/config.lan"), expected);
+    }
 }
 
 TEST_F(LanSettings, SixFieldsKeepTheCommandLineValuesAndAnEmptyPortBecomes3306)

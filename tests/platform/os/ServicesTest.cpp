@@ -36,6 +36,58 @@ TEST(Ansi, MapsTheWindows1252Range)
     EXPECT_EQ(platform::ToAnsi(platform::FromAnsi(all)), all);
 }
 
+// Files written here are UTF-8, those of the suite on Windows ANSI: valid UTF-8
+// reads as UTF-8, anything else as ANSI, and a file written back reads the same.
+TEST(Ansi, ValidUtf8ReadsAsUtf8AndAnythingElseAsAnsi)
+{
+    const QString mueller = QString::fromUtf8("Kanzlei Müller");
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString text;
+    } reads[] = {
+        {"ASCII", "Kanzlei Mueller", "Kanzlei Mueller"},
+        {"UTF-8", mueller.toUtf8(), mueller},
+        {"UTF-8 behind a byte-order mark", "\xEF\xBB\xBF" + mueller.toUtf8(), mueller},
+        {"a byte-order mark alone", "\xEF\xBB\xBF", ""},
+        {"ANSI", "Kanzlei M\xFCller", mueller},
+        {"ANSI behind what looks like a mark", "\xEF\xBB\xBFM\xFCller", QString::fromUtf8("Müller")},
+        {"UTF-8 cut in a character", "M\xC3", QString::fromUtf8("MÃ")},
+        {"an overlong form", "\xC0\xAF", QString::fromUtf8("À¯")},
+        {"a surrogate", "\xED\xA0\x80", QString::fromUtf8("í") + QChar(0xA0) + QString::fromUtf8("€")},
+        {"the euro sign both ways", "\xE2\x82\xAC \x80", QString::fromUtf8("â‚¬ €")},
+    };
+    for (const auto& r : reads) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(platform::FromUtf8OrAnsi(r.bytes), r.text);
+    }
+
+    const QString rupee = QString::fromUtf8("Kanzlei ₹ Müller");
+    const struct {
+        const char* name;
+        QString text;
+        QByteArray earlier;
+        QByteArray written;
+    } writes[] = {
+        {"a new file in the suite's ANSI", mueller, {}, "Kanzlei M\xFCller"},
+        {"a new file the code page cannot hold", rupee, {}, rupee.toUtf8()},
+        // "Ã¼" in ANSI would read back as "ü"
+        {"ANSI bytes that are valid UTF-8", QString::fromUtf8("MÃ¼ller"), {}, QString::fromUtf8("MÃ¼ller").toUtf8()},
+        {"an ASCII file", mueller, "Other", "Kanzlei M\xFCller"},
+        {"an ANSI file", mueller, "M\xFCller", "Kanzlei M\xFCller"},
+        {"an ANSI file and a letter outside the code page", rupee, "M\xFCller", rupee.toUtf8()},
+        {"a UTF-8 file", mueller, QString::fromUtf8("für").toUtf8(), mueller.toUtf8()},
+        {"a UTF-8 file with its mark", mueller, "\xEF\xBB\xBFOther", "\xEF\xBB\xBF" + mueller.toUtf8()},
+        {"ASCII text stays ASCII", "Other", QString::fromUtf8("für").toUtf8(), "Other"},
+    };
+    for (const auto& w : writes) {
+        SCOPED_TRACE(w.name);
+        const QByteArray bytes = platform::ToUtf8OrAnsi(w.text, w.earlier);
+        EXPECT_EQ(bytes, w.written);
+        EXPECT_EQ(platform::FromUtf8OrAnsi(bytes), w.text);
+    }
+}
+
 TEST(Paths, ResolvesExistingComponentsWithoutRegardToCase)
 {
     TestEnv env;
