@@ -19,10 +19,20 @@ start() {
   # shared /tmp may otherwise meet each other's temporary tables.
   mkdir -p "$DIR/tmp"
   if [ ! -d "$DIR/data/mysql" ]; then
-    mariadb-install-db --no-defaults --datadir="$DIR/data" --user="$(id -un)" --tmpdir="$DIR/tmp" \
+    # mariadb-install-db splits paths with blanks ("Kanzlei Müller"): such a
+    # folder reaches it through a link of a plain name, removed after.
+    local at=$DIR link=""
+    case "$DIR" in *[[:space:]]*)
+      link=$(mktemp -d /tmp/yavform-install.XXXXXX)
+      ln -s "$DIR" "$link/server"
+      at=$link/server ;;
+    esac
+    local status=0
+    mariadb-install-db --no-defaults --datadir="$at/data" --user="$(id -un)" --tmpdir="$at/tmp" \
       --auth-root-authentication-method=normal --skip-test-db \
-      --lower-case-table-names=1 >"$DIR/install.log" 2>&1 \
-      || { cat "$DIR/install.log" >&2; exit 1; }
+      --lower-case-table-names=1 >"$DIR/install.log" 2>&1 || status=$?
+    [ -z "$link" ] || rm -rf "$link"
+    [ "$status" -eq 0 ] || { cat "$DIR/install.log" >&2; exit 1; }
   fi
   "$MYSQLD" --no-defaults --datadir="$DIR/data" --user="$(id -un)" --tmpdir="$DIR/tmp" \
     --bind-address=127.0.0.1 --port="$PORT" --socket="$SOCK" --pid-file="$PID" \
