@@ -11,6 +11,7 @@
 #include "shell/MDIMain.h"
 #include "shell/WindowHelpers.h"
 
+#include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTimer>
@@ -58,6 +59,15 @@ void FrmClientApp::Form_Resize()
 {
     const QRect inner = contentsRect();
     ClientMaster1_->setGeometry(0, 0, inner.width(), inner.height());
+}
+
+void FrmClientApp::closeEvent(QCloseEvent* event)
+{
+    if (!ClientMaster1_->MayDropChanges()) {
+        event->ignore();
+        return;
+    }
+    shell::ChildWindow::closeEvent(event);
 }
 
 void FrmClientApp::Form_Unload()

@@ -23,6 +23,11 @@ public:
 
     platform::client::ClientMaster* ClientMaster1() const { return ClientMaster1_; }
 
+protected:
+    // Every road that closes the window (its Close, a main-window command,
+    // the exit) first offers to save a changed client; Cancel keeps it open.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     platform::client::ClientMaster* ClientMaster1_ = nullptr;
 };

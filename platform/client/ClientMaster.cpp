@@ -10,7 +10,12 @@
 #include "platform/ui/Colors.h"
 #include "platform/ui/Dialogs.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,6 +27,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <chrono>
+#include <future>
 
 namespace platform::client {
 namespace {
@@ -81,7 +88,68 @@ bool isPlainName(const QString& name)
     return re.match(name).hasMatch();
 }
 
+QString captionOf(const QString& column)
+{
+    for (const FieldSpec& f : kFields)
+        if (is(column, f.column)) return QString::fromLatin1(f.caption).remove(u'&');
+    return column;
+}
+
+QString quoted(const QString& value)
+{
+    return value.isEmpty() ? QStringLiteral("(empty)") : u'"' + value + u'"';
+}
+
+// A statement quicker than this is simply waited for; a longer one shows
+// that the program waits and keeps the windows painted.
+constexpr auto kQuickStatement = std::chrono::milliseconds(150);
+// The conflicts one box lists; the rest are counted.
+constexpr int kConflictLines = 8;
+
+// The small window that says what the program waits for. Application-modal:
+// while it shows, nothing else takes input, yet every window repaints.
+class BusyWindow : public QDialog {
+public:
+    BusyWindow(QWidget* owner, const QString& what) : QDialog(owner ? owner->window() : nullptr)
+    {
+        setObjectName(QStringLiteral("frmBusy"));
+        setWindowTitle(AppTitle());
+        setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+        setWindowModality(Qt::ApplicationModal);
+        auto* layout = new QVBoxLayout(this);
+        auto* label = new QLabel(what + QStringLiteral("\nPlease wait: the database server has not answered yet."), this);
+        label->setObjectName(QStringLiteral("lblBusy"));
+        layout->addWidget(label);
+    }
+    // Nothing closes it but the end of the wait.
+    void reject() override {}
+
+protected:
+    void closeEvent(QCloseEvent* event) override { event->ignore(); }
+};
+
 }  // namespace
+
+template <typename T>
+T ClientMaster::busy(const QString& what, const std::function<T()>& work)
+{
+    std::future<T> done = std::async(std::launch::async, work);
+    if (done.wait_for(kQuickStatement) != std::future_status::ready) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        BusyWindow window(this, what);
+        window.show();
+        QEventLoop loop;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (done.wait_for(std::chrono::seconds(0)) == std::future_status::ready) loop.quit();
+        });
+        poll.start(30);
+        loop.exec();
+        window.hide();
+        QApplication::restoreOverrideCursor();
+    }
+    return done.get();  // the statement's failure, thrown here on the window's thread
+}
 
 ClientMaster::ClientMaster(QWidget* parent) : QWidget(parent)
 {
@@ -105,10 +173,7 @@ void ClientMaster::buildUi()
     list_->SetTextMatrix(0, 1, QStringLiteral("Name"));
     list_->SetSelectionMode(grid::flexSelectionByRow);
     list_->setMinimumWidth(260);
-    connect(list_, &grid::FlexGrid::RowColChange, this, [this] {
-        const int row = list_->Row();
-        if (row >= 1 && row < list_->Rows()) LoadClient(list_->TextMatrix(row, 0));
-    });
+    connect(list_, &grid::FlexGrid::RowColChange, this, [this] { pickFromList(); });
     outer->addWidget(list_, 1);
 
     auto* right = new QVBoxLayout;
@@ -181,7 +246,9 @@ void ClientMaster::buildUi()
     right->addWidget(statusLine_);
     outer->addLayout(right, 2);
 
-    connect(cmdNew_, &QPushButton::clicked, this, [this] { NewClient(); });
+    connect(cmdNew_, &QPushButton::clicked, this, [this] {
+        if (MayDropChanges()) NewClient();
+    });
     connect(cmdSave_, &QPushButton::clicked, this, [this] { SaveClient(); });
     connect(cmdDelete_, &QPushButton::clicked, this, [this] { DeleteClient(); });
     connect(cmdClose_, &QPushButton::clicked, this, [this] { emit CloseRequested(); });
@@ -246,11 +313,14 @@ void ClientMaster::loadStatuses()
 
 void ClientMaster::ReloadList()
 {
+    const QSignalBlocker quiet(list_);
     list_->SetRows(1);
     if (!IsConnected() || !codec_.decodedColumns) return;
     try {
-        auto rs = connection_->execute(QStringLiteral("Select *,") + codec_.decodedColumns() +
-                                       QStringLiteral(" from listemp order by cCodeNo"));
+        const QString sql =
+            QStringLiteral("Select *,") + codec_.decodedColumns() + QStringLiteral(" from listemp order by cCodeNo");
+        db::Recordset rs = busy<db::Recordset>(QStringLiteral("Reading the list of clients."),
+                                               [this, sql] { return connection_->execute(sql); });
         for (; !rs.eof(); rs.moveNext()) {
             const int row = list_->Rows();
             list_->SetRows(row + 1);
@@ -265,8 +335,14 @@ void ClientMaster::ReloadList()
         list_->resizeColumnsToContents();
     } catch (const db::DbError& e) {
         // An empty list must not pass for a practice without clients.
-        db::ReportServerAway(e);
+        if (IsLockWait(e))
+            MsgBox(QStringLiteral("The list of clients cannot be read just now, because another computer is using "
+                                  "the client table.\r\n\r\nPlease try again in a moment."),
+                   vbExclamation);
+        else
+            db::ReportServerAway(e);
     }
+    selectListRow(editing_);
 }
 
 QLineEdit* ClientMaster::FieldBox(const QString& column) const { return boxes_.value(column.toLower()); }
@@ -332,41 +408,166 @@ void ClientMaster::NewClient()
 {
     clearFields();
     editing_.clear();
+    stored_.clear();
     statusLine_->clear();
     if (QLineEdit* code = FieldBox(QStringLiteral("cCodeNo"))) {
         code->setReadOnly(false);
         showBox(code);
     }
+    rememberShown();
+    selectListRow(QString());
+}
+
+void ClientMaster::rememberShown()
+{
+    shown_.clear();
+    for (const FieldSpec& f : kFields) {
+        const QString column = QString::fromLatin1(f.column);
+        shown_.insert(column.toLower(), fieldValue(column));
+    }
+}
+
+QStringList ClientMaster::ChangedColumns() const
+{
+    QStringList out;
+    for (const FieldSpec& f : kFields) {
+        const QString column = QString::fromLatin1(f.column);
+        if (fieldValue(column) != shown_.value(column.toLower())) out << column;
+    }
+    return out;
+}
+
+// The list's current row follows the client in the boxes (none for a new one).
+void ClientMaster::selectListRow(const QString& code)
+{
+    const QSignalBlocker quiet(list_);
+    for (int r = 1; !code.isEmpty() && r < list_->Rows(); ++r)
+        if (list_->TextMatrix(r, 0).compare(code, Qt::CaseInsensitive) == 0) {
+            list_->SetRow(r);
+            list_->SetRowSel(r);
+            return;
+        }
+    list_->selectionModel()->clear();
+    list_->setCurrentIndex(QModelIndex());
+}
+
+void ClientMaster::pickFromList()
+{
+    const int row = list_->Row();
+    if (row < 1 || row >= list_->Rows()) return;
+    const QString code = list_->TextMatrix(row, 0);
+    if (!editing_.isEmpty() && code.compare(editing_, Qt::CaseInsensitive) == 0) return;
+    if (!HasChanges()) {
+        if (!LoadClient(code)) selectListRow(editing_);
+        return;
+    }
+    // The question comes once the grid has finished with the click or key
+    // that moved it; until then the boxes still hold what was typed.
+    const bool queued = !pendingPick_.isEmpty();
+    pendingPick_ = code;
+    if (queued) return;
+    QTimer::singleShot(0, this, [this] {
+        const QString picked = std::exchange(pendingPick_, QString());
+        if (picked.isEmpty()) return;
+        if (!MayDropChanges()) {
+            selectListRow(editing_);
+            return;
+        }
+        if (!LoadClient(picked)) selectListRow(editing_);
+    });
+}
+
+// The client the boxes are about, for a question: the stored one by its
+// code and name as read, a new one by what was typed.
+QString ClientMaster::clientLabel() const
+{
+    auto nameOf = [&](auto valueOf) {
+        QStringList name;
+        for (const char* c : {"cName", "cmidname", "clastname"}) {
+            const QString part = valueOf(QString::fromLatin1(c)).trimmed();
+            if (!part.isEmpty()) name << part;
+        }
+        return name.join(u' ');
+    };
+    if (!editing_.isEmpty()) {
+        const QString name = nameOf([&](const QString& c) { return shown_.value(c.toLower()); });
+        return name.isEmpty() ? QStringLiteral("the client %1").arg(editing_)
+                              : QStringLiteral("the client %1 (%2)").arg(editing_, name);
+    }
+    const QString code = fieldValue(QStringLiteral("cCodeNo")).trimmed();
+    const QString name = nameOf([&](const QString& c) { return fieldValue(c); });
+    if (code.isEmpty()) return name.isEmpty() ? QStringLiteral("the new client") : QStringLiteral("the new client %1").arg(name);
+    return name.isEmpty() ? QStringLiteral("the new client %1").arg(code)
+                          : QStringLiteral("the new client %1 (%2)").arg(code, name);
+}
+
+bool ClientMaster::MayDropChanges()
+{
+    if (!HasChanges()) return true;
+    const QString what = editing_.isEmpty() ? clientLabel() : QStringLiteral("the changes to ") + clientLabel();
+    switch (MsgBox(QStringLiteral("Do you want to save %1?").arg(what), vbYesNoCancel | vbQuestion)) {
+    case vbYes:
+        return SaveClient();
+    case vbNo:
+        // dropped: the road goes on, and asks nothing again
+        rememberShown();
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A value as its box shows it.
+QString ClientMaster::shownText(const QString& column, const QString& value) const
+{
+    if (is(column, "cResiStatus")) return ResidentialStatusText(value);
+    if (is(column, "cStatus")) {
+        const int i = status_->findData(value.trimmed());
+        if (i > 0) return status_->itemText(i);
+    }
+    return value;
 }
 
 bool ClientMaster::LoadClient(const QString& code)
 {
     if (!IsConnected() || !codec_.decodedColumns) return false;
     try {
-        auto rs = connection_->execute(QStringLiteral("Select *,") + codec_.decodedColumns() +
-                                           QStringLiteral(" from listemp where cCodeNo=?"),
-                                       {code});
+        const QString sql = QStringLiteral("Select *,") + codec_.decodedColumns() +
+                            QStringLiteral(" from listemp where cCodeNo=?");
+        const db::Recordset rs = busy<db::Recordset>(QStringLiteral("Reading the client %1.").arg(code),
+                                                     [this, sql, code] { return connection_->execute(sql, {code}); });
         if (rs.eof()) return false;
         clearFields();
+        stored_.clear();
         for (const FieldSpec& f : kFields) {
             const QString column = QString::fromLatin1(f.column);
             SetFieldValue(column, isEncoded(column) ? rs.lastField(column).text() : rs.field(column).text());
+            stored_.insert(column.toLower(), StoredValue::Of(rs.field(column)));
         }
         FieldBox(QStringLiteral("cCodeNo"))->setReadOnly(true);
         editing_ = rs.field(QStringLiteral("cCodeNo")).text();
         statusLine_->clear();
+        rememberShown();
+        selectListRow(editing_);
         return true;
     } catch (const db::DbError& e) {
-        db::ReportServerAway(e);
+        if (IsLockWait(e))
+            MsgBox(QStringLiteral("The client %1 cannot be read just now, because another computer is using those "
+                                  "rows of the client table.\r\n\r\nPlease try again in a moment.")
+                       .arg(code),
+                   vbExclamation);
+        else
+            db::ReportServerAway(e);
         return false;
     }
 }
 
 std::optional<QString> ClientMaster::storedClient(const QString& code, QString* storedCode)
 {
-    auto rs = connection_->execute(QStringLiteral("Select cCodeNo,") + codec_.decodedColumns() +
-                                       QStringLiteral(" from listemp where cCodeNo=?"),
-                                   {code});
+    const QString sql =
+        QStringLiteral("Select cCodeNo,") + codec_.decodedColumns() + QStringLiteral(" from listemp where cCodeNo=?");
+    const db::Recordset rs = busy<db::Recordset>(QStringLiteral("Reading the client %1.").arg(code),
+                                                 [this, sql, code] { return connection_->execute(sql, {code}); });
     if (rs.eof()) return std::nullopt;
     if (storedCode) *storedCode = rs.field(0).text();
     QStringList name;
@@ -386,8 +587,13 @@ bool IsClientCode(const QString& code)
 
 bool ClientMaster::SaveClient()
 {
-    if (!IsConnected() || !codec_.encode || !codec_.decodedColumns) return false;
     statusLine_->clear();
+    if (!IsConnected() || !codec_.encode || !codec_.decodedColumns) {
+        MsgBox(QStringLiteral("The client cannot be saved: this window is not connected to the database server. "
+                              "Close it and open it again once the server can be reached."),
+               vbExclamation);
+        return false;
+    }
     QLineEdit* codeBox = FieldBox(QStringLiteral("cCodeNo"));
     const QString code = fieldValue(QStringLiteral("cCodeNo")).trimmed();
     // The code names the client's folder of saved forms as well.
@@ -403,51 +609,115 @@ bool ClientMaster::SaveClient()
         showBox(FieldBox(QStringLiteral("cName")));
         return false;
     }
-    QStringList columns, values, assignments;
-    QVariantList params;
-    for (const FieldSpec& f : kFields) {
-        const QString column = QString::fromLatin1(f.column);
-        const QString value = column == u"cCodeNo" ? code : fieldValue(column);
-        // An empty value is stored empty, as the readers expect of an empty name.
-        const QString expr = isEncoded(column) && !value.isEmpty() ? codec_.encode(QStringLiteral("?"))
-                                                                   : QStringLiteral("?");
-        columns << column;
-        values << expr;
-        assignments << column + u'=' + expr;
-        params << value;
-    }
     try {
-        QString taken;
-        const std::optional<QString> owner = storedClient(code, &taken);
         // the code box of a picked client is read-only; a code changed anyway makes a new client
         const bool adding = editing_.trimmed().compare(code, Qt::CaseInsensitive) != 0;
-        if (owner && adding) {
-            // a new client never replaces the one whose code it was given
-            MsgBox(QStringLiteral("The client code \"%1\" already belongs to %2. The new client has not been saved: "
-                                  "please enter another code, or pick that client from the list to change it.")
-                       .arg(taken, owner->isEmpty() ? QStringLiteral("another client") : owner.value()),
-                   vbExclamation);
-            showBox(codeBox);
-            return false;
-        }
-        if (!owner) {
-            // a plain insert: a client added meanwhile by someone else is refused by its key
-            connection_->execute(QStringLiteral("insert into listemp (%1) values (%2)")
-                                     .arg(columns.join(u','), values.join(u',')),
-                                 params);
-        } else {
-            params << code;
-            connection_->execute(QStringLiteral("update listemp set %1 where cCodeNo=?").arg(assignments.join(u',')),
-                                 params);
-        }
+        if (!(adding ? insertNew(code) : saveChanges(code))) return false;
     } catch (const db::DbError& e) {
-        if (!db::ReportServerAway(e)) MsgBox(safeDescription(e.description()), vbCritical);
+        if (IsLockWait(e))
+            MsgBox(QStringLiteral("The client %1 has not been saved, because another computer is using those rows "
+                                  "of the client table just now.\r\n\r\nWhat you typed is still on the screen. "
+                                  "Please try Save again in a moment.")
+                       .arg(code),
+                   vbExclamation);
+        else if (!db::ReportServerAway(e))
+            MsgBox(safeDescription(e.description()), vbCritical);
         return false;
     }
     ReloadList();
     LoadClient(code);
     statusLine_->setText(QStringLiteral("Client %1 saved.").arg(code));
     return true;
+}
+
+bool ClientMaster::insertNew(const QString& code)
+{
+    std::vector<std::pair<QString, QString>> values;
+    for (const FieldSpec& f : kFields) {
+        const QString column = QString::fromLatin1(f.column);
+        values.emplace_back(column, column == u"cCodeNo" ? code : fieldValue(column));
+    }
+    const ClientWrite done = busy<ClientWrite>(QStringLiteral("Saving the client %1.").arg(code), [this, values] {
+        return InsertClient(*connection_, codec_, values);
+    });
+    if (done.result != ClientWrite::Taken) return true;
+    // a new client never replaces the one whose code it was given
+    QString taken = code;
+    const std::optional<QString> owner = storedClient(code, &taken);
+    MsgBox(QStringLiteral("The client code \"%1\" already belongs to %2. The new client has not been saved: "
+                          "please enter another code, or pick that client from the list to change it.")
+               .arg(taken, owner && !owner->isEmpty() ? owner.value() : QStringLiteral("another client")),
+           vbExclamation);
+    showBox(FieldBox(QStringLiteral("cCodeNo")));
+    return false;
+}
+
+// Writes the columns changed since the client was read. Where another
+// computer wrote one of them meanwhile, the user sees both values and
+// chooses before anything is written; what only the other computer changed
+// stays as it wrote it.
+bool ClientMaster::saveChanges(const QString& code)
+{
+    std::vector<ColumnChange> changes;
+    for (const QString& column : ChangedColumns())
+        changes.push_back({column, fieldValue(column), stored_.value(column.toLower())});
+    for (;;) {
+        if (changes.empty()) return true;
+        const ClientWrite done = busy<ClientWrite>(QStringLiteral("Saving the client %1.").arg(code),
+                                                   [this, code = editing_, changes] {
+                                                       return WriteClientColumns(*connection_, codec_, code, changes);
+                                                   });
+        if (done.result == ClientWrite::Written) return true;
+        if (done.result == ClientWrite::Gone) {
+            MsgBox(QStringLiteral("The client %1 has been deleted on another computer since you opened it, so your "
+                                  "changes have not been saved.\r\n\r\nWhat you typed is still on the screen: press "
+                                  "Save to store it again as a new client.")
+                       .arg(code),
+                   vbExclamation);
+            becomeNew(code);
+            return false;
+        }
+        QStringList lines;
+        for (size_t i = 0; i < done.conflicts.size(); ++i) {
+            const ColumnConflict& c = done.conflicts[i];
+            if (int(i) == kConflictLines) {
+                lines << QStringLiteral("... and %1 more fields.").arg(done.conflicts.size() - i);
+                break;
+            }
+            lines << QStringLiteral("%1: the other computer saved %2; you typed %3.")
+                         .arg(captionOf(c.column), quoted(shownText(c.column, c.theirs)),
+                              quoted(shownText(c.column, fieldValue(c.column))));
+        }
+        const int answer = MsgBox(
+            QStringLiteral("Another computer has changed %1 since you opened it, in fields you changed too:\r\n\r\n%2"
+                           "\r\n\r\nDo you want to save your values over theirs?\r\n"
+                           "Yes: your values are saved.\r\n"
+                           "No: the other computer's values are kept, and the rest of your changes are saved.\r\n"
+                           "Cancel: nothing is saved, and what you typed stays on the screen.")
+                .arg(clientLabel(), lines.join(QStringLiteral("\r\n"))),
+            vbYesNoCancel | vbExclamation);
+        if (answer != vbYes && answer != vbNo) return false;
+        for (const ColumnConflict& c : done.conflicts)
+            for (auto it = changes.begin(); it != changes.end(); ++it)
+                if (it->column == c.column) {
+                    // overwriting: what they wrote is now what it is written over
+                    if (answer == vbYes) it->loaded = c.now;
+                    else changes.erase(it);
+                    break;
+                }
+    }
+}
+
+// The stored client is gone: the boxes become a new client of that code,
+// with everything in them still to be saved.
+void ClientMaster::becomeNew(const QString& code)
+{
+    QHash<QString, QString> typed;
+    for (const FieldSpec& f : kFields) typed.insert(QString::fromLatin1(f.column), fieldValue(QString::fromLatin1(f.column)));
+    NewClient();
+    for (auto it = typed.cbegin(); it != typed.cend(); ++it) SetFieldValue(it.key(), it.value());
+    SetFieldValue(QStringLiteral("cCodeNo"), code);
+    ReloadList();
 }
 
 bool ClientMaster::DeleteClient()
@@ -467,10 +737,19 @@ bool ClientMaster::DeleteClient()
                                             : QStringLiteral("the client %1 (%2)").arg(stored, name.value());
         if (MsgBox(QStringLiteral("Are you sure you want to delete %1?").arg(who), vbYesNo | vbQuestion) != vbYes)
             return false;
-        connection_->execute(QStringLiteral("delete from listempassesyear where cCodeNo=?"), {code});
-        connection_->execute(QStringLiteral("delete from listemp where cCodeNo=?"), {code});
+        busy<int>(QStringLiteral("Deleting the client %1.").arg(code), [this, code] {
+            connection_->execute(QStringLiteral("delete from listempassesyear where cCodeNo=?"), {code});
+            connection_->execute(QStringLiteral("delete from listemp where cCodeNo=?"), {code});
+            return 0;
+        });
     } catch (const db::DbError& e) {
-        if (!db::ReportServerAway(e)) MsgBox(safeDescription(e.description()), vbCritical);
+        if (IsLockWait(e))
+            MsgBox(QStringLiteral("The client %1 has not been deleted, because another computer is using those rows "
+                                  "of the client table just now.\r\n\r\nPlease try again in a moment.")
+                       .arg(code),
+                   vbExclamation);
+        else if (!db::ReportServerAway(e))
+            MsgBox(safeDescription(e.description()), vbCritical);
         return false;
     }
     ReloadList();

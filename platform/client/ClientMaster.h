@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/client/ClientRows.h"
+
 #include <QHash>
 #include <QString>
 #include <QWidget>
@@ -34,12 +36,7 @@ bool IsClientCode(const QString& code);
 class ClientMaster : public QWidget {
     Q_OBJECT
 public:
-    struct Codec {
-        // The encoding expression of a value expression (such as "?").
-        std::function<QString(const QString& valueExpr)> encode;
-        // The select list of the decoded client columns, each under its own name.
-        std::function<QString()> decodedColumns;
-    };
+    using Codec = ClientCodec;
 
     explicit ClientMaster(QWidget* parent = nullptr);
     ~ClientMaster() override;
@@ -59,12 +56,24 @@ public:
     // The editing operations behind the buttons. Save and Delete show their
     // own messages and return whether the table changed. A new client (after
     // New) is only ever added: a code that is taken is refused. A client
-    // picked from the list is saved over.
+    // picked from the list is saved in the columns changed since it was read;
+    // a column another computer changed meanwhile is shown and asked about.
+    // A save that waits long on the server shows that it waits; one that a
+    // lock held elsewhere keeps from landing says so, and the values stay.
     void NewClient();
     bool LoadClient(const QString& code);
     bool SaveClient();
     bool DeleteClient();
     void ReloadList();
+
+    // The columns whose boxes differ from the client as read (or from the
+    // empty boxes of New).
+    QStringList ChangedColumns() const;
+    bool HasChanges() const { return !ChangedColumns().isEmpty(); }
+    // Before a road drops the boxes: with changes, asks whether to save them
+    // (Yes / No / Cancel). True when the road may go on: nothing changed, No,
+    // or Yes and the save landed. Cancel and a refused save keep everything.
+    bool MayDropChanges();
 
     // The text box of one column of the client row; for Sex and Marital
     // Status the edit box of their list. None for cStatus and cResiStatus.
@@ -87,6 +96,17 @@ private:
     void SetFieldValue(const QString& column, const QString& value);
     void clearFields();
     void showBox(QWidget* box);
+    void rememberShown();
+    void pickFromList();
+    void selectListRow(const QString& code);
+    void becomeNew(const QString& code);
+    bool saveChanges(const QString& code);
+    bool insertNew(const QString& code);
+    QString shownText(const QString& column, const QString& value) const;
+    QString clientLabel() const;
+    // Runs statements (no widgets) off the window's thread; see the .cpp.
+    template <typename T>
+    T busy(const QString& what, const std::function<T()>& work);
     // The list's name of the stored client with this code (its own spelling of
     // the code in storedCode); nullopt when there is none.
     std::optional<QString> storedClient(const QString& code, QString* storedCode = nullptr);
@@ -102,6 +122,13 @@ private:
     QLabel* statusLine_ = nullptr;
     // The code of the client picked from the list; empty for a new client.
     QString editing_;
+    // What the boxes showed once the client was read (or New pressed), and
+    // the stored values then, by lower-case column.
+    QHash<QString, QString> shown_;
+    QHash<QString, StoredValue> stored_;
+    // A pick in the list that waits for the question about the changes.
+    QString pendingPick_;
+    bool selectingRow_ = false;
     platform::grid::FlexGrid* list_ = nullptr;
     QPushButton* cmdNew_ = nullptr;
     QPushButton* cmdSave_ = nullptr;

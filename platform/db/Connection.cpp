@@ -376,6 +376,25 @@ DbError interrupted(const QString& connectionString)
 
 }  // namespace
 
+namespace {
+
+// The program's own statements wait at most this long for a lock another
+// connection holds (a table locked, a row in an open transaction), so a
+// window says so in seconds; the server's own settings, which other programs
+// share, stay as they are.
+constexpr int kLockWaitSeconds = 10;
+
+void boundLockWaits(SQLHDBC dbc)
+{
+    Stmt st;
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &st.h))) return;
+    auto sql = wide(QStringLiteral("SET SESSION lock_wait_timeout=%1, innodb_lock_wait_timeout=%1").arg(kLockWaitSeconds));
+    // A server without these settings keeps its own waits.
+    SQLExecDirectW(st.h, sql.data(), SQL_NTS);
+}
+
+}  // namespace
+
 struct Connection::Impl {
     SQLHDBC dbc = SQL_NULL_HDBC;
     bool open = false;
@@ -422,6 +441,7 @@ void Connection::open(const QString& connectionString)
         }
     }
     d->open = true;
+    boundLockWaits(d->dbc);
 }
 
 

@@ -254,8 +254,10 @@ TEST_F(ClientMasterWindow, ANewClientWithATakenCodeIsRefusedAndWritesNothing)
     ClientMaster* m = app->ClientMaster1();
     for (const char* code : {"C001", "c001", " C001 "}) {
         SCOPED_TRACE(code);
-        dialogs.boxes.clear();
+        // the refused client is dropped for the next try
+        if (m->HasChanges()) dialogs.answers.push_back(platform::vbNo);
         Click(m, "cmdNew");
+        dialogs.boxes.clear();
         Keys(m, "cCodeNo", QString::fromLatin1(code));
         Keys(m, "cName", QStringLiteral("Duplicate"));
         Click(m, "cmdSave");

@@ -297,3 +297,25 @@ TEST(DbConnectionOutage, AServerAwayAtTheOpeningIsReachedByALaterStatement)
     c.close();
     EXPECT_THROW(c.execute("SELECT 1"), DbError);
 }
+
+// Every opening, the first and one after a broken link, bounds the session's
+// waits for locks of other connections; the server's own settings stay.
+TEST_F(DbConnection, TheSessionWaitsForLocksOfOthersTenSecondsAtMost)
+{
+    const QString globals = Scalar("SELECT CONCAT(@@GLOBAL.lock_wait_timeout, '/', @@GLOBAL.innodb_lock_wait_timeout)");
+    Connection c;
+    c.open(TestServer::ConnectionString(database));
+    auto session = [&] {
+        return c.execute("SELECT CONCAT(@@SESSION.lock_wait_timeout, '/', @@SESSION.innodb_lock_wait_timeout)")
+            .field(0)
+            .text();
+    };
+    EXPECT_EQ(session(), "10/10");
+    const QString id = c.execute("SELECT CONNECTION_ID()").field(0).text();
+    Admin("KILL CONNECTION " + id);
+    EXPECT_THROW(c.execute("SELECT 1"), DbError);
+    EXPECT_EQ(session(), "10/10");
+    EXPECT_NE(c.execute("SELECT CONNECTION_ID()").field(0).text(), id);
+    EXPECT_EQ(Scalar("SELECT CONCAT(@@GLOBAL.lock_wait_timeout, '/', @@GLOBAL.innodb_lock_wait_timeout)"), globals);
+    EXPECT_NE(globals, "10/10") << "the server's own settings must differ for this test to tell";
+}
