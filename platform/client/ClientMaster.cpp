@@ -637,9 +637,10 @@ bool ClientMaster::insertNew(const QString& code)
         const QString column = QString::fromLatin1(f.column);
         values.emplace_back(column, column == u"cCodeNo" ? code : fieldValue(column));
     }
-    const ClientWrite done = busy<ClientWrite>(QStringLiteral("Saving the client %1.").arg(code), [this, values] {
-        return InsertClient(*connection_, codec_, values);
-    });
+    const ClientWrite done = busy<ClientWrite>(QStringLiteral("Saving the client %1.").arg(code),
+                                               [this, values, codec = codec_.Built()] {
+                                                   return InsertClient(*connection_, codec, values);
+                                               });
     if (done.result != ClientWrite::Taken) return true;
     // a new client never replaces the one whose code it was given
     QString taken = code;
@@ -664,8 +665,8 @@ bool ClientMaster::saveChanges(const QString& code)
     for (;;) {
         if (changes.empty()) return true;
         const ClientWrite done = busy<ClientWrite>(QStringLiteral("Saving the client %1.").arg(code),
-                                                   [this, code = editing_, changes] {
-                                                       return WriteClientColumns(*connection_, codec_, code, changes);
+                                                   [this, code = editing_, changes, codec = codec_.Built()] {
+                                                       return WriteClientColumns(*connection_, codec, code, changes);
                                                    });
         if (done.result == ClientWrite::Written) return true;
         if (done.result == ClientWrite::Gone) {

@@ -18,6 +18,11 @@ struct ClientCodec {
     std::function<QString(const QString& valueExpr)> encode;
     // The select list of the decoded client columns, each under its own name.
     std::function<QString()> decodedColumns;
+
+    // The same expressions built once, here, for statements that run on
+    // another thread (the builders may read settings); the writers below
+    // only ever encode a bound "?".
+    ClientCodec Built() const;
 };
 
 // A column's value exactly as it is stored (the bytes of an encoded column,
@@ -25,6 +30,7 @@ struct ClientCodec {
 // wrote the column since it was read.
 struct StoredValue {
     bool null = true;
+    bool binary = false;  // the bytes of a binary column, else UTF-8 text
     QByteArray bytes;
     static StoredValue Of(const db::Field& field);
     bool operator==(const StoredValue& o) const { return null == o.null && bytes == o.bytes; }
@@ -56,11 +62,12 @@ struct ClientWrite {
     std::vector<ColumnConflict> conflicts;
 };
 
-// Writes only the changed columns of the stored client `code`, in one short
-// transaction that reads the row FOR UPDATE first: when a changed column no
-// longer holds what was loaded (and not already the new value), nothing is
-// written and the conflicts come back. No table lock and no named lock, so it
-// works alike on one server and on a cluster. A deadlock or a cluster's
+// Writes only the changed columns of the stored client `code`, in one
+// statement that writes only while each of them still holds what was loaded.
+// When one no longer does (another computer wrote it meanwhile, and not the
+// same value), nothing is written and the conflicts come back. No table lock,
+// no named lock and no transaction held across statements, so it works alike
+// on one server and on a cluster behind one proxy; a deadlock or a cluster's
 // certification failure is tried again. Throws db::DbError (a lock wait that
 // ends unanswered among them: IsLockWait).
 ClientWrite WriteClientColumns(db::Connection& c, const ClientCodec& codec, const QString& code,
