@@ -99,7 +99,7 @@ TEST_F(ClientMasterRace, AFieldChangedOnBothComputersIsShownAndTheUserChooses)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer);
         dialogs.answers = {platform::vbNo};
-        shell::UnloadAllChildForms(w->MdiArea());
+        ASSERT_TRUE(shell::UnloadAllChildForms(w->MdiArea()));
         Settle();
         shell::ObjConnection().execute(QStringLiteral("delete from listemp"));
         AddClient(QStringLiteral("D001"), QStringLiteral("Deepa"), QString(), QStringLiteral("Nair"), {},

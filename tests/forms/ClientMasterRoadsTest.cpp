@@ -120,7 +120,8 @@ protected:
 // changes and goes on; an untouched client goes without a question.
 TEST_F(ClientMasterRoads, EveryRoadAsksBeforeItDropsTypedValues)
 {
-    const Road roads[] = {Road::ListPick, Road::New, Road::CloseButton, Road::CloseBox, Road::MainCloseBox};
+    const Road roads[] = {Road::ListPick, Road::New,     Road::CloseButton, Road::CloseBox,
+                          Road::Command,  Road::Exit,    Road::MainCloseBox};
     const Answer answers[] = {Answer::Untouched, Answer::Cancel, Answer::Yes, Answer::YesRefused, Answer::No};
     for (Kind kind : {Kind::Stored, Kind::New})
         for (Road road : roads)
@@ -129,7 +130,7 @@ TEST_F(ClientMasterRoads, EveryRoadAsksBeforeItDropsTypedValues)
                              ", " + name(answer));
                 // what the last case left typed is dropped
                 dialogs.answers = {platform::vbNo};
-                shell::UnloadAllChildForms(w->MdiArea());
+                ASSERT_TRUE(shell::UnloadAllChildForms(w->MdiArea()));
                 Settle();
                 ASSERT_FALSE(IsOpen(QStringLiteral("FrmClientApp"))) << "the last case left the master open";
                 shell::ObjConnection().execute(QStringLiteral("delete from listemp"));
