@@ -123,8 +123,7 @@ void DeleteSelectedCategory(frmform& w)
             MsgBox(QStringLiteral("Can't remove Category, Which is Provided by Company."), platform::vbOKOnly);
             return;
         }
-        ShowFailureOf([&] { DeleteFormsOfCategory(id); });
-        ShowFailureOf([&] { DeleteCategoryRow(id); });
+        ShowFailureOf([&] { DeleteCategory(id); });
         ShowFailureOf([&] {
             const QString folder = CategoryFolder(name);
             if (platform::FolderExists(folder) && !folderStillUsed(name, id)) QDir(folder).removeRecursively();

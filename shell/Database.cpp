@@ -67,6 +67,10 @@ void showFailure(const DbError& e)
     platform::MsgBox(e.description() + QStringLiteral("\r\n") + QString::number(e.number()) + e.source(),
                      platform::vbOKOnly);
 }
+
+// The ALTER found the column (or key) that another computer's start added
+// after this one looked: the table is as wanted.
+bool addedMeanwhile(const DbError& e) { return e.nativeError() == 1060 || e.nativeError() == 1068; }
 }  // namespace
 
 void AddColumnIfMissing(const QString& table, const QString& column, const QString& definition,
@@ -87,6 +91,9 @@ void AddColumnIfMissing(const QString& table, const QString& column, const QStri
     try {
         c.execute(QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" ADD COLUMN ") + column + u' ' + definition);
     } catch (const DbError& e) {
+        // The computer that added it fills it; filling it again here would
+        // overwrite what that computer's check wrote since.
+        if (addedMeanwhile(e)) return;
         showFailure(e);
     }
     if (fillValue.isEmpty()) return;
@@ -101,9 +108,9 @@ void AddColumnIfMissing(const QString& table, const QString& column, const QStri
     }
 }
 
-void AddRowKeyIfMissing(const QString& table)
+void AddRowKeyIfMissing(const QString& table, Connection* connection)
 {
-    Connection& c = ObjConnection();
+    Connection& c = connection ? *connection : ObjConnection();
     const QString key = QString::fromLatin1(kRowKeyColumn);
     try {
         // SHOW COLUMNS lists invisible columns too, and names the table as the
@@ -121,7 +128,7 @@ void AddRowKeyIfMissing(const QString& table)
         c.execute(QStringLiteral("ALTER TABLE ") + platform::db::QuoteIdentifier(table) + QStringLiteral(" ADD COLUMN ") + key +
                   QStringLiteral(" bigint unsigned NOT NULL AUTO_INCREMENT INVISIBLE PRIMARY KEY"));
     } catch (const DbError& e) {
-        showFailure(e);
+        if (!addedMeanwhile(e)) showFailure(e);
     }
 }
 

@@ -21,7 +21,8 @@ inline constexpr const char* kRowKeyColumn = "yav_row_key";
 // replica or cluster node finds each changed row by its key instead of reading
 // the whole table. `select *` and inserts without a column list do not see it.
 // One ALTER, only when the table has no primary key; a failure is shown as the
-// column upgrade shows its failures, and the check goes on.
-void AddRowKeyIfMissing(const QString& table);
+// column upgrade shows its failures, and the check goes on. A key that another
+// computer's start added meanwhile is no failure.
+void AddRowKeyIfMissing(const QString& table, platform::db::Connection* connection = nullptr);
 
 }  // namespace shell

@@ -52,10 +52,7 @@ void CheckWithoutRowKeys()
     shell::ObjConnection().execute(circulars::kCreateCircularTable);
     shell::AddColumnIfMissing(QStringLiteral("FM_circ"), QStringLiteral("DocType"), QStringLiteral("varchar(1) NOT NULL"),
                               QStringLiteral("C"), QStringLiteral("C"));
-    forms::MarkShippedCategories();
-    forms::RestoreShippedCategories();
-    forms::RenameNewItrCategory();
-    forms::RestoreShippedForms();
+    forms::RestoreShippedCatalogue();
     circulars::LoadCircularIndexes();
 }
 

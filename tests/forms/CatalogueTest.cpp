@@ -7,8 +7,13 @@
 #include "support/SampleWorld.h"
 #include "support/TestEnv.h"
 
+#include <QtGlobal>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <latch>
 #include <map>
+#include <mutex>
+#include <thread>
 
 using platform::db::DbError;
 
@@ -140,20 +145,35 @@ TEST_F(Catalogue, EmptyDatabaseGetsExactlyTheShippedRows)
     EXPECT_EQ(rs.field(1).text(), "Form DIR-9");
 }
 
-TEST_F(Catalogue, TablesHaveTheirDeclaredColumns)
+TEST_F(Catalogue, TablesHaveTheirDeclaredColumnsAndTheFormsTableTwoInvisibleOnes)
 {
     RunCatalogueSteps();
     auto rs = shell::ObjConnection().execute(
-        "select table_name, column_name, column_type, is_nullable from information_schema.columns "
+        "select table_name, column_name, column_type, is_nullable, extra from information_schema.columns "
         "where table_schema=database() order by table_name, ordinal_position");
     QStringList cols;
     for (; !rs.eof(); rs.moveNext())
         cols << (rs.field(0).text().toLower() + '.' + rs.field(1).text() + ' ' + rs.field(2).text() + ' ' +
-                 rs.field(3).text());
+                 rs.field(3).text() + ' ' + rs.field(4).text()).trimmed();
     EXPECT_EQ(cols, QStringList({"fm_category.cat_id int(3) NO", "fm_category.catname char(50) YES",
                                  "fm_category.IsMasterRec tinyint(1) YES", "fm_forms.frmname text YES",
                                  "fm_forms.frmid int(5) YES", "fm_forms.frmpath varchar(255) YES",
-                                 "fm_forms.cat_id int(3) YES", "fm_forms.IsMasterRec tinyint(1) YES"}));
+                                 "fm_forms.cat_id int(3) YES", "fm_forms.IsMasterRec tinyint(1) YES",
+                                 "fm_forms.yav_row_key bigint(20) unsigned NO auto_increment, INVISIBLE",
+                                 "fm_forms.yav_shipped_cat int(11) YES STORED GENERATED, INVISIBLE"}));
+    // What the suite's programs see and send.
+    EXPECT_EQ(shell::ObjConnection().execute("select * from FM_Forms limit 1").fieldNames(),
+              QStringList({"frmname", "frmid", "frmpath", "cat_id", "IsMasterRec"}));
+    Exec("insert into FM_Forms values('MY OWN FORM','1400','MyOwn.qor','30','0')");
+    Exec("insert into FM_Forms values('MY OWN FORM','1400','MyOwn.qor','30',NULL)");
+    // The key refuses a second shipped row of one category and frmid, and nothing else.
+    try {
+        Exec("insert into FM_Forms values('AUDIT AGAIN',820,'x',29,1)");
+        ADD_FAILURE() << "a second shipped row of 29/820 was taken";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.nativeError(), 1062);
+    }
+    Exec("insert into FM_Forms values('AUDIT AGAIN',820,'x',29,0)");
 }
 
 TEST_F(Catalogue, CompleteCatalogueIsLeftAloneWithTheUsersRows)
@@ -333,34 +353,76 @@ TEST_F(Catalogue, FlagColumnAddedLaterFillsZeroWithoutMarkingWhenPresent)
     EXPECT_EQ(Count("select count(*) from FM_Forms where IsMasterRec is null"), 1);
 }
 
-TEST_F(Catalogue, SeedReplacesOnlyTheShippedRows)
+TEST_F(Catalogue, AnIncompleteCatalogueGetsEveryShippedRowBackExactlyOnce)
 {
     RunCatalogueSteps();
     AddUsersRows();
     const QString users = UsersRows();
+    // One shipped form missing, one changed, one marked row that is no shipped
+    // form, one with no frmid; a shipped category renamed.
+    Exec("delete from FM_Forms where cat_id=30 and frmid=827");
     Exec("update FM_Forms set frmname='damaged' where frmid=1 and IsMasterRec=1");
-    forms::SeedFormsCatalogue();
+    Exec("update FM_Forms set frmpath='changed' where frmid=2 and IsMasterRec=1");
+    Exec("insert into FM_Forms values('AN OLD RELEASE''S FORM',5000,'old',30,1), ('NO NUMBER',NULL,'none',30,1)");
+    Exec("update FM_Category set catname='AFFIDAVITS' where cat_id=1");
+    Exec("delete from FM_Forms where cat_id=33");
+    Exec("delete from FM_Category where cat_id=33");
+
+    RunCatalogueSteps();
+    ExpectShippedCategoriesExact();
     ExpectShippedFormsExact();
     EXPECT_EQ(UsersRows(), users);
+    EXPECT_EQ(Count("select count(*) from FM_Forms"), 998);
 }
 
-TEST_F(Catalogue, ForeignKeyCheckIsBackAfterTheRestore)
+TEST_F(Catalogue, ADoubledCatalogueIsRepairedAndTheUsersRowsKeepTheirCategories)
+{
+    RunCatalogueSteps();
+    AddUsersRows();
+    const QString users = UsersRows();
+    DoubleTheShippedCatalogue();
+    ASSERT_EQ(Count("select count(*) from FM_Category"), 68);
+    ASSERT_EQ(Count("select count(*) from FM_Forms where IsMasterRec=1"), 1990);
+    // The earlier release moved the user's forms of a shipped category to its
+    // copy, and the window then added forms to the copies (picked by name).
+    Exec("update FM_Forms set cat_id=63 where frmid=1363");
+    Exec("insert into FM_Forms (frmid, cat_id, frmname, frmpath) values (1366, 64, 'Audit note', 'note.qor')");
+
+    RunCatalogueSteps();
+    EXPECT_TRUE(dialogs.boxes.empty()) << dialogs.boxes[0].prompt.toStdString();
+    ExpectShippedCategoriesExact();
+    ExpectShippedFormsExact();
+    EXPECT_EQ(Count("select count(*) from FM_Category"), 35);
+    EXPECT_EQ(Count("select cat_id from FM_Forms where frmid=1363"), 28);
+    EXPECT_EQ(Count("select cat_id from FM_Forms where frmid=1366"), 29);
+    Exec("delete from FM_Forms where frmid=1366");
+    EXPECT_EQ(UsersRows(), users);
+    // Now with its key: the next start finds everything in place and alters nothing.
+    EXPECT_EQ(Count("select count(*) from information_schema.columns where table_schema=database() and "
+                    "column_name='yav_shipped_cat'"),
+              1);
+    Exec("update FM_Forms set frmpath='changed' where frmid=944");
+    RunCatalogueSteps();
+    EXPECT_EQ(Count("select count(*) from FM_Forms where frmpath='changed'"), 1);
+}
+
+TEST_F(Catalogue, RestoreKeepsTheServersForeignKeyCheckAndPassesOnOtherFailures)
 {
     RunCatalogueSteps();
     Exec("delete from FM_Forms where cat_id=31");
     Exec("delete from FM_Category where cat_id=31");
     RunCatalogueSteps();
     ExpectShippedCategoriesExact();
+    ExpectShippedFormsExact();
     EXPECT_EQ(Count("select @@foreign_key_checks"), 1);
     // The server still refuses a form of a missing category.
     EXPECT_THROW(Exec("insert into FM_Forms values('x',1,'x',99,NULL)"), DbError);
 
-    // Also when the restore fails midway.
+    // A failure that is no conflict with another computer goes to the caller at once.
     Exec("delete from FM_Forms where cat_id=31");
     Exec("delete from FM_Category where cat_id=31");
     Exec("create trigger refuse before insert on FM_Category for each row signal sqlstate '45000'");
-    EXPECT_THROW(forms::RestoreShippedCategories(), DbError);
-    EXPECT_EQ(Count("select @@foreign_key_checks"), 1);
+    EXPECT_THROW(forms::RestoreShippedCatalogue(), DbError);
 }
 
 TEST_F(Catalogue, FailingStatementThrows)
@@ -368,15 +430,136 @@ TEST_F(Catalogue, FailingStatementThrows)
     // No tables: every step's statement fails and the error goes to the caller.
     using Step = void (*)();
     const std::pair<const char*, Step> steps[] = {
-        {"mark", forms::MarkShippedCategories},      {"categories", forms::RestoreShippedCategories},
-        {"rename", forms::RenameNewItrCategory},     {"forms", forms::RestoreShippedForms},
-        {"seed", forms::SeedFormsCatalogue},         {"former", forms::MarkFormerShippedForms},
+        {"mark", [] { forms::MarkShippedCategories(); }},     {"categories", [] { forms::RestoreShippedCategories(); }},
+        {"rename", [] { forms::RenameNewItrCategory(); }},    {"forms", [] { forms::RestoreShippedForms(); }},
+        {"all", [] { forms::RestoreShippedCatalogue(); }},    {"former", [] { forms::MarkFormerShippedForms(); }},
+        {"key", [] { forms::AddShippedFormKey(); }},
     };
     for (const auto& [name, step] : steps) EXPECT_THROW(step(), DbError) << name;
 
-    // A table without the flag (its upgrade failed): the counts fail too.
+    // A table without the flag (its upgrade failed): the restores fail too.
     Exec("create table FM_Category (cat_id int(3) Primary Key, catname char(50))");
     Exec("create table FM_Forms (frmname text, frmid int(5), frmpath varchar(255), cat_id int(3))");
     EXPECT_THROW(forms::RestoreShippedCategories(), DbError);
     EXPECT_THROW(forms::RestoreShippedForms(), DbError);
+}
+
+// ---------------------------------------------------------------- two computers at once
+
+namespace {
+
+// Warnings the check writes when it leaves the catalogue for the next start.
+QStringList& warnings()
+{
+    static QStringList w;
+    return w;
+}
+std::mutex warningsLock;
+void keepWarning(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    if (type != QtWarningMsg) return;
+    std::lock_guard<std::mutex> hold(warningsLock);
+    warnings() << text;
+}
+
+}  // namespace
+
+class CatalogueRace : public Catalogue {
+protected:
+    QtMessageHandler former = nullptr;
+    void SetUp() override
+    {
+        Catalogue::SetUp();
+        warnings().clear();
+        former = qInstallMessageHandler(keepWarning);
+    }
+    void TearDown() override
+    {
+        qInstallMessageHandler(former);
+        Catalogue::TearDown();
+    }
+
+    // Two computers, each with its own connection, run the start-up's catalogue
+    // steps: released together, the second `apartMs` after the first.
+    QStringList RaceTwoStarts(int apartMs)
+    {
+        std::latch go(3);
+        QStringList failures;
+        std::mutex failuresLock;
+        auto start = [&](int delayMs) {
+            platform::db::Connection c;
+            try {
+                c.open(TestServer::ConnectionString(database));
+            } catch (const DbError& e) {
+                std::lock_guard<std::mutex> hold(failuresLock);
+                failures << e.description();
+                go.count_down();
+                return;
+            }
+            go.arrive_and_wait();
+            if (delayMs) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+            try {
+                forms::CheckCatalogueTables(c);
+                forms::RestoreShippedCatalogue(c);
+            } catch (const std::exception& e) {
+                std::lock_guard<std::mutex> hold(failuresLock);
+                failures << QString::fromUtf8(e.what());
+            }
+        };
+        std::thread first(start, 0), second(start, apartMs);
+        go.arrive_and_wait();
+        first.join();
+        second.join();
+        return failures;
+    }
+
+    void ExpectShippedRowsOnceAndNoMarkedCopy()
+    {
+        ExpectShippedCategoriesExact();
+        ExpectShippedFormsExact();
+        EXPECT_EQ(Count("select count(*) from FM_Category where IsMasterRec=1 and cat_id>33"), 0);
+    }
+};
+
+TEST_F(CatalogueRace, TwoStartsOnANewDatabaseWriteTheShippedRowsOnce)
+{
+    for (int round = 0; round < 24; ++round) {
+        SCOPED_TRACE(round);
+        Exec("drop table if exists FM_Forms");
+        Exec("drop table if exists FM_Category");
+        const QStringList failures = RaceTwoStarts(round % 4);
+        EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+        ExpectShippedRowsOnceAndNoMarkedCopy();
+        EXPECT_EQ(Count("select count(*) from FM_Category"), 33);
+        EXPECT_EQ(Count("select count(*) from FM_Forms"), 995);
+        if (HasFailure()) break;
+    }
+    EXPECT_TRUE(dialogs.boxes.empty()) << dialogs.boxes[0].prompt.toStdString();
+    EXPECT_TRUE(warnings().isEmpty()) << warnings().join('\n').toStdString();
+}
+
+TEST_F(CatalogueRace, TwoStartsAfterAShippedCategoryWasDeletedBringItBackOnceAndKeepTheUsersRows)
+{
+    RunCatalogueSteps();
+    AddUsersRows();
+    Exec("insert into FM_Forms (frmid, cat_id, frmname, frmpath) values (1366, 30, 'My FCRA letter', 'fcra.qor')");
+    const QString users = UsersRows();
+    const long long deleted[] = {29, 32, 33, 30};
+    for (int round = 0; round < 24; ++round) {
+        SCOPED_TRACE(round);
+        // As the window deletes a category (and a form the next start also brings back).
+        const long long id = deleted[round % 4];
+        if (id != 30) {
+            Exec("delete from FM_Forms where cat_id=?", {id});
+            Exec("delete from FM_Category where cat_id=?", {id});
+        }
+        Exec("delete from FM_Forms where cat_id=30 and IsMasterRec=1 and frmid=827");
+        const QStringList failures = RaceTwoStarts(round % 3 * 2);
+        EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+        ExpectShippedRowsOnceAndNoMarkedCopy();
+        EXPECT_EQ(UsersRows(), users);
+        if (HasFailure()) break;
+    }
+    EXPECT_TRUE(dialogs.boxes.empty()) << dialogs.boxes[0].prompt.toStdString();
+    EXPECT_TRUE(warnings().isEmpty()) << warnings().join('\n').toStdString();
 }

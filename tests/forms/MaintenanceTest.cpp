@@ -450,3 +450,41 @@ TEST_F(Maintenance, AFormWhoseCopyDoesNotFitIsNotAdded)
     EXPECT_EQ(Count("select count(*) from FM_Forms where cat_id=?", {id}), 0);
     EXPECT_TRUE(QDir(File("Reports/MY OWN")).entryList(QDir::Files).isEmpty());
 }
+
+TEST_F(Maintenance, DeletingAShippedCategoryTwiceThenStartingBringsItBackOnce)
+{
+    // On a catalogue as it should be, and on one that an earlier release left
+    // doubled (a marked copy of AUDIT, listed beside it and taken for it by
+    // name, and every shipped form twice).
+    for (const bool doubled : {false, true}) {
+        SCOPED_TRACE(doubled ? "doubled" : "as shipped");
+        RunCatalogueSteps();
+        if (doubled) DoubleTheShippedCatalogue();
+        forms::frmform* w = OpenBlank();
+        for (int time = 0; time < 2; ++time) {
+            w->FillList();
+            ASSERT_TRUE(SelectCategory(w, "AUDIT")) << time;
+            dialogs.boxes.clear();
+            dialogs.answers = {platform::vbYes};
+            w->mnudelc_Click();
+            EXPECT_EQ(dialogs.prompts(), QStringList{"Are you sure delete this category."}) << time;
+            if (!doubled && time == 0) {
+                // A start in between brings it back for the second delete.
+                EXPECT_EQ(Count("select count(*) from FM_Category where catname='AUDIT'"), 0);
+                RunCatalogueSteps();
+            }
+        }
+        EXPECT_EQ(Count("select count(*) from FM_Category where catname='AUDIT'"), 0);
+        w->close();
+        delete w;
+
+        dialogs.boxes.clear();
+        RunCatalogueSteps();
+        EXPECT_TRUE(dialogs.boxes.empty()) << dialogs.boxes[0].prompt.toStdString();
+        EXPECT_EQ(Count("select count(*) from FM_Category where catname='AUDIT'"), 1);
+        EXPECT_EQ(Count("select count(*) from FM_Forms where cat_id=29 and IsMasterRec=1"), 4);
+        EXPECT_EQ(Count("select count(*) from FM_Category"), 33);
+        EXPECT_EQ(Count("select count(*) from FM_Forms"), 995);
+        EXPECT_EQ(Count("select count(*) from (select cat_id, frmid from FM_Forms group by 1, 2 having count(*)>1) d"), 0);
+    }
+}

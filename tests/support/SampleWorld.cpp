@@ -31,12 +31,19 @@ void UseSampleData(const TestEnv& env)
 
 void RunCatalogueSteps()
 {
-    forms::CreateCategoryTable();
-    shell::AddColumnIfMissing("FM_Category", "IsMasterRec", "Tinyint(1) NOT NULL", "0", "N");
-    forms::CreateFormsTable();
-    forms::UpgradeFormsTable();
-    forms::MarkShippedCategories();
-    forms::RestoreShippedCategories();
-    forms::RenameNewItrCategory();
-    forms::RestoreShippedForms();
+    forms::CheckCatalogueTables();
+    forms::RestoreShippedCatalogue();
+}
+
+void DoubleTheShippedCatalogue()
+{
+    auto& c = shell::ObjConnection();
+    c.execute(QStringLiteral("alter table FM_Forms drop key yav_shipped_form, drop column ") +
+              QString::fromLatin1(forms::kShippedKeyColumn));
+    c.execute(QStringLiteral("insert into FM_Forms (frmname, frmid, frmpath, cat_id, IsMasterRec) "
+                             "select frmname, frmid, frmpath, cat_id, 1 from FM_Forms where IsMasterRec=1"));
+    const long long first = c.execute(QStringLiteral("select max(cat_id)+1 from FM_Category")).field(0).toLongLong();
+    c.execute(QStringLiteral("insert into FM_Category (cat_id, catname, IsMasterRec) "
+                             "select cat_id+?, catname, 1 from FM_Category where IsMasterRec=1 and cat_id between 1 and 33"),
+              {first - 1});
 }

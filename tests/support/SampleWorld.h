@@ -13,3 +13,8 @@ void GenerateSample(const QString& folder);
 void UseSampleData(const TestEnv& env);
 // The catalogue steps of the start-up check, in its order, on ObjConnection.
 void RunCatalogueSteps();
+// Leaves the catalogue as an earlier release did when two starts met: the
+// shipped forms table without its key, every shipped form twice, and a marked
+// copy of every shipped category under the next free ids (the copy of
+// category k gets the first free id + k - 1). The catalogue must be complete.
+void DoubleTheShippedCatalogue();
