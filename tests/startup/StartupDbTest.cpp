@@ -10,6 +10,11 @@
 #include "support/TestEnv.h"
 
 #include <QApplication>
+#include <QProcess>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
 #include <QElapsedTimer>
 #include <QThread>
 #include <atomic>
@@ -387,4 +392,109 @@ TEST_F(StartUpOnServer, TheFourTablesWithoutAKeyGetAnInvisibleOneOnceAndSelectSt
     for (const char* t : tables) EXPECT_EQ(Scalar(keyOf.arg(t)), "bigint(20) unsigned PRI auto_increment, INVISIBLE") << t;
     EXPECT_EQ(Scalar("select group_concat(concat(yav_row_key, ':', vNote) order by yav_row_key) from TblYavPAD"),
               "1:form note,2:tax note,3:another note");
+}
+
+// Run by TwoComputersStartingAtOnce as a child process: one computer's
+// catalogue check, on the parent's database and an empty data folder, released
+// by a line on its input.
+TEST(CatalogueCheckChild, StartsWhenTold)
+{
+    const QString db = qEnvironmentVariable("YAV_CHECK_DATABASE");
+    if (db.isEmpty()) GTEST_SKIP() << "runs only as the child of a start-up race";
+    TestEnv env;
+    FakeDialogs dialogs;
+    TestServer::UseDatabase(db);
+    shell::DataPath = env.path("data");
+    QDir().mkpath(shell::DataPath);
+    shell::ObjConnection().open(shell::BuildConnectionString(db));
+    std::cout << "ready" << std::endl;
+    std::string line;
+    std::getline(std::cin, line);
+    try {
+        startup::CheckFormsDatabase();
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << "the start failed: " << e.what();
+    }
+    for (const FakeDialogs::Box& b : dialogs.boxes) ADD_FAILURE() << "box: " << b.prompt.toStdString();
+}
+
+TEST_F(StartUpOnServer, TwoComputersStartingAtOnceLeaveEveryShippedRowOnceAndTheUsersRowsAsTheyWere)
+{
+    shell::ObjConnection().open(shell::BuildConnectionString(database));
+    shell::DataPath = data;
+    FakeDialogs dialogs;
+    startup::CheckFormsDatabase();
+    ASSERT_TRUE(dialogs.boxes.empty()) << dialogs.boxes[0].prompt.toStdString();
+    shell::ObjConnection().execute("SET SESSION group_concat_max_len = 4194304");
+    Admin("SET SESSION group_concat_max_len = 4194304");
+    const QString shippedForms = "select md5(group_concat(concat_ws('|', hex(frmname), frmid, frmpath, cat_id) order by "
+                                 "cat_id, frmid separator '\\n')) from FM_Forms where IsMasterRec=1";
+    const QString shippedCategories = "select md5(group_concat(concat_ws('|', cat_id, catname) order by cat_id)) from "
+                                      "FM_Category where IsMasterRec=1";
+    const QString users = "select concat_ws('/', (select group_concat(concat_ws('|', cat_id, catname) order by cat_id) "
+                          "from FM_Category where coalesce(IsMasterRec,0)<>1), (select group_concat(concat_ws('|', "
+                          "frmid, cat_id, frmname, frmpath) order by frmid) from FM_Forms where coalesce(IsMasterRec,0)<>1))";
+    const QString forms1 = Scalar(shippedForms), categories1 = Scalar(shippedCategories);
+
+    auto race = [&](int apartMs) {
+        std::vector<std::unique_ptr<QProcess>> children;
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert("YAV_CHECK_DATABASE", database);
+        for (int i = 0; i < 2; ++i) {
+            auto child = std::make_unique<QProcess>();
+            child->setProcessEnvironment(e);
+            child->setProcessChannelMode(QProcess::MergedChannels);
+            child->start(QCoreApplication::applicationFilePath(), {"--gtest_filter=CatalogueCheckChild.StartsWhenTold"});
+            children.push_back(std::move(child));
+        }
+        for (auto& child : children) {
+            QElapsedTimer t;
+            t.start();
+            QByteArray said;
+            bool ready = false;
+            while (!ready && t.elapsed() < 60000 && child->state() != QProcess::NotRunning) {
+                if (!child->canReadLine() && !child->waitForReadyRead(1000)) continue;
+                const QByteArray line = child->readLine();
+                said += line;
+                ready = line.startsWith("ready");
+            }
+            ASSERT_TRUE(ready) << said.toStdString() << child->readAll().toStdString();
+        }
+        children[0]->write("go\n");
+        if (apartMs) QThread::msleep(static_cast<unsigned long>(apartMs));
+        children[1]->write("go\n");
+        for (auto& child : children) {
+            ASSERT_TRUE(child->waitForFinished(120000));
+            EXPECT_EQ(child->exitCode(), 0) << child->readAll().toStdString();
+        }
+    };
+
+    // A user's category and forms, also in shipped categories.
+    shell::ObjConnection().execute("insert into FM_Category (cat_id, catname) values (40, 'MY DEEDS')");
+    shell::ObjConnection().execute("insert into FM_Forms (frmid, cat_id, frmname, frmpath) values (1363, 40, 'Deed', "
+                                   "'deed.qor'), (1364, 30, 'My FCRA letter', 'fcra.qor'), (1365, 28, 'My ITR', 'itr.qor')");
+    const QString users1 = Scalar(users);
+    struct Case {
+        const char* what;
+        QStringList before;
+    } cases[] = {
+        {"after AUDIT was deleted", {"delete from FM_Forms where cat_id=29", "delete from FM_Category where cat_id=29"}},
+        {"after LLP and a form of FCRA were deleted",
+         {"delete from FM_Forms where cat_id=32", "delete from FM_Category where cat_id=32",
+          "delete from FM_Forms where cat_id=30 and frmid=827"}},
+        {"a new database", {"drop table FM_Forms", "drop table FM_Category", "drop table FM_circ"}},
+    };
+    for (const Case& k : cases)
+        for (int apartMs : {0, 0, 3, 8}) {
+            SCOPED_TRACE(std::string(k.what) + ", " + std::to_string(apartMs) + " ms apart");
+            for (const QString& sql : k.before) shell::ObjConnection().execute(sql);
+            race(apartMs);
+            EXPECT_EQ(Scalar(shippedCategories), categories1);
+            EXPECT_EQ(Scalar(shippedForms), forms1);
+            EXPECT_EQ(Scalar("select count(*) from FM_Category where IsMasterRec=1"), "33");
+            EXPECT_EQ(Scalar("select count(*) from FM_Forms where IsMasterRec=1"), "995");
+            if (!k.before[0].startsWith("drop")) {
+                EXPECT_EQ(Scalar(users), users1);
+            }
+        }
 }
