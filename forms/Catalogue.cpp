@@ -50,32 +50,9 @@ bool hasColumn(Connection& c, const QString& table, const QString& column)
     return false;
 }
 
-// Statements that change several rows as one: nothing of them is seen, or
-// left, unless all of them went through.
-class Transaction {
-public:
-    explicit Transaction(Connection& c) : c_(c) { c_.execute(QStringLiteral("start transaction")); }
-    ~Transaction()
-    {
-        if (done_) return;
-        try {
-            c_.execute(QStringLiteral("rollback"));
-        } catch (const DbError&) {
-            // The failure that ended the change is the one to report.
-        }
-    }
-    void commit()
-    {
-        c_.execute(QStringLiteral("commit"));
-        done_ = true;
-    }
-    Transaction(const Transaction&) = delete;
-    Transaction& operator=(const Transaction&) = delete;
-
-private:
-    Connection& c_;
-    bool done_ = false;
-};
+// Every statement runs on its own (autocommit): none holds a row lock while
+// it waits for the next, so a server-wide flush with read lock that another
+// computer's window sends can never wait on a check that waits on it.
 
 // The rows of a derived table, one select per row: the first names the columns.
 QString selectRows(const QString& first, const QString& others, int n)
@@ -114,45 +91,45 @@ const ShippedCategory* shippedCategory(long long id)
     return cat.catId == id ? &cat : nullptr;
 }
 
-// The user's category on the shipped id of `shipped` (unmarked, under a name
-// of its own) moves to a free id with its own forms, and the row it leaves
-// becomes the shipped category (shipped forms already on it stay). The copy
-// names the row by its id, its flag and its name, so that a check on another
-// computer that moved it already, or wrote the shipped row, moves nothing.
-void moveUsersCategory(Connection& c, const ShippedCategory& shipped)
+// The user's category `name` on the shipped id of `shipped` moves to a free id
+// with its own forms, and the row it leaves becomes the shipped category
+// (shipped forms already on it stay). Each statement can run again: the copy
+// is made once (a user's category name is unique outside the shipped ids), and
+// the last one changes the row only while it is still the user's, so a check
+// on another computer that moved it already, or a start that stopped halfway,
+// leaves one copy.
+void moveUsersCategory(Connection& c, const ShippedCategory& shipped, const QString& name)
 {
     const long long oldId = shipped.catId;
-    Transaction t(c);
     const long long newId =
         std::max<long long>(kShippedCategoryCount, count(c, QStringLiteral("select max(cat_id) from FM_Category"))) + 1;
-    QString other = QStringLiteral(" and coalesce(IsMasterRec,0)<>1 and catname<>?");
-    QVariantList params{newId, oldId, shipped.catname};
-    if (oldId == 28) {
-        other += QStringLiteral(" and catname<>?");
-        params << kFormerNewItrName;
-    }
-    auto copied = c.execute(QStringLiteral("insert into FM_Category (cat_id, catname, IsMasterRec) "
-                                           "select ?, catname, IsMasterRec from FM_Category where cat_id=?") +
-                                other,
-                            params);
-    if (copied.rowsAffected() != 1) return;
-    c.execute(QStringLiteral("update FM_Forms set cat_id=? where cat_id=? and coalesce(IsMasterRec,0)<>1"), {newId, oldId});
-    c.execute(QStringLiteral("update FM_Category set catname=?, IsMasterRec=1 where cat_id=?"),
-              {formerOrShippedName(shipped), oldId});
-    t.commit();
+    c.execute(QStringLiteral("insert into FM_Category (cat_id, catname, IsMasterRec) "
+                             "select ?, o.catname, o.IsMasterRec from FM_Category o "
+                             "where o.cat_id=? and coalesce(o.IsMasterRec,0)<>1 and o.catname=? and not exists "
+                             "(select 1 from FM_Category x where x.catname=o.catname and x.cat_id>? and "
+                             "coalesce(x.IsMasterRec,0)<>1)"),
+              {newId, oldId, name, kShippedCategoryCount});
+    auto copy = c.execute(QStringLiteral("select max(cat_id) from FM_Category where catname=? and cat_id>? and "
+                                         "coalesce(IsMasterRec,0)<>1"),
+                          {name, kShippedCategoryCount});
+    if (copy.eof() || copy.field(0).isNull()) return;
+    const long long copyId = copy.field(0).toLongLong();
+    c.execute(QStringLiteral("update FM_Forms set cat_id=? where cat_id=? and coalesce(IsMasterRec,0)<>1"), {copyId, oldId});
+    c.execute(QStringLiteral("update FM_Category set catname=?, IsMasterRec=1 where cat_id=? and "
+                             "coalesce(IsMasterRec,0)<>1 and catname=?"),
+              {formerOrShippedName(shipped), oldId, name});
 }
 
 // A marked category outside the shipped ids with a shipped name: a copy that
 // an earlier release made when two starts met. Its shipped forms double the
 // shipped category's; the forms the user added to it go to the shipped one.
+// In this order, each statement can run again.
 void removeCopy(Connection& c, long long copyId, const ShippedCategory& shipped)
 {
-    Transaction t(c);
     c.execute(QStringLiteral("update FM_Forms set cat_id=? where cat_id=? and coalesce(IsMasterRec,0)<>1"),
               {shipped.catId, copyId});
     c.execute(QStringLiteral("delete from FM_Forms where cat_id=? and IsMasterRec=1"), {copyId});
     c.execute(QStringLiteral("delete from FM_Category where cat_id=? and IsMasterRec=1"), {copyId});
-    t.commit();
 }
 
 // The shipped forms' place in the list, by category and frmid (unique among them).
@@ -380,7 +357,7 @@ void RestoreShippedCategories(Connection& c)
         } else {
             // A category of the user's on a shipped id (he deleted a shipped
             // category and added his own, which took its id).
-            moveUsersCategory(c, cat);
+            moveUsersCategory(c, cat, at->second.name);
         }
     }
     if (missingCount > 0)
@@ -441,13 +418,10 @@ void RestoreShippedForms(Connection& c)
         const auto at = marked.find(key);
         if (at == marked.end() || at->second.rows != 1 || at->second.exact != 1) write.push_back(form);
     }
-    if (clear.empty() && write.empty()) return;
-
-    // Replaced rows are never missing for a reader meanwhile.
-    Transaction t(c);
+    // A check on another computer that writes a row meanwhile makes the
+    // insert meet the key and this check read again.
     deleteMarkedRowsOf(c, clear);
     insertShippedForms(c, write);
-    t.commit();
 }
 
 long long CategoryIdOf(const QString& name)
@@ -542,10 +516,8 @@ void DeleteCategory(long long catId)
     Connection& c = shell::ObjConnection();
     for (int round = 1;; ++round) {
         try {
-            Transaction t(c);
             c.execute(QStringLiteral("Delete from FM_Forms where cat_id=?"), {catId});
             c.execute(QStringLiteral("Delete from FM_Category where cat_id=?"), {catId});
-            t.commit();
             return;
         } catch (const DbError& e) {
             if (!IsConflictWithAnotherComputer(e) || round == kConflictRounds) throw;

@@ -101,9 +101,8 @@ long long CountCategoriesNamed(const QString& name);
 long long NextCategoryId();
 void AddCategory(long long catId, const QString& name);
 void DeleteCategoryRow(long long catId);
-// Deletes a category's forms and then the category, as one change: a start on
-// another computer that brings back a shipped form meanwhile is met by
-// deleting again.
+// Deletes a category's forms and then the category. A start on another
+// computer that brings back a shipped form in between makes it delete again.
 void DeleteCategory(long long catId);
 
 // The names of a category's forms in capitals, by name; with a keyword, only

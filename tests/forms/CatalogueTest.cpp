@@ -563,3 +563,46 @@ TEST_F(CatalogueRace, TwoStartsAfterAShippedCategoryWasDeletedBringItBackOnceAnd
     EXPECT_TRUE(dialogs.boxes.empty()) << dialogs.boxes[0].prompt.toStdString();
     EXPECT_TRUE(warnings().isEmpty()) << warnings().join('\n').toStdString();
 }
+
+TEST_F(CatalogueRace, TheWindowsDeleteOfACategoryAndAStartOnAnotherComputerMeetWithoutAFailure)
+{
+    RunCatalogueSteps();
+    QStringList failures;
+    std::mutex failuresLock;
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        std::latch go(2);
+        std::thread start([&] {
+            platform::db::Connection c;
+            try {
+                c.open(TestServer::ConnectionString(database));
+                go.arrive_and_wait();
+                forms::CheckCatalogueTables(c);
+                forms::RestoreShippedCatalogue(c);
+            } catch (const std::exception& e) {
+                std::lock_guard<std::mutex> hold(failuresLock);
+                failures << QString::fromUtf8(e.what());
+            }
+        });
+        go.arrive_and_wait();
+        if (round % 3) std::this_thread::sleep_for(std::chrono::milliseconds(round % 3 * 2));
+        try {
+            // The window's delete of AUDIT (its forms, then the category).
+            forms::DeleteCategory(29);
+        } catch (const std::exception& e) {
+            std::lock_guard<std::mutex> hold(failuresLock);
+            failures << QString::fromUtf8(e.what());
+        }
+        start.join();
+        // Whichever came last, no form is left without its category, and the next start restores it all.
+        EXPECT_EQ(Count("select count(*) from FM_Forms f where not exists (select 1 from FM_Category c where "
+                        "c.cat_id=f.cat_id)"),
+                  0);
+        RunCatalogueSteps();
+        ExpectShippedRowsOnceAndNoMarkedCopy();
+        if (HasFailure()) break;
+    }
+    EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+    EXPECT_TRUE(dialogs.boxes.empty()) << dialogs.boxes[0].prompt.toStdString();
+    EXPECT_TRUE(warnings().isEmpty()) << warnings().join('\n').toStdString();
+}
