@@ -540,12 +540,16 @@ QString MDIMain::AboutTitle()
 
 void MDIMain::SmartMenu_ItemClick(MenuTool* tool)
 {
+    MainComponents& components = MainComponents::Current();
+    const QString key = tool ? tool->ToolKey() : QString();
+    // A reference document replaces the editor's: a changed one there is asked
+    // about before the child windows close, so that Cancel leaves every window as it was.
+    const bool toEditor = key == u"mnugr" || key == u"mnusr" || key == u"mnucii";
+    if (toEditor && !components.OfferToSaveEditorChanges()) return;
     // A child window that keeps unsaved work (Cancel at its question) stops the command.
     if (!UnloadAllChildForms(mdiArea_)) return;
     if (!tool) return;
-    const QString key = tool->ToolKey();
     const QString caption = tool->ToolCaption().remove(u'&');
-    MainComponents& components = MainComponents::Current();
 
     if (key == u"mnuclnt") {
         showClientMaster();
@@ -610,6 +614,8 @@ void MDIMain::SmartMenu_ItemClick(MenuTool* tool)
 
 void MDIMain::Toolbar1_ButtonClick(int index)
 {
+    // the empty document replaces the editor's, as a reference document does
+    if (index == 8 && !MainComponents::Current().OfferToSaveEditorChanges()) return;
     if (!UnloadAllChildForms(mdiArea_)) return;
     switch (index) {
     case 1: showClientMaster(); break;

@@ -82,6 +82,8 @@ bool MainComponents::ShowEmptyEditor()
     return true;
 }
 
+bool MainComponents::OfferToSaveEditorChanges() { return !ObjEditorExists() || ObjEditor().OfferToSaveChanges(); }
+
 void MainComponents::ShowAbout(const QString& title, const QString& version)
 {
     int value = 0;

@@ -46,6 +46,9 @@ public:
     // the user kept the changed document on show: nothing else happens.
     virtual bool OpenInEditor(const QString& path);
     virtual bool ShowEmptyEditor();
+    // The editor's question about its changed document, asked before a command
+    // that puts another one there closes the child windows; false on Cancel.
+    virtual bool OfferToSaveEditorChanges();
     virtual void ShowAbout(const QString& title, const QString& version);
     virtual void ReportBug();
     virtual void ShowShortcutKeys();

@@ -103,6 +103,8 @@ struct DocumentEditor::Impl {
     // Taken since the last ShowEditor: what its road does to it before it shows
     // (a fill, marks) is the document as opened, not a change of the user's.
     bool takenSinceShow = false;
+    // The document's revision when the user answered No about it, or -1.
+    int givenUpAt = -1;
     // The modes and save target that belong to the document shown now, taken
     // back when the next document cannot be read.
     struct Settled {
@@ -131,6 +133,7 @@ struct DocumentEditor::Impl {
         // a save target set for an earlier document does not carry over
         if (!targetSinceShow) target = Target::None;
         takenSinceShow = true;
+        givenUpAt = -1;
         settle();
         refresh();
     }
@@ -409,6 +412,7 @@ void DocumentEditor::SetSavedFormTarget(const QString& dataPath, const QString& 
 bool DocumentEditor::OfferToSaveChanges()
 {
     if (!d->window || !d->window->isVisible() || !d->doc->isModified()) return true;
+    if (d->givenUpAt == d->doc->revision()) return true;  // answered No, and not changed since
     // The question, and the save on its Yes, are about the document on show with
     // its own modes and target, not those a road has set for the next one.
     const Impl::Settled before = d->settled, next = d->current();
@@ -417,6 +421,7 @@ bool DocumentEditor::OfferToSaveChanges()
     // what the road set for the next document comes back; with nothing set the
     // document keeps what its save gave it (the file it now rewrites)
     if (next != before) d->apply(next);
+    if (d->doc->isModified()) d->givenUpAt = d->doc->revision();
     return true;
 }
 
@@ -472,6 +477,7 @@ void DocumentEditor::ShowEditor(bool&)
         d->doc->setModified(false);
         d->takenSinceShow = false;
     }
+    d->givenUpAt = -1;  // shown again, it is asked about again
     w->show();
     w->raise();
     w->activateWindow();

@@ -125,7 +125,9 @@ public:
     // on show was changed by the user since it was opened or last saved, asks
     // "Do you want to save the changes to the document?" (Yes / No / Cancel),
     // the editor's window raised over what it asks about. Yes saves it to its
-    // own target (Save As when it has none), No drops the changes. False when
+    // own target (Save As when it has none), No gives the changes up: the
+    // next document comes without asking again, unless the user changes this
+    // one further or it is shown anew. False when
     // it stays: Cancel, or a save that failed or was cancelled; its text,
     // caret, undo history, modes and target are then as they were, and what
     // was set for the next document is taken back. True at once when the

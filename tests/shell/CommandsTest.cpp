@@ -746,3 +746,39 @@ TEST_F(MainWindowTest, EveryCommandStopsWhenAChildKeepsItsUnsavedWork)
         }
     }
 }
+
+// A reference document and the toolbar's empty document replace what the
+// editor shows: its question comes before the child windows close, so that
+// Cancel there leaves every window as it was and nothing opens.
+TEST_F(MainWindowTest, ADocumentForTheEditorAsksItBeforeTheChildWindowsClose)
+{
+    QDir().mkpath(shell::DataPath + QStringLiteral("/Reports/Others"));
+    for (const char* file : {"GoldRate.qor", "SilverRate.qor", "CostInflationIndex.qor"}) {
+        QFile f(shell::DataPath + QStringLiteral("/Reports/Others/") + QString::fromLatin1(file));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const struct {
+        const char* name;
+        std::function<void()> take;
+    } roads[] = {
+        {"Gold Rate", [this] { MenuAction(QStringLiteral("mnugr"))->trigger(); }},
+        {"Silver Rate", [this] { MenuAction(QStringLiteral("mnusr"))->trigger(); }},
+        {"Cost Inflation Index", [this] { MenuAction(QStringLiteral("mnucii"))->trigger(); }},
+        {"Qor Word Editor", [this] { ClickToolbar(8); }},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.name);
+        for (const bool keeps : {true, false}) {
+            QPointer<QMdiSubWindow> blocker = OpenBlocker();
+            components.calls.clear();
+            components.editorQuestions = 0;
+            components.editorKeepsItsDocument = keeps;
+            road.take();
+            EXPECT_EQ(components.editorQuestions, 1);
+            EXPECT_EQ(IsOpen(blocker), keeps);
+            EXPECT_EQ(components.calls.size(), keeps ? 0u : 1u) << components.ops().join(" ").toStdString();
+            EXPECT_TRUE(shell::UnloadAllChildForms(w->MdiArea()));
+        }
+    }
+    components.editorKeepsItsDocument = false;
+}

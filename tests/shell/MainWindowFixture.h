@@ -44,6 +44,14 @@ struct RecordingComponents : shell::MainComponents {
         calls.push_back({"ShowEmptyEditor", {}});
         return true;
     }
+    // The user's answer to the editor's question: Cancel keeps its document.
+    bool editorKeepsItsDocument = false;
+    int editorQuestions = 0;
+    bool OfferToSaveEditorChanges() override
+    {
+        ++editorQuestions;
+        return !editorKeepsItsDocument;
+    }
     void ShowAbout(const QString& title, const QString& version) override
     {
         calls.push_back({"ShowAbout", {title, version}});

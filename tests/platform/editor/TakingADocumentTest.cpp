@@ -271,3 +271,33 @@ TEST_F(TakingADocument, YesWithoutASaveKeepsTheDocument)
     EXPECT_TRUE(editor.OpenDocument(Other()));
     EXPECT_EQ(editor.EditorText().Text(), QStringLiteral("The other document"));
 }
+
+// A road that asks before it closes other windows (a main-window command) and
+// then opens: after No the open asks nothing more, unless the user changed the
+// document since or it was shown anew.
+TEST_F(TakingADocument, NoIsAskedOnceForTheSameChanges)
+{
+    ASSERT_TRUE(editor.OpenDocument(env.write(QStringLiteral("deed.txt"), "This deed")));
+    Show();
+    QTest::keyClicks(Text(), QStringLiteral("Typed "));
+    dialogs.answers = {platform::vbNo};
+    EXPECT_TRUE(editor.OfferToSaveChanges());
+    EXPECT_TRUE(editor.OfferToSaveChanges());
+    EXPECT_EQ(dialogs.boxes.size(), 1u);
+    // typed further: asked again
+    QTest::keyClicks(Text(), QStringLiteral("more "));
+    dialogs.answers = {platform::vbNo};
+    EXPECT_TRUE(editor.OfferToSaveChanges());
+    EXPECT_EQ(dialogs.boxes.size(), 2u);
+    // shown anew: asked again; Cancel keeps it
+    Show();
+    dialogs.answers = {platform::vbCancel};
+    EXPECT_FALSE(editor.OpenDocument(Other()));
+    EXPECT_EQ(dialogs.boxes.size(), 3u);
+    EXPECT_EQ(editor.EditorText().Text(), QStringLiteral("Typed more This deed"));
+    dialogs.answers = {platform::vbNo};
+    EXPECT_TRUE(editor.OfferToSaveChanges());
+    EXPECT_TRUE(editor.OpenDocument(Other()));
+    EXPECT_EQ(dialogs.boxes.size(), 4u);
+    EXPECT_EQ(editor.EditorText().Text(), QStringLiteral("The other document"));
+}
