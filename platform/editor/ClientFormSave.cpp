@@ -148,62 +148,62 @@ std::optional<QString> SaveClientForm(const ClientFormSave& s)
         throw Error(QStringLiteral("The form cannot be saved under the category \"") + s.category +
                     QStringLiteral("\": ") + kListLineRule);
     const QByteArray freshLineOf = ToAnsi(s.category + u',');
+    QString lastOffered;  // the " (n)" name the question offered
 
+    // A free name is saved at once, under the lock it was found free under.
+    // A taken one is asked about with the lock released (other copies save
+    // meanwhile), then the answer is carried out on the folder as it is then.
+    enum class How { Undecided, Replace, KeepBoth } how = How::Undecided;
+    FileMark asked;  // the taken document as it was when the user was asked
     for (int round = 0; round < kRounds; ++round) {
-        enum class How { Fresh, Replace, KeepBoth } how = How::Fresh;
-        QString offered;
-        FileMark asked;
-        {
-            // The question waits for the user without the lock: other copies save meanwhile.
-            const SavedFormsFolderState before = SavedFormsFolderState::Read(s.folder);
-            if (before.Taken(form)) {
-                // what the user saved before is replaced only on his Yes
-                offered = before.FreeName(form);
-                asked = MarkOf(JoinPath({s.folder, form + QStringLiteral(".qor")}));
-                const int answer = MsgBox(
-                    QStringLiteral("This client already has a saved form \"") + form +
-                        QStringLiteral("\".\n\nDo you want to replace it with this one?\n\nYes replaces it; No keeps "
-                                       "both, saving this one as \"") +
-                        offered + QStringLiteral("\"; Cancel saves nothing."),
-                    // Enter keeps both: nothing is replaced by a key pressed in haste
-                    vbYesNoCancel | vbQuestion | vbDefaultButton2, s.title);
-                if (answer == vbCancel) return std::nullopt;
-                how = answer == vbYes ? How::Replace : How::KeepBoth;
-            }
-        }
-        QString name = form, savedAs;
+        QString name = form, offered, savedAs;
+        bool ask = false;
         {
             SavedFormsFolder locked(s.folder, kNotSaved);
             const SavedFormsFolderState& now = locked.State();
-            switch (how) {
-            case How::Fresh:
-                // saved meanwhile on another computer: the user is asked about it
-                if (now.Taken(form)) continue;
-                break;
-            case How::Replace:
-                // Yes was said to the document as it was; one changed since is asked about again
-                if (!(MarkOf(JoinPath({s.folder, form + QStringLiteral(".qor")})) == asked)) continue;
-                break;
-            case How::KeepBoth:
+            const QString formPath = JoinPath({s.folder, form + QStringLiteral(".qor")});
+            if (how == How::KeepBoth) {
                 name = now.FreeName(form);
-                break;
+            } else if (now.Taken(form) && (how == How::Undecided || !(MarkOf(formPath) == asked))) {
+                // what the user saved before is replaced only on his Yes, given
+                // to the document as it is now: one changed since is asked about again
+                ask = true;
+                offered = now.FreeName(form);
+                asked = MarkOf(formPath);
+            } else if (!now.Taken(form)) {
+                how = How::Undecided;  // free again (deleted meanwhile): simply saved
             }
-            const QString docPath = JoinPath({s.folder, name + QStringLiteral(".qor")});
-            const QString docFile = FileNameOf(docPath);  // a replaced document keeps its own name
-            const QByteArray freshLine = freshLineOf + ToAnsi(name + u',' + date);
-            if (how == How::Replace) {
-                // the lines that made its name taken give way to one line, dated by this save
-                const QByteArray list = OneLineFor(
-                    now, docFile, Qt::CaseInsensitive, [&](const QByteArray&) { return freshLine; }, freshLine);
-                WriteBoth(locked, docPath, false, s.document, list);
-            } else if (!WriteBoth(locked, docPath, true, s.document, Appended(now.listBytes, freshLine))) {
-                continue;  // made meanwhile by a program that does not take the lock
+            if (!ask) {
+                const QString docPath = JoinPath({s.folder, name + QStringLiteral(".qor")});
+                const QString docFile = FileNameOf(docPath);  // a replaced document keeps its own name
+                const QByteArray freshLine = freshLineOf + ToAnsi(name + u',' + date);
+                if (how == How::Replace) {
+                    // the lines that made its name taken give way to one line, dated by this save
+                    const QByteArray list = OneLineFor(
+                        now, docFile, Qt::CaseInsensitive, [&](const QByteArray&) { return freshLine; }, freshLine);
+                    WriteBoth(locked, docPath, false, s.document, list);
+                } else if (!WriteBoth(locked, docPath, true, s.document, Appended(now.listBytes, freshLine))) {
+                    continue;  // made meanwhile by a program that does not take the lock
+                }
+                savedAs = docFile;
             }
-            savedAs = docFile;
         }
-        if (how == How::KeepBoth && name != offered)
-            MsgBox(QStringLiteral("The form has been saved as \"") + name + QStringLiteral("\", because \"") + offered +
-                       QStringLiteral("\" was saved meanwhile on another computer."),
+        if (ask) {
+            const int answer = MsgBox(
+                QStringLiteral("This client already has a saved form \"") + form +
+                    QStringLiteral("\".\n\nDo you want to replace it with this one?\n\nYes replaces it; No keeps "
+                                   "both, saving this one as \"") +
+                    offered + QStringLiteral("\"; Cancel saves nothing."),
+                // Enter keeps both: nothing is replaced by a key pressed in haste
+                vbYesNoCancel | vbQuestion | vbDefaultButton2, s.title);
+            if (answer == vbCancel) return std::nullopt;
+            how = answer == vbYes ? How::Replace : How::KeepBoth;
+            lastOffered = offered;
+            continue;
+        }
+        if (how == How::KeepBoth && name != lastOffered)
+            MsgBox(QStringLiteral("The form has been saved as \"") + name + QStringLiteral("\", because \"") +
+                       lastOffered + QStringLiteral("\" was saved meanwhile on another computer."),
                    vbInformation, s.title);
         return savedAs;
     }

@@ -3,6 +3,7 @@
 #include "platform/Error.h"
 #include "platform/os/Files.h"
 #include "platform/os/Paths.h"
+#include "platform/text/Ansi.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -36,15 +37,27 @@ SavedFormsFolderState SavedFormsFolderState::Read(const QString& folder)
         state.listBytes = list.readAll();
     }
     state.lines = ReadSavedFormsIndex(state.listBytes);
+    // one listing of the folder serves every question about its names
+    for (const QString& name : QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+        state.files.insert(name.toLower());
     return state;
 }
 
 bool SavedFormsFolderState::Taken(const QString& form) const
 {
     const QString file = form + QStringLiteral(".qor");
-    if (FileExists(JoinPath({folder, file}))) return true;
-    for (const SavedFormsLine& line : lines)
-        if (DocumentOfLine(line, folder).compare(file, Qt::CaseInsensitive) == 0) return true;
+    if (files.contains(file.toLower())) return true;
+    // The document each line names, as DocumentOfLine finds it, from the listing.
+    for (const SavedFormsLine& line : lines) {
+        QString named = line.fields[1];
+        const QStringList pieces = FromAnsi(line.bytes).split(u',');
+        if (pieces.size() > 3) {
+            const QString whole = pieces.mid(1, pieces.size() - 2).join(u',') + QStringLiteral(".qor");
+            if (IsSafeName(whole) && files.contains(whole.toLower())) named = whole.chopped(4);
+        }
+        if (named.isEmpty() || !IsSafeName(named + QStringLiteral(".qor"))) continue;
+        if ((named + QStringLiteral(".qor")).compare(file, Qt::CaseInsensitive) == 0) return true;
+    }
     return false;
 }
 
@@ -257,6 +270,7 @@ void SavedFormsFolder::WriteList(const QByteArray& bytes)
     WriteFileWhole(JoinPath({state_.folder, QStringLiteral("List.txt")}), bytes);
     state_.listBytes = bytes;
     state_.lines = ReadSavedFormsIndex(bytes);
+    state_.files.insert(QStringLiteral("list.txt"));
 }
 
 void SavedFormsFolder::RemoveWhenEmpty(const QString& folder, const QString& notDone)

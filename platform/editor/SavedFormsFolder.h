@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 namespace platform {
@@ -14,6 +15,7 @@ struct SavedFormsFolderState {
     QString folder;
     QByteArray listBytes;  // List.txt as read; empty when there is none
     QList<SavedFormsLine> lines;
+    QSet<QString> files;  // the names the folder holds, in small letters, read with List.txt
 
     // Throws platform::Error when List.txt is there but cannot be read.
     static SavedFormsFolderState Read(const QString& folder);

@@ -102,7 +102,8 @@ bool CreateFileWhole(const QString& path, const QByteArray& bytes)
         return m;
     }();
     ::fchmod(f.handle(), 0666 & ~mask);
-    if (f.write(bytes) != bytes.size() || !f.flush() || ::fsync(f.handle()) != 0) failed(path, reasonOf(f, errno));
+    // on the disk before it takes its name, as QSaveFile does for a replaced file
+    if (f.write(bytes) != bytes.size() || !f.flush() || ::fdatasync(f.handle()) != 0) failed(path, reasonOf(f, errno));
     if (hook()) hook()(path, 0);
     f.close();
     const int err = RenameNoReplace(QFile::encodeName(f.fileName()), QFile::encodeName(info.absoluteFilePath()));
