@@ -161,31 +161,36 @@ std::optional<QString> SaveClientForm(const ClientFormSave& s)
         {
             SavedFormsFolder locked(s.folder, kNotSaved);
             const SavedFormsFolderState& now = locked.State();
-            const QString formPath = JoinPath({s.folder, form + QStringLiteral(".qor")});
+            const bool taken = how != How::KeepBoth && now.Taken(form);
+            // the taken document as the folder holds it, in whatever case of letters
+            const QString formPath = taken ? JoinPath({s.folder, form + QStringLiteral(".qor")}) : QString();
             if (how == How::KeepBoth) {
                 name = now.FreeName(form);
-            } else if (now.Taken(form) && (how == How::Undecided || !(MarkOf(formPath) == asked))) {
+            } else if (taken && (how == How::Undecided || !(MarkOf(formPath) == asked))) {
                 // what the user saved before is replaced only on his Yes, given
                 // to the document as it is now: one changed since is asked about again
                 ask = true;
                 offered = now.FreeName(form);
                 asked = MarkOf(formPath);
-            } else if (!now.Taken(form)) {
-                how = How::Undecided;  // free again (deleted meanwhile): simply saved
+            } else if (!taken) {
+                how = How::Undecided;  // free (or deleted meanwhile): simply saved
             }
             if (!ask) {
-                const QString docPath = JoinPath({s.folder, name + QStringLiteral(".qor")});
-                const QString docFile = FileNameOf(docPath);  // a replaced document keeps its own name
                 const QByteArray freshLine = freshLineOf + ToAnsi(name + u',' + date);
                 if (how == How::Replace) {
+                    const QString docFile = FileNameOf(formPath);  // a replaced document keeps its own name
                     // the lines that made its name taken give way to one line, dated by this save
                     const QByteArray list = OneLineFor(
                         now, docFile, Qt::CaseInsensitive, [&](const QByteArray&) { return freshLine; }, freshLine);
-                    WriteBoth(locked, docPath, false, s.document, list);
-                } else if (!WriteBoth(locked, docPath, true, s.document, Appended(now.listBytes, freshLine))) {
-                    continue;  // made meanwhile by a program that does not take the lock
+                    WriteBoth(locked, formPath, false, s.document, list);
+                    savedAs = docFile;
+                } else {
+                    // a free name, exactly as it is written
+                    savedAs = name + QStringLiteral(".qor");
+                    if (!WriteBoth(locked, s.folder + u'/' + savedAs, true, s.document,
+                                   Appended(now.listBytes, freshLine)))
+                        continue;  // made meanwhile by a program that does not take the lock
                 }
-                savedAs = docFile;
             }
         }
         if (ask) {

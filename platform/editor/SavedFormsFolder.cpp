@@ -192,7 +192,8 @@ QString BusyText(const QByteArray& holder, const QString& notDone)
 
 QString SavedFormsFolder::LockFile(const QString& folder)
 {
-    return JoinPath({folder, QStringLiteral("List.txt.lock")});
+    // one name, exactly as written, for every copy
+    return folder + QStringLiteral("/List.txt.lock");
 }
 
 void SavedFormsFolder::SetTimings(const Timings& t)
