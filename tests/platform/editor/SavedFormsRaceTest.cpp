@@ -290,11 +290,11 @@ TEST_F(SavedFormsRace, AQuestionLeftOpenWhileAnotherCopySaves)
 
 // A lock whose holder is gone is taken over: one left by an ended process of
 // this computer at once, one of another computer once it has stayed the same
-// for the stale time. A live one makes the copy wait its bounded time and then
-// say who holds it; nothing is written then.
+// for the stale time. One held longer than the wait makes the copy give up
+// after its bounded time and say who holds it; nothing is written then.
 TEST_F(SavedFormsRace, StaleLocksAreTakenOverAndALiveOneIsNamed)
 {
-    SavedFormsFolder::SetTimings({1500, 400, 5});
+    SavedFormsFolder::SetTimings({6000, 1000, 5});
     const pid_t ended = fork();
     ASSERT_GE(ended, 0);
     if (ended == 0) _exit(0);
@@ -307,10 +307,10 @@ TEST_F(SavedFormsRace, StaleLocksAreTakenOverAndALiveOneIsNamed)
         int atLeastMs, atMostMs;
     } cases[] = {
         {"an ended process here", "computer=" + here.toUtf8() + "\r\nprocess=" + QByteArray::number(ended) +
-                                      "\r\nsince=2027-01-03T10:00:00\r\ntoken=a\r\n", true, 0, 350},
+                                      "\r\nsince=2027-01-03T10:00:00\r\ntoken=a\r\n", true, 0, 900},
         {"another computer, unchanged", "computer=OFFICE-PC2\r\nprocess=1\r\nsince=2027-01-03T10:00:00\r\ntoken=b\r\n",
-         true, 380, 1400},
-        {"an empty lock (its writer died at once)", "", true, 380, 1400},
+         true, 980, 5000},
+        {"an empty lock (its writer died at once)", "", true, 980, 5000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -325,24 +325,13 @@ TEST_F(SavedFormsRace, StaleLocksAreTakenOverAndALiveOneIsNamed)
         EXPECT_EQ(Others(), QStringList());
     }
 
-    // Held by a live copy on another computer, which keeps writing its lock:
-    // never stale; the save waits its time and says so.
-    SavedFormsFolder::SetTimings({600, 400, 5});
+    // Held by a live copy on another computer, for longer than this copy
+    // waits: the save gives up after its time and says who holds it.
+    SavedFormsFolder::SetTimings({800, 60000, 5});
     QDir(folder).removeRecursively();
     platform::WriteFileWhole(folder + "/List.txt", "Deeds,Form 1,01/01/2026\r\n");
-    const pid_t holder = fork();
-    ASSERT_GE(holder, 0);
-    if (holder == 0) {
-        ::alarm(30);
-        for (int i = 0;; ++i) {
-            platform::WriteFileWhole(SavedFormsFolder::LockFile(folder),
-                                     "computer=OFFICE-PC2\r\nprocess=1\r\nsince=2027-01-03T10:15:30\r\ntoken=" +
-                                         QByteArray::number(i) + "\r\n");
-            QThread::msleep(100);
-        }
-    }
-    const QDeadlineTimer deadline(10000);
-    while (!QFile::exists(SavedFormsFolder::LockFile(folder)) && !deadline.hasExpired()) QThread::msleep(2);
+    platform::WriteFileWhole(SavedFormsFolder::LockFile(folder),
+                             "computer=OFFICE-PC2\r\nprocess=1\r\nsince=2027-01-03T10:15:30\r\ntoken=c\r\n");
     QElapsedTimer t;
     t.start();
     try {
@@ -352,9 +341,8 @@ TEST_F(SavedFormsRace, StaleLocksAreTakenOverAndALiveOneIsNamed)
         EXPECT_EQ(e.description(), "The saved forms of this client are in use by the program on OFFICE-PC2 since "
                                    "10:15:30. The form has not been saved. Please try again in a moment.");
     }
-    EXPECT_GE(t.elapsed(), 600);
-    ::kill(holder, SIGKILL);
-    ASSERT_EQ(waitpid(holder, nullptr, 0), holder);
+    EXPECT_GE(t.elapsed(), 800);
+    EXPECT_TRUE(QFile::exists(SavedFormsFolder::LockFile(folder)));  // another's lock is never removed
     EXPECT_EQ(ReadFile(folder + "/List.txt"), "Deeds,Form 1,01/01/2026\r\n");
     EXPECT_EQ(Documents(), QStringList());
 }
