@@ -695,8 +695,9 @@ bool ClientMaster::saveChanges(const QString& code)
                            "Yes: your values are saved.\r\n"
                            "No: the other computer's values are kept, and the rest of your changes are saved.\r\n"
                            "Cancel: nothing is saved, and what you typed stays on the screen.")
+                // Enter keeps the other computer's values
                 .arg(clientLabel(), lines.join(QStringLiteral("\r\n"))),
-            vbYesNoCancel | vbExclamation);
+            vbYesNoCancel | vbExclamation | vbDefaultButton2);
         if (answer != vbYes && answer != vbNo) return false;
         for (const ColumnConflict& c : done.conflicts)
             for (auto it = changes.begin(); it != changes.end(); ++it)

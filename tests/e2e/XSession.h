@@ -26,9 +26,9 @@ inline void StopProcess(QProcess& p, int ms = 10000)
 struct XServer {
     QProcess process;
     QString display, error;
-    bool start()
+    bool start(const QString& screen = QStringLiteral("1280x1024x24"))
     {
-        process.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+        process.start("Xvfb", {"-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp"});
         if (!process.waitForStarted(30000)) {
             error = process.errorString();
             return false;

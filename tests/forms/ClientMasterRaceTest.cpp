@@ -125,6 +125,8 @@ TEST_F(ClientMasterRace, AFieldChangedOnBothComputersIsShownAndTheUserChooses)
                   "computer's values are kept, and the rest of your changes are saved.\r\nCancel: nothing is saved, "
                   "and what you typed stays on the screen.");
         EXPECT_EQ(dialogs.boxes[0].buttons(), platform::vbYesNoCancel);
+        EXPECT_EQ(dialogs.boxes[0].style & platform::vbDefaultButton2, platform::vbDefaultButton2)
+            << "Enter keeps the other computer's values";
         EXPECT_EQ(Decoded(QStringLiteral("D001"), QStringLiteral("cCity")), QString::fromLatin1(c.city));
         EXPECT_EQ(Decoded(QStringLiteral("D001"), QStringLiteral("cMobile")), QString::fromLatin1(c.mobile));
         EXPECT_EQ(Box(m, "cCity"), QString::fromLatin1(c.cityBox));

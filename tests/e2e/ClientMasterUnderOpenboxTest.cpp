@@ -1,0 +1,268 @@
+// The client master as a user meets it, in the real program under an X
+// server with a window manager at 1024 x 768, driven by keys and the mouse
+// from outside: a changed client is asked about before a pick in the list or
+// the exit drops it, and Cancel keeps everything.
+#include "shell/ClientFields.h"
+#include "shell/Globals.h"
+#include "support/TestEnv.h"
+#include "XSession.h"
+
+#include <QColor>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Stopped {
+    QProcess& p;
+    ~Stopped() { StopProcess(p, 15000); }
+};
+
+// The rows of the screen below y0, between x0 and x1, that show the selection's
+// colour (a strong blue, whatever the style's exact shade), as runs [first, last].
+std::vector<std::pair<int, int>> SelectedBands(const QImage& screen, int y0, int x0, int x1)
+{
+    std::vector<std::pair<int, int>> bands;
+    for (int y = y0; y < screen.height(); ++y) {
+        int selected = 0;
+        for (int x = x0; x < x1; ++x) {
+            const QColor c(screen.pixel(x, y));
+            selected += c.hsvSaturation() > 100 && c.blue() > 120 && c.blue() > c.red() + 60;
+        }
+        if (2 * selected <= x1 - x0) continue;
+        if (!bands.empty() && bands.back().second == y - 1) bands.back().second = y;
+        else bands.emplace_back(y, y);
+    }
+    return bands;
+}
+
+}  // namespace
+
+class ClientMasterUnderOpenbox : public DbTest {
+protected:
+    QString build = QStringLiteral(YAV_BUILD_DIR);
+    QString app, artifacts;
+    XServer x;
+    QProcessEnvironment e;
+    QProcess wm, program;
+    Stopped stopProgram{program}, stopWm{wm};
+
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        for (const char* tool : {"Xvfb", "openbox", "xdotool", "xprop", "xwininfo"})
+            ASSERT_FALSE(QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) << tool << " is not installed";
+        app = env->path("prog/app");
+        QDir().mkpath(app);
+        ASSERT_TRUE(QFile::copy(build + "/app/yavform", app + "/yavform"));
+        QFile::setPermissions(app + "/yavform", QFile::ReadOwner | QFile::ExeOwner | QFile::WriteOwner);
+        const QString data = env->path("data");
+        QDir().mkpath(data + "/Reports");
+        env->write("prog/config.lan", QString("YavForm,%1,qor,%2,%3,1,,%4\r\n")
+                                          .arg(database, TestServer::host(), data, TestServer::port())
+                                          .toUtf8());
+        ASSERT_TRUE(x.start(QStringLiteral("1024x768x24"))) << "Xvfb did not start: " << x.error.toStdString();
+        e = QProcessEnvironment::systemEnvironment();
+        e.remove("QT_QPA_PLATFORM");
+        e.remove("WAYLAND_DISPLAY");
+        e.insert("DISPLAY", x.display);
+        e.insert("HOME", env->path("home"));
+        e.insert("XDG_DATA_HOME", env->path("home/.local/share"));
+        e.insert("XDG_CONFIG_HOME", env->path("home/.config"));
+        e.insert("XDG_RUNTIME_DIR", env->path("runtime"));
+        e.insert("TMPDIR", env->path("tmp"));
+        QDir().mkpath(env->path("tmp"));
+        QDir().mkpath(env->path("runtime"));
+        QFile::setPermissions(env->path("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        wm.setProcessEnvironment(e);
+        wm.start("openbox", {"--sm-disable"});
+        ASSERT_TRUE(wm.waitForStarted(30000));
+        QString why;
+        ASSERT_TRUE(WaitForWindowManager(wm, e, &why)) << "openbox did not start: " << why.toStdString();
+        artifacts = qEnvironmentVariable("YAV_TEST_ARTIFACTS");
+        if (artifacts.isEmpty()) artifacts = build + "/artifacts";
+        QDir().mkpath(artifacts);
+        program.setProcessEnvironment(e);
+        program.setProcessChannelMode(QProcess::MergedChannels);
+        program.start(app + "/yavform", {});
+        ASSERT_TRUE(program.waitForStarted(30000)) << program.errorString().toStdString();
+    }
+
+    // The shown windows of exactly that name.
+    QList<qulonglong> windows(const QString& name)
+    {
+        QList<qulonglong> out;
+        const QByteArray ids =
+            RunTool("xdotool", {"search", "--onlyvisible", "--name", '^' + QRegularExpression::escape(name) + '$'}, e);
+        for (const QByteArray& id : ids.trimmed().split('\n'))
+            if (!id.isEmpty()) out << id.toULongLong();
+        return out;
+    }
+    qulonglong windowId(const QString& name, int ms = 30000)
+    {
+        const QDeadlineTimer deadline(ms);
+        while (!deadline.hasExpired() && program.state() == QProcess::Running) {
+            if (const auto ids = windows(name); !ids.isEmpty()) return ids.first();
+            QThread::msleep(100);
+        }
+        return 0;
+    }
+    bool gone(const QString& name, int ms = 20000)
+    {
+        const QDeadlineTimer deadline(ms);
+        while (!deadline.hasExpired()) {
+            if (windows(name).isEmpty()) return true;
+            QThread::msleep(100);
+        }
+        return false;
+    }
+    QRect geometry(qulonglong id)
+    {
+        const QString out = QString::fromLatin1(RunTool("xwininfo", {"-id", QString::number(id)}, e));
+        auto field = [&](const char* name) {
+            const auto m = QRegularExpression(QString::fromLatin1(name) + QStringLiteral(":\\s+(-?\\d+)")).match(out);
+            return m.hasMatch() ? m.captured(1).toInt() : -1;
+        };
+        return {field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"), field("Height")};
+    }
+    void key(const char* keys) { RunTool("xdotool", {"key", "--clearmodifiers", QString::fromLatin1(keys)}, e); }
+    // A button's access key clicks it a moment later (the button shows itself
+    // pressed first): what is typed next waits for that.
+    void press(const char* keys)
+    {
+        key(keys);
+        QThread::msleep(500);
+    }
+    void type(const QString& text) { RunTool("xdotool", {"type", "--delay", "30", text}, e); }
+    void click(QPoint at)
+    {
+        RunTool("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"}, e);
+    }
+    QImage shot(const QString& name)
+    {
+        const QString png = artifacts + u'/' + name + QStringLiteral(".png");
+        QFile::remove(png);
+        RunTool(build + "/bin/xshot", {png}, e);
+        return QImage(png);
+    }
+    // The decoded first name of a stored client, once it is there.
+    QString storedName(const QString& code, int ms = 20000)
+    {
+        const QDeadlineTimer deadline(ms);
+        for (;;) {
+            auto rs = shell::ObjConnection().execute(
+                QStringLiteral("Select *,") + shell::DecodeClientColumns(QString(), QString(), 4) +
+                    QStringLiteral(" from listemp where cCodeNo=?"),
+                {code});
+            if (!rs.eof()) return rs.lastField(QStringLiteral("cName")).text() + u'|' +
+                                  rs.lastField(QStringLiteral("clastname")).text();
+            if (deadline.hasExpired()) return QStringLiteral("<not stored>");
+            QThread::msleep(200);
+        }
+    }
+    // The selection bands down the list's first column, once the screen settled.
+    std::vector<std::pair<int, int>> bands(const char* png, QPoint topLeft)
+    {
+        QThread::msleep(500);
+        return SelectedBands(shot(QString::fromLatin1(png)), topLeft.y(), topLeft.x(), topLeft.x() + 40);
+    }
+};
+
+TEST_F(ClientMasterUnderOpenbox, PickAndExitAskAboutTheChangedClientAndCancelKeepsEverything)
+{
+    ASSERT_NE(windowId("Form Manager", 180000), 0u) << program.readAll().toStdString();
+    QThread::msleep(500);
+    key("ctrl+m");
+    const qulonglong main = windowId("Form Manager - [Client Master]", 30000);
+    ASSERT_NE(main, 0u) << "Ctrl+M opened no client master";
+    const QRect frame = geometry(main);
+    QThread::msleep(500);
+
+    // Three clients typed in and saved, the focus in Client Code after New.
+    const struct {
+        const char* code;
+        const char* first;
+    } clients[] = {{"A001", "Asha"}, {"B002", "Bala"}, {"C003", "Chandra"}};
+    for (const auto& c : clients) {
+        press("alt+n");
+        type(QString::fromLatin1(c.code));
+        key("Tab");
+        key("Tab");
+        type(QString::fromLatin1(c.first));
+        if (c.code == clients[0].code) shot("master-first-typed");
+        press("alt+s");
+        ASSERT_EQ(storedName(QString::fromLatin1(c.code)).toStdString(), std::string(c.first) + '|');
+    }
+    // The list's first column, across the codes, below the menu bar and the toolbar.
+    const int listX = frame.x() + 12;
+    const QPoint list(listX, frame.y() + 85);
+    const auto saved = bands("master-three-saved", list);
+    ASSERT_EQ(saved.size(), 1u) << "the saved client's row is not the one selected";
+    const int rowHeight = saved[0].second - saved[0].first + 1;
+    const QPoint firstRow(listX, saved[0].first - 2 * rowHeight + rowHeight / 2);
+
+    // C003 changed (Last Name), then A001 picked in the list: the question
+    // names C003; Cancel keeps its values and its row.
+    key("alt+l");
+    type(QStringLiteral("Kumar"));
+    click(firstRow);
+    const qulonglong pickQuestion = windowId("Yav Form", 20000);
+    ASSERT_NE(pickQuestion, 0u) << "the pick asked nothing";
+    QThread::msleep(500);
+    ASSERT_FALSE(shot("master-question-pick").isNull());
+    key("Escape");
+    ASSERT_TRUE(gone("Yav Form"));
+    EXPECT_EQ(bands("master-pick-cancelled", list), saved) << "the list's selection moved";
+    EXPECT_EQ(storedName("C003").toStdString(), "Chandra|");
+    // the typed Last Name is still in its box: Save stores it
+    press("alt+s");
+    const QDeadlineTimer until(20000);
+    while (storedName("C003") != u"Chandra|Kumar" && !until.hasExpired()) QThread::msleep(200);
+    EXPECT_EQ(storedName("C003").toStdString(), "Chandra|Kumar");
+
+    // A new client half typed, then Master > Exit: the master asks first,
+    // and Cancel stops the exit with every window open.
+    press("alt+n");
+    type(QStringLiteral("D004"));
+    key("Tab");
+    key("Tab");
+    type(QStringLiteral("Devi"));
+    click(QPoint(frame.x() + 25, frame.y() + 10));  // the Master menu
+    QThread::msleep(500);
+    key("x");  // E&xit
+    const qulonglong exitQuestion = windowId("Yav Form", 20000);
+    ASSERT_NE(exitQuestion, 0u) << "the exit asked nothing";
+    QThread::msleep(500);
+    ASSERT_FALSE(shot("master-question-exit").isNull());
+    key("Escape");
+    ASSERT_TRUE(gone("Yav Form")) << "a second question followed the Cancel";
+    QThread::msleep(1000);
+    EXPECT_TRUE(windows("Yav Form").isEmpty()) << "the exit question came after the Cancel";
+    EXPECT_EQ(program.state(), QProcess::Running);
+    EXPECT_FALSE(windows("Form Manager - [Client Master]").isEmpty()) << "the client master was closed";
+    ASSERT_FALSE(shot("master-exit-cancelled").isNull());
+    press("alt+s");
+    EXPECT_EQ(storedName("D004").toStdString(), "Devi|");
+
+    // Another computer changes the First Name while this one changes it too:
+    // the box shows both before anything is written; Cancel writes nothing.
+    QString param = QStringLiteral("?");
+    shell::ObjConnection().execute(QStringLiteral("update listemp set cName=%1 where cCodeNo='D004'")
+                                       .arg(shell::EncodeFieldExpr(param, QStringLiteral("False"))),
+                                   {QStringLiteral("Devyani")});
+    key("ctrl+a");
+    type(QStringLiteral("Devika"));
+    press("alt+s");
+    ASSERT_NE(windowId("Yav Form", 20000), 0u) << "the save asked nothing";
+    QThread::msleep(500);
+    ASSERT_FALSE(shot("master-conflict").isNull());
+    key("Escape");
+    ASSERT_TRUE(gone("Yav Form"));
+    EXPECT_EQ(storedName("D004").toStdString(), "Devyani|");
+}
