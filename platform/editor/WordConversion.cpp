@@ -20,9 +20,13 @@
 #include <QUrl>
 
 #include <csignal>
+#include <cstring>
 #include <memory>
 #include <unistd.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 
 namespace platform {
 namespace {
@@ -54,9 +58,27 @@ QString OfficeBinary(const QString& office)
     return QFileInfo(bin).isExecutable() ? bin : QString();
 }
 
-QString ProfileArgument(const QString& folder)
+QString ProfileUrl(const QString& folder) { return QUrl::fromLocalFile(folder).toString(QUrl::FullyEncoded); }
+
+QString ProfileArgument(const QString& folder) { return QStringLiteral("-env:UserInstallation=") + ProfileUrl(folder); }
+
+// An office ended by a signal leaves its socket behind; one that nobody
+// answers on any more is removed (LibreOffice itself would only at its next
+// start on the same profile).
+void RemoveStalePipe(const QString& profile)
 {
-    return QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(folder).toString();
+    const QByteArray path = QFile::encodeName(OfficePipePath(profile));
+    struct stat st;
+    if (::lstat(path.constData(), &st) != 0 || !S_ISSOCK(st.st_mode)) return;
+    sockaddr_un addr{};
+    if (size_t(path.size()) >= sizeof addr.sun_path) return;
+    addr.sun_family = AF_UNIX;
+    std::memcpy(addr.sun_path, path.constData(), size_t(path.size()));
+    const int s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (s < 0) return;
+    const bool answered = ::connect(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+    ::close(s);
+    if (!answered) ::unlink(path.constData());
 }
 
 bool Run(const QString& program, const QStringList& args, QString* error)
@@ -131,6 +153,7 @@ public:
                 }
             }
             delete process_.data();
+            RemoveStalePipe(profile());
         }
         process_ = nullptr;
         taken_ = false;
@@ -150,6 +173,7 @@ private:
         if (!process_) return;
         process_->deleteLater();
         process_ = nullptr;
+        RemoveStalePipe(profile());
         if (stopping_) return;
         if (code == kRestartRequested && restarts_ < 3) {
             ++restarts_;
@@ -264,6 +288,7 @@ public:
                 }
             }
             delete process_.data();
+            if (work_) RemoveStalePipe(work_->path() + QStringLiteral("/profile"));
         }
         process_ = nullptr;
         work_.reset();
@@ -281,6 +306,7 @@ private:
         if (!process_) return;
         process_->deleteLater();
         process_ = nullptr;
+        RemoveStalePipe(work_->path() + QStringLiteral("/profile"));
         for (const auto& [name, key] : keys_) {
             QFile out(work_->path() + QStringLiteral("/out/") + name + QStringLiteral(".rtf"));
             if (!out.open(QIODevice::ReadOnly)) continue;
@@ -329,6 +355,7 @@ bool ConvertWordToRtf(const QString& office, const QString& path, QByteArray* rt
     if (!converted) {
         // A profile of its own, so a running office neither blocks nor takes the conversion.
         converted = Run(office, ConvertArguments(work.path() + QStringLiteral("/profile"), work.path(), {path}), error);
+        RemoveStalePipe(work.path() + QStringLiteral("/profile"));
         if (converted && !ReadOutput(work.path(), path, rtf)) {
             *error = QStringLiteral("no RTF came out");
             converted = false;
@@ -339,6 +366,20 @@ bool ConvertWordToRtf(const QString& office, const QString& path, QByteArray* rt
     Keep(cached, *rtf);
     if (FolderBatch* batch = TheBatch()) batch->start(office, QFileInfo(path).absolutePath());
     return true;
+}
+
+QString OfficePipePath(const QString& profile)
+{
+    const QString url = ProfileUrl(profile);
+    QByteArray units;
+    for (QChar c : url) {
+        units.append(char(c.unicode() & 0xFF));
+        units.append(char(c.unicode() >> 8));
+    }
+    QString name = QStringLiteral("/tmp/OSL_PIPE_%1_SingleOfficeIPC_").arg(::getuid());
+    for (char b : QCryptographicHash::hash(units, QCryptographicHash::Md5))
+        name += QString::number(static_cast<unsigned char>(b), 16);
+    return name;
 }
 
 void StopWordConverter()

@@ -20,4 +20,9 @@ bool ConvertWordToRtf(const QString& office, const QString& path, QByteArray* rt
 // Ends the background offices now; the next conversion starts them again.
 void StopWordConverter();
 
+// The single-instance socket LibreOffice makes for a profile folder: in /tmp,
+// named after the user and the MD5 of the profile's URL in UTF-16, each byte
+// in hex without a leading zero. Removed when an office of ours has ended.
+QString OfficePipePath(const QString& profile);
+
 }  // namespace platform

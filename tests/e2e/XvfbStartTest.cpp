@@ -225,6 +225,16 @@ TEST_F(XvfbStart, KeysReachEachNewWindowAndTheDialogsCannotBeMaximised)
         return 0;
     };
     auto key = [&](const char* keys) { RunTool("xdotool", {"key", "--clearmodifiers", keys}, e); };
+    // Keys go to the active window: on a loaded machine the focus comes back
+    // to the main window a while after a dialog closed.
+    auto active = [&](const QByteArray& name, int ms) {
+        const QDeadlineTimer deadline(ms);
+        while (!deadline.hasExpired()) {
+            if (RunTool("xdotool", {"getactivewindow", "getwindowname"}, e).trimmed() == name) return true;
+            QThread::msleep(100);
+        }
+        return false;
+    };
 
     ASSERT_NE(windowId("Form Manager", 180000), 0u) << output(program);
     QThread::msleep(500);
@@ -245,8 +255,7 @@ TEST_F(XvfbStart, KeysReachEachNewWindowAndTheDialogsCannotBeMaximised)
         ASSERT_TRUE(actions.contains("_NET_WM_ACTION_CLOSE")) << actions.toStdString();
         EXPECT_FALSE(actions.contains("MAXIMIZE")) << actions.toStdString();
         key("Escape");
-        ASSERT_NE(windowId("Form Manager - [Blank Forms]", 20000), 0u);
-        QThread::msleep(300);
+        ASSERT_TRUE(active("Form Manager - [Blank Forms]", 20000)) << "the main window did not get the focus back";
     }
     // F3 in the forms window asks for the keyword.
     key("F3");

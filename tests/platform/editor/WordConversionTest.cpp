@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
@@ -167,6 +168,9 @@ TEST_F(WordConversion, TheNextConversionGoesToTheBackgroundLibreOffice)
     // after the first conversion one LibreOffice starts in the background
     const qint64 spare = SettledSpare(6000, 60000);
     ASSERT_NE(spare, 0);
+    // Its socket, which a stopped office leaves unless it is removed.
+    const QString pipe = platform::OfficePipePath(platform::Locations::WindowsTempFolder() + QStringLiteral("/Word/profile"));
+    EXPECT_TRUE(QFileInfo::exists(pipe)) << pipe.toStdString();
 
     EXPECT_TRUE(editor.OpenDocument(second));
     EXPECT_EQ(editor.EditorText().Text().trimmed(), "The second deed");
@@ -179,6 +183,7 @@ TEST_F(WordConversion, TheNextConversionGoesToTheBackgroundLibreOffice)
         30000));
     platform::StopWordConverter();
     EXPECT_TRUE(SpareProcesses().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(pipe));
 }
 
 }  // namespace
