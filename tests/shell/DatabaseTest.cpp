@@ -150,6 +150,23 @@ TEST_F(SharedConnection, AddColumnOnAMissingTableShowsEachFailureAndGoesOn)
 }
 
 
+TEST_F(SharedConnection, AColumnThatAnotherComputerAddedMeanwhileIsNeitherReportedNorFilledAgain)
+{
+    // The column is there but unseen by the field scan (as when another
+    // computer's start added it between this one's scan and its ALTER); that
+    // start's check has marked a row since.
+    auto& c = shell::ObjConnection();
+    c.execute("create table flags (id int primary key, IsMasterRec tinyint(1) NOT NULL DEFAULT 0 INVISIBLE)");
+    c.execute("insert into flags (id, IsMasterRec) values (1, 1), (2, 0)");
+    FakeDialogs dialogs;
+    shell::AddColumnIfMissing("flags", "IsMasterRec", "Tinyint(1) NOT NULL", "0", "N");
+    EXPECT_TRUE(dialogs.boxes.empty()) << dialogs.boxes[0].prompt.toStdString();
+    EXPECT_EQ(c.execute("select group_concat(IsMasterRec order by id) from flags").field(0).text(), "1,0");
+    // Any other failure of the ALTER is still shown.
+    shell::AddColumnIfMissing("flags", "Broken", "no_such_type", "", "N");
+    EXPECT_EQ(dialogs.boxes.size(), 1u);
+}
+
 namespace {
 // ALTER statements the shared connection has run in its session.
 long long altersRun()
