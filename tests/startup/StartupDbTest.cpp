@@ -460,9 +460,12 @@ TEST_F(StartUpOnServer, TwoComputersStartingAtOnceLeaveEveryShippedRowOnceAndThe
             }
             ASSERT_TRUE(ready) << said.toStdString() << child->readAll().toStdString();
         }
+        // Written at once, not when the event loop next runs.
         children[0]->write("go\n");
+        children[0]->waitForBytesWritten(5000);
         if (apartMs) QThread::msleep(static_cast<unsigned long>(apartMs));
         children[1]->write("go\n");
+        children[1]->waitForBytesWritten(5000);
         for (auto& child : children) {
             ASSERT_TRUE(child->waitForFinished(120000));
             EXPECT_EQ(child->exitCode(), 0) << child->readAll().toStdString();
@@ -485,7 +488,7 @@ TEST_F(StartUpOnServer, TwoComputersStartingAtOnceLeaveEveryShippedRowOnceAndThe
         {"a new database", {"drop table FM_Forms", "drop table FM_Category", "drop table FM_circ"}},
     };
     for (const Case& k : cases)
-        for (int apartMs : {0, 0, 3, 8}) {
+        for (int apartMs : {0, 0, 0, 1, 2, 3, 5, 8}) {
             SCOPED_TRACE(std::string(k.what) + ", " + std::to_string(apartMs) + " ms apart");
             for (const QString& sql : k.before) shell::ObjConnection().execute(sql);
             race(apartMs);
