@@ -1,10 +1,13 @@
 #include "forms/frmList.h"
 
+#include "platform/db/ServerAway.h"
+
 #include "controls/Placement.h"
 #include "controls/cmd.h"
 #include "forms/frmform.h"
 #include "forms/frmsave.h"
 #include "platform/SkipFailure.h"
+#include "platform/db/ServerAway.h"
 #include "platform/grid/FlexGrid.h"
 #include "platform/os/Paths.h"
 #include "platform/ui/Dialogs.h"
@@ -146,8 +149,13 @@ void frmList::FillGridEmp(const shell::ClientQuery& query)
     platform::db::Recordset rs;
     try {
         rs = RunClientQuery(query);
+    } catch (const std::exception& e) {
+        // The grid keeps its header row alone, each header whole; an empty list
+        // must not pass for a practice without clients.
+        platform::db::ReportServerAway(e);
+        SkipFailure([&] { fitColumns(); });
+        return;
     } catch (...) {
-        // The grid keeps its header row alone, each header whole.
         SkipFailure([&] { fitColumns(); });
         return;
     }

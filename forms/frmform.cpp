@@ -313,10 +313,12 @@ void frmform::fillGd()
     // A failing step shows why and the next one still runs.
     const auto away = platform::ServerAway::SaidOnce;
     std::optional<long long> catId;
-    platform::ShowFailureOf([&] { catId = CategoryIdOf(SelectedCategory()); }, platform::vbOKOnly, away);
+    const bool looked = platform::ShowFailureOf([&] { catId = CategoryIdOf(SelectedCategory()); }, platform::vbOKOnly, away);
     platform::db::Recordset forms;
     bool listed = false;
     platform::ShowFailureOf([&] {
+        // A look-up that failed has said why; a category is selected all the same.
+        if (!catId && !looked) return;
         if (!catId) throw platform::Error(QStringLiteral("No category is selected."));
         if (!SearchKeyword.isEmpty()) SqlText = kFormSearchQuery;
         forms = FormNamesOf(*catId, SearchKeyword);

@@ -16,6 +16,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFontMetrics>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
@@ -317,8 +318,25 @@ void FrmDataRestore::Recover()
     platform::DoEvents();
 
     const QString folder = windows + u'/' + name;
-    auto failed = [&] {
+    // The cause, when there is one, follows in plain words, a line of the list each.
+    auto failed = [&](const QString& cause = QString()) {
         List1_->addItem(QStringLiteral("Error in recover process!"));
+        const QFontMetrics fm(List1_->font());
+        const int room = std::max(100, List1_->viewport()->width() - 8);
+        for (const QString& line : QString(cause).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n')) {
+            // Wrapped at words to the list's width: no line runs out of sight.
+            QString row;
+            for (const QString& word : line.split(u' ', Qt::SkipEmptyParts)) {
+                const QString longer = row.isEmpty() ? word : row + u' ' + word;
+                if (!row.isEmpty() && fm.horizontalAdvance(longer) > room) {
+                    List1_->addItem(row);
+                    row = word;
+                } else {
+                    row = longer;
+                }
+            }
+            if (!row.isEmpty()) List1_->addItem(row);
+        }
         if (plainIdentifier(name)) QDir(folder).removeRecursively();
         cmd1_->SetCaption(QStringLiteral("&Finish"));
         cmd1_->setEnabled(true);
@@ -338,8 +356,8 @@ void FrmDataRestore::Recover()
     }
     try {
         RecreateDatabase(name);
-    } catch (const platform::db::DbError&) {
-        failed();
+    } catch (const platform::db::DbError& e) {
+        failed(e.description());
         return;
     }
     RecoverStart(folder, QStringLiteral("*.frm"), name);
@@ -354,7 +372,8 @@ QString FrmDataRestore::RecoverStart(const QString& cPath, const QString& cPatte
 {
     platform::db::Connection restore;
     try {
-        restore.open(shell::BuildConnectionString(cPrifix));
+        // A large table takes as long as it takes: no read bound.
+        restore.open(platform::db::WithoutReadTimeout(shell::BuildConnectionString(cPrifix)));
     } catch (const platform::db::DbError&) {
         // Every statement then fails and is skipped; the lines show nothing.
     }

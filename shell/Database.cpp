@@ -1,8 +1,10 @@
 #include "shell/Database.h"
 
+#include "platform/db/ServerMessage.h"
 #include "platform/db/TableBackup.h"
 #include "platform/os/Launcher.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/Config.h"
 #include "shell/Globals.h"
 
 namespace shell {
@@ -22,17 +24,26 @@ QString BuildConnectionString(const QString& database)
            QString::number(18475);
 }
 
+QString ConnectionFailureMessage(const DbError& e)
+{
+    // In suite mode the values come from the command line, not from config.lan.
+    const QString settings = SuiteMode ? QString() : LanSettingFile();
+    return platform::db::PlainServerMessage(e, settings) +
+           QStringLiteral("\r\n\r\nThe program cannot work without its database server and closes now.");
+}
+
 void OpenConnection()
 {
     try {
         ObjConnection().open(BuildConnectionString(DatabaseName));
     } catch (const DbError& e) {
-        if (ServerName.toUpper() != QStringLiteral("LOCALHOST")) {
+        // One plain box, then the end: every later step of the start-up needs
+        // the connection and would only fail again.
+        EndingMsgBox(ConnectionFailureMessage(e), platform::vbCritical | platform::vbOKOnly);
+        if (ServerName.toUpper() != QStringLiteral("LOCALHOST"))
             platform::Launcher::Current().Start(QStringLiteral("explorer"), {QStringLiteral("\\\\") + ServerName},
                                                 platform::WindowStyle::Hidden);
-            EndProgram();
-        }
-        platform::ShowFailure(e, platform::vbOKOnly);
+        EndProgram();
     }
 }
 

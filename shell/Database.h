@@ -7,7 +7,11 @@ namespace shell {
 // The connection string of the shared connection, for the given database.
 QString BuildConnectionString(const QString& database);
 
+// Opens the shared connection; when it cannot be opened, one box says why in
+// plain words (naming config.lan in the standalone start) and the program ends.
 void OpenConnection();
+// That box's text for a failed opening.
+QString ConnectionFailureMessage(const platform::db::DbError& e);
 bool TableExists(const QString& tableName);
 void FlushDatabase();
 void AddColumnIfMissing(const QString& table, const QString& column, const QString& definition,

@@ -15,6 +15,7 @@
 #include "startup/FormsDatabaseCheck.h"
 #include "startup/FrmSplash.h"
 #include "startup/InstanceAndVersion.h"
+#include "startup/ServerWait.h"
 #include "startup/UpdateCheck.h"
 
 #include <QApplication>
@@ -105,6 +106,9 @@ bool StartUp(const QString& argumentText)
         else instance()->listen();
 
         if (!argumentText.isEmpty()) ReadCommandLine(argumentText);
+        // Every wait on the server keeps the windows painted and, when it lasts,
+        // says which server it waits for.
+        ServerWaitShown waitShown;
         std::unique_ptr<Frm_Splash> splash;
         if (!shell::SuiteMode) {
             splash = std::make_unique<Frm_Splash>();

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QCoreApplication>
 #include <QStandardPaths>
+#include <functional>
 #include <mutex>
 #include <sql.h>
 #include <sqlext.h>
@@ -328,50 +329,71 @@ namespace {
 bool linkBroken(const DbError& e)
 {
     if (e.serverUnreachable()) return true;
-    static const int codes[] = {2002, 2003, 2006, 2013, 2055};
+    static const int codes[] = {2002, 2003, 2005, 2006, 2013, 2055};
     for (int c : codes)
         if (e.nativeError() == c) return true;
     return e.sqlState() == u"08S01" || e.sqlState() == u"08003" || e.sqlState() == u"08001";
 }
 
-QString attribute(const QString& connectionString, const QString& name)
+bool hasAttribute(const QString& connectionString, const QString& name)
 {
     for (const QString& part : connectionString.split(u';')) {
         const qsizetype eq = part.indexOf(u'=');
-        if (eq > 0 && part.left(eq).trimmed().compare(name, Qt::CaseInsensitive) == 0) {
-            QString v = part.mid(eq + 1).trimmed();
-            if (v.startsWith(u'{') && v.endsWith(u'}')) v = v.mid(1, v.size() - 2);
-            return v;
-        }
+        if (eq > 0 && part.left(eq).trimmed().compare(name, Qt::CaseInsensitive) == 0) return true;
     }
-    return {};
+    return false;
 }
 
-QString serverOf(const QString& connectionString)
+// Every wait on the server ends: the opening (the handshake included) after
+// kConnectSeconds, each read or write of a statement after kReadWriteSeconds
+// of silence. A string that names a bound itself keeps it.
+QString bounded(const QString& connectionString)
 {
-    const QString server = attribute(connectionString, QStringLiteral("SERVER"));
-    const QString port = attribute(connectionString, QStringLiteral("Port"));
-    QString text = u'"' + server + u'"';
-    if (!port.isEmpty()) text += QStringLiteral(" (port ") + port + u')';
-    return text;
+    QString cs = connectionString;
+    auto add = [&](const char* name, int seconds) {
+        if (hasAttribute(cs, QString::fromLatin1(name))) return;
+        if (!cs.endsWith(u';')) cs += u';';
+        cs += QString::fromLatin1(name) + u'=' + QString::number(seconds);
+    };
+    add("CONN_TIMEOUT", kConnectSeconds);
+    add("READ_TIMEOUT", kReadWriteSeconds);
+    add("WRITE_TIMEOUT", kReadWriteSeconds);
+    return cs;
 }
 
-DbError unreachable(const QString& connectionString)
+// A failure the driver reported, in plain words; its own text goes to the log.
+DbError plain(const DbError& raw, const QString& connectionString, bool opening)
 {
-    return DbError::Unreachable(
-        QStringLiteral("The database server %1 cannot be reached just now.\r\n\r\n"
-                       "Your data is safe: it stays on the server, and nothing has been changed.\r\n"
-                       "Check that the server is running and that this computer can reach it, then try again.")
-            .arg(serverOf(connectionString)));
+    const ServerPlace place = PlaceOf(connectionString);
+    LogDriverText(place, raw.description());
+    ServerFault fault = FaultOf(raw.nativeError(), raw.sqlState());
+    if (opening && fault == ServerFault::Interrupted) fault = ServerFault::NotAnswering;  // the handshake ran out
+    if (!opening && linkBroken(raw)) fault = ServerFault::Interrupted;
+    return DbError::FromServer(raw.description(), raw.sqlState(), raw.nativeError(), connectionString, fault);
 }
 
-DbError interrupted(const QString& connectionString)
+BlockingRunner& runner()
 {
-    return DbError::Unreachable(
-        QStringLiteral("The connection to the database server %1 was interrupted, and this step was not "
-                       "completed.\r\n\r\nYour data is safe on the server; the connection is opened again at "
-                       "the next step.\r\nPlease try again.")
-            .arg(serverOf(connectionString)));
+    static BlockingRunner r = nullptr;
+    return r;
+}
+
+// Runs a blocking call through the runner, when one is set.
+void blocking(const std::function<void()>& call, const QString& connectionString)
+{
+    if (!runner()) {
+        call();
+        return;
+    }
+    std::exception_ptr failure;
+    runner()([&] {
+        try {
+            call();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }, PlaceOf(connectionString).text());
+    if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace
@@ -394,6 +416,31 @@ void boundLockWaits(SQLHDBC dbc)
 }
 
 }  // namespace
+
+DbError DbError::FromServer(const QString& driverText, const QString& sqlState, int nativeError,
+                            const QString& connectionString, ServerFault fault)
+{
+    const ServerPlace place = PlaceOf(connectionString);
+    DbError e(PlainServerMessage(fault, place, driverText, nativeError), kProviderNumber, kProviderSource, sqlState,
+              nativeError);
+    e.fromServer_ = true;
+    e.fault_ = fault;
+    e.place_ = place;
+    e.driverText_ = driverText;
+    e.unreachable_ = fault == ServerFault::Unreachable || fault == ServerFault::UnknownHost ||
+                     fault == ServerFault::NotAnswering || fault == ServerFault::Interrupted;
+    return e;
+}
+
+void SetBlockingRunner(BlockingRunner r) { runner() = r; }
+
+QString WithoutReadTimeout(const QString& connectionString)
+{
+    QString cs = connectionString;
+    if (!cs.endsWith(u';')) cs += u';';
+    // The driver takes the last value of an attribute; 0 is no bound.
+    return cs + QStringLiteral("READ_TIMEOUT=0;WRITE_TIMEOUT=0");
+}
 
 struct Connection::Impl {
     SQLHDBC dbc = SQL_NULL_HDBC;
@@ -423,21 +470,25 @@ void Connection::open(const QString& connectionString)
     d->connectionString = connectionString;
     if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, environment(), &d->dbc)))
         throw DbError(QStringLiteral("Cannot allocate an ODBC connection"));
-    auto cs = wide(connectionString);
-    SQLWCHAR out[1024];
-    SQLSMALLINT outLen = 0;
-    SQLRETURN r = SQLDriverConnectW(d->dbc, nullptr, cs.data(), SQL_NTS, out,
-                                    static_cast<SQLSMALLINT>(std::size(out)), &outLen, SQL_DRIVER_NOPROMPT);
+    auto cs = wide(bounded(connectionString));
+    SQLRETURN r = SQL_ERROR;
+    SQLHDBC dbc = d->dbc;
+    blocking([&] {
+        SQLWCHAR out[1024];
+        SQLSMALLINT outLen = 0;
+        r = SQLDriverConnectW(dbc, nullptr, cs.data(), SQL_NTS, out, static_cast<SQLSMALLINT>(std::size(out)),
+                              &outLen, SQL_DRIVER_NOPROMPT);
+    }, connectionString);
     if (!SQL_SUCCEEDED(r)) {
         try {
             throwDiag(SQL_HANDLE_DBC, d->dbc, QStringLiteral("Cannot connect to the data source"));
-        } catch (const DbError& e) {
+        } catch (const DbError& raw) {
             SQLFreeHandle(SQL_HANDLE_DBC, d->dbc);
             d->dbc = SQL_NULL_HDBC;
+            const DbError e = raw.sqlState().isEmpty() ? raw : plain(raw, connectionString, true);
             // A server that is away may be back for the next statement.
-            if (!linkBroken(e)) throw;
-            d->lost = true;
-            throw unreachable(connectionString);
+            if (linkBroken(e)) d->lost = true;
+            throw e;
         }
     }
     d->open = true;
@@ -455,16 +506,20 @@ Recordset Connection::execute(const QString& sql, const QVariantList& params)
 {
     if (!d->open && d->lost) reopen();  // throws while the server is away
     try {
-        return run(sql, params);
-    } catch (const DbError& e) {
-        if (!d->open || !linkBroken(e)) throw;
+        Recordset rs;
+        blocking([&] { rs = run(sql, params); }, d->connectionString);
+        return rs;
+    } catch (const DbError& raw) {
+        if (!d->open || raw.sqlState().isEmpty()) throw;
+        const DbError e = plain(raw, d->connectionString, false);
+        if (!linkBroken(raw)) throw e;
         // The handles of a broken link are of no more use; the statement may
         // or may not have run, so it is not sent again.
         const QString cs = d->connectionString;
         close();
         d->connectionString = cs;
         d->lost = true;
-        throw interrupted(cs);
+        throw e;
     }
 }
 

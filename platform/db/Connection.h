@@ -3,8 +3,26 @@
 #include "platform/db/Recordset.h"
 #include <QString>
 #include <QVariantList>
+#include <functional>
 
 namespace platform::db {
+
+// Bounds of every wait on the server, in seconds, unless a connection string
+// names its own (CONN_TIMEOUT, READ_TIMEOUT, WRITE_TIMEOUT): the opening, the
+// handshake included; each read or write of a statement.
+inline constexpr int kConnectSeconds = 8;
+inline constexpr int kReadWriteSeconds = 25;
+
+// The connection string for a statement that is long on purpose (a restore,
+// a table backup): no read or write bound, the opening still bounded.
+QString WithoutReadTimeout(const QString& connectionString);
+
+// Runs the blocking calls (an opening, a statement) of every connection made on
+// the window thread; it may keep the windows painted and say what it waits for
+// (`server`: "NAME" (port N)). The call must have ended when it returns.
+// nullptr, the default, runs them directly.
+using BlockingRunner = void (*)(const std::function<void()>& call, const QString& server);
+void SetBlockingRunner(BlockingRunner runner);
 
 // One ODBC connection, opened with a full connection string. Statements are
 // sent as plain text, or with '?' parameters bound as UTF-8 text / numbers.
@@ -15,7 +33,9 @@ public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    // Throws DbError. The connection string never appears in an error text.
+    // Throws DbError. The connection string never appears in an error text; a
+    // failure the server or the driver reports is said in plain words
+    // (ServerMessage.h) and its driver text goes to the log.
     void open(const QString& connectionString);
     void close();
     bool isOpen() const;

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/Error.h"
+#include "platform/db/ServerMessage.h"
 #include <QString>
 
 namespace platform::db {
@@ -20,11 +21,23 @@ public:
     // for the user.
     bool serverUnreachable() const { return unreachable_; }
     static DbError Unreachable(QString description);
+    // A failure the server or the driver reported: its description is the plain
+    // message (PlainServerMessage), the driver's own text is kept here for the log.
+    static DbError FromServer(const QString& driverText, const QString& sqlState, int nativeError,
+                              const QString& connectionString, ServerFault fault);
+    bool fromServer() const { return fromServer_; }
+    ServerFault fault() const { return fault_; }
+    const ServerPlace& place() const { return place_; }
+    const QString& driverText() const { return driverText_; }
 
 private:
     QString sqlState_;
     int nativeError_;
     bool unreachable_ = false;
+    bool fromServer_ = false;
+    ServerFault fault_ = ServerFault::Other;
+    ServerPlace place_;
+    QString driverText_;
 };
 
 }  // namespace platform::db

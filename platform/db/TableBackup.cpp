@@ -140,17 +140,23 @@ private:
     int error_ = 0;
 };
 
-[[noreturn]] void statementFailed(SQLHSTMT st, const QString& what)
+// What failed, then the server's failure in plain words; the driver's text goes to the log.
+[[noreturn]] void statementFailed(SQLHSTMT st, const QString& what, const QString& connectionString)
 {
     SQLWCHAR state[6] = {};
     SQLINTEGER native = 0;
     SQLWCHAR msg[1024];
     SQLSMALLINT len = 0;
-    QString text;
-    if (SQL_SUCCEEDED(SQLGetDiagRecW(SQL_HANDLE_STMT, st, 1, state, &native, msg,
-                                     static_cast<SQLSMALLINT>(std::size(msg)), &len)))
-        text = QString::fromUtf16(reinterpret_cast<const char16_t*>(msg), std::min<qsizetype>(len, std::size(msg) - 1));
-    throw DbError(what + (text.isEmpty() ? QString() : QStringLiteral(": ") + text));
+    if (!SQL_SUCCEEDED(SQLGetDiagRecW(SQL_HANDLE_STMT, st, 1, state, &native, msg,
+                                      static_cast<SQLSMALLINT>(std::size(msg)), &len)))
+        throw DbError(what);
+    const QString text =
+        QString::fromUtf16(reinterpret_cast<const char16_t*>(msg), std::min<qsizetype>(len, std::size(msg) - 1));
+    const QString sqlState = QString::fromUtf16(reinterpret_cast<const char16_t*>(state), 5);
+    LogDriverText(PlaceOf(connectionString), text);
+    const DbError plain = DbError::FromServer(text, sqlState, native, connectionString, FaultOf(native, sqlState));
+    throw DbError(what + QStringLiteral(".\r\n\r\n") + plain.description(), DbError::kProviderNumber,
+                  DbError::kProviderSource, sqlState, native);
 }
 
 struct StmtHandle {
@@ -173,19 +179,19 @@ void streamRows(Connection& c, const QString& select, int columns, RowWriter& ou
     if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &st.h))) throw DbError(failure);
     std::vector<SQLWCHAR> text(static_cast<size_t>(select.size()) + 1, 0);
     std::copy(select.utf16(), select.utf16() + select.size(), text.begin());
-    if (!SQL_SUCCEEDED(SQLExecDirectW(st.h, text.data(), SQL_NTS))) statementFailed(st.h, failure);
+    if (!SQL_SUCCEEDED(SQLExecDirectW(st.h, text.data(), SQL_NTS))) statementFailed(st.h, failure, c.connectionString());
     std::vector<char> piece(RowWriter::kChunk);
     for (;;) {
         SQLRETURN r = SQLFetch(st.h);
         if (r == SQL_NO_DATA) break;
-        if (!SQL_SUCCEEDED(r)) statementFailed(st.h, failure);
+        if (!SQL_SUCCEEDED(r)) statementFailed(st.h, failure, c.connectionString());
         for (SQLUSMALLINT col = 1; col <= static_cast<SQLUSMALLINT>(columns); ++col) {
             if (col > 1) out.raw("\t", 1);
             for (bool first = true;; first = false) {
                 SQLLEN ind = 0;
                 r = SQLGetData(st.h, col, SQL_C_BINARY, piece.data(), static_cast<SQLLEN>(piece.size()), &ind);
                 if (r == SQL_NO_DATA) break;
-                if (!SQL_SUCCEEDED(r)) statementFailed(st.h, failure);
+                if (!SQL_SUCCEEDED(r)) statementFailed(st.h, failure, c.connectionString());
                 if (ind == SQL_NULL_DATA) {
                     if (first) out.raw("\\N", 2);
                     break;
@@ -312,7 +318,8 @@ Recordset BackupTable(Connection& c, const QString& table, const QString& folder
         // The rows come over a link of their own, uncompressed and asked to be
         // read as they come (drivers before 3.1.17 still fetch the table whole).
         Connection reader;
-        reader.open(streamingOptions(c.connectionString()));
+        // The rows of a large table stream for as long as they take.
+        reader.open(WithoutReadTimeout(streamingOptions(c.connectionString())));
         BinaryResults binary(reader);
         streamRows(reader, QStringLiteral("SELECT ") + exprs.join(u',') + QStringLiteral(" FROM ") + q,
                    static_cast<int>(exprs.size()), out, table);
