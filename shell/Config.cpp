@@ -221,7 +221,8 @@ void ReadLanSetting(const QString& productKey)
             EndProgram();
         }
     } catch (const platform::db::DbError& e) {
-        writeLanErrorLog({e.description(), e.source(), {}});
+        // The log keeps the driver's own words; the box later says them plainly.
+        writeLanErrorLog({e.fromServer() ? e.driverText() : e.description(), e.source(), {}});
     }
 }
 

@@ -1,14 +1,8 @@
 #include "platform/db/ServerMessage.h"
 
 #include "platform/db/DbError.h"
-#include "platform/os/Locations.h"
 
-#include <QDateTime>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
-#include <mutex>
 
 namespace platform::db {
 
@@ -90,10 +84,14 @@ QString PlainServerMessage(ServerFault fault, const ServerPlace& place, const QS
                               "accepted.\r\n\r\n%3\r\nCheck the user and the password in %4, then start the program again.")
             .arg(where, user, kSafe, inFile(settingsFile));
     case ServerFault::NotPermitted:
-        return QStringLiteral("The database server %1 does not allow the user %2 this step (%3).\r\n\r\n%4\r\n"
+        return QStringLiteral("The database server %1 does not allow the user %2 %3.\r\n\r\n%4\r\n"
                               "Ask the person who looks after the server to give this user the rights it needs, or "
                               "name another user in %5.")
-            .arg(where, user, ServerSentence(serverText), kSafe, inFile(settingsFile));
+            .arg(where, user,
+                 native == 1044 && !place.database.isEmpty()
+                     ? QStringLiteral("to use or to create the database \"%1\"").arg(place.database)
+                     : QStringLiteral("to do this step"),
+                 kSafe, inFile(settingsFile));
     case ServerFault::UnknownDatabase:
         return QStringLiteral("The database server %1 has no database \"%2\".\r\n\r\n%3\r\nCheck the database name in "
                               "%4, then start the program again.")
@@ -152,17 +150,8 @@ QString PlainServerMessage(const DbError& e, const QString& settingsFile)
 void LogDriverText(const ServerPlace& place, const QString& driverText)
 {
     if (driverText.isEmpty()) return;
-    const QString line = QDateTime::currentDateTime().toString(Qt::ISODate) + u' ' + place.text() + u' ' +
-                         driverText.simplified();
-    qWarning("database server: %s", qPrintable(line));
-    // Beside the error log, bounded: a long run keeps the latest lines.
-    static std::mutex lock;
-    std::lock_guard<std::mutex> guard(lock);
-    const QString log = QFileInfo(platform::Locations::ErrorLogPath()).dir().filePath(QStringLiteral("yavform-server.log"));
-    QFile f(log);
-    const bool tooBig = f.size() > 1024 * 1024;
-    if (!f.open(tooBig ? QIODevice::WriteOnly | QIODevice::Truncate : QIODevice::Append)) return;
-    f.write(line.toUtf8() + "\n");
+    // The program's log is its standard error (the desktop session's log).
+    qWarning("database server %s: %s", qPrintable(place.text()), qPrintable(driverText.simplified()));
 }
 
 }  // namespace platform::db

@@ -49,8 +49,8 @@ QString PlainServerMessage(const DbError& e, const QString& settingsFile);
 // gives "Duplicate ...".
 QString ServerSentence(const QString& driverText);
 
-// Keeps a driver's text for the log (standard error and the server log beside
-// the error log); the password of the connection is never in it.
+// Keeps a driver's text for the log (the program's standard error); the
+// password of the connection is never in it.
 void LogDriverText(const ServerPlace& place, const QString& driverText);
 
 }  // namespace platform::db

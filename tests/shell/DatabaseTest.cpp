@@ -44,42 +44,46 @@ TEST_F(SharedConnection, LocalhostInAnyCaseReachesTheServerOverTcp)
     }
 }
 
-TEST_F(SharedConnection, FailedLocalOpeningShowsTheErrorAndGoesOn)
+// A refused opening says so once, in plain words, and the program ends; only
+// a server other than the local one gets Explorer started at it as well.
+TEST_F(SharedConnection, AFailedOpeningShowsOnePlainBoxAndEnds)
 {
-    shell::ReleaseObjConnection();
-    FakeDialogs dialogs;
-    FakeLauncher launcher;
-    shell::ServerName = "localhost";
-    shell::DatabaseUser = "no_such_user";
-    shell::DatabasePassword = "TopSecret9";
-    platform::SetAppTitle("Yav Form");
-    shell::OpenConnection();
-    EXPECT_FALSE(shell::ObjConnection().isOpen());
-    ASSERT_EQ(dialogs.boxes.size(), 1u);
-    EXPECT_EQ(dialogs.boxes[0].style, platform::vbOKOnly);
-    EXPECT_EQ(dialogs.boxes[0].title, "Yav Form");
-    EXPECT_TRUE(dialogs.boxes[0].prompt.contains("no_such_user")) << dialogs.boxes[0].prompt.toStdString();
-    EXPECT_FALSE(dialogs.boxes[0].prompt.contains("TopSecret9"));
-    EXPECT_TRUE(launcher.starts.empty());
-    // Statements on the closed connection fail; the flush stays silent.
-    EXPECT_THROW(shell::TableExists("x"), platform::db::DbError);
-    shell::FlushDatabase();
-    EXPECT_EQ(dialogs.boxes.size(), 1u);
-}
-
-TEST_F(SharedConnection, FailedRemoteOpeningStartsExplorerHiddenAndEnds)
-{
-    shell::ReleaseObjConnection();
-    FakeDialogs dialogs;
-    FakeLauncher launcher;
-    shell::ServerName = "127.0.0.1";  // the local address is not "LOCALHOST"
-    shell::DatabaseUser = "no_such_user";
-    EXPECT_THROW(shell::OpenConnection(), shell::ProgramEnd);
-    EXPECT_TRUE(dialogs.boxes.empty());
-    ASSERT_EQ(launcher.starts.size(), 1u);
-    EXPECT_EQ(launcher.starts[0].program, "explorer");
-    EXPECT_EQ(launcher.starts[0].arguments, QStringList{"\\\\127.0.0.1"});
-    EXPECT_EQ(launcher.starts[0].style, platform::WindowStyle::Hidden);
+    const struct {
+        const char* server;
+        bool explorer;
+    } cases[] = {{"localhost", false}, {"127.0.0.1", true}};  // the local address is not "LOCALHOST"
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.server);
+        shell::ReleaseObjConnection();
+        FakeDialogs dialogs;
+        FakeLauncher launcher;
+        shell::ServerName = c.server;
+        shell::DatabaseUser = "no_such_user";
+        shell::DatabasePassword = "TopSecret9";
+        platform::SetAppTitle("Yav Form");
+        EXPECT_THROW(shell::OpenConnection(), shell::ProgramEnd);
+        EXPECT_FALSE(shell::ObjConnection().isOpen());
+        ASSERT_EQ(dialogs.boxes.size(), 1u);
+        const QString text = dialogs.boxes[0].prompt;
+        EXPECT_EQ(dialogs.boxes[0].style, platform::vbCritical | platform::vbOKOnly);
+        EXPECT_EQ(dialogs.boxes[0].title, "Yav Form");
+        EXPECT_TRUE(text.contains("refused the user \"no_such_user\"")) << text.toStdString();
+        EXPECT_TRUE(text.contains(QString("\"%1\" (port %2)").arg(c.server, shell::ServerPort))) << text.toStdString();
+        EXPECT_TRUE(text.contains("config.lan")) << text.toStdString();
+        EXPECT_FALSE(text.contains("TopSecret9"));
+        EXPECT_FALSE(text.contains("[ma-") || text.contains("Access denied")) << text.toStdString();
+        // The flush on the closed connection stays silent.
+        shell::FlushDatabase();
+        EXPECT_EQ(dialogs.boxes.size(), 1u);
+        if (c.explorer) {
+            ASSERT_EQ(launcher.starts.size(), 1u);
+            EXPECT_EQ(launcher.starts[0].program, "explorer");
+            EXPECT_EQ(launcher.starts[0].arguments, QStringList{QString("\\\\") + c.server});
+            EXPECT_EQ(launcher.starts[0].style, platform::WindowStyle::Hidden);
+        } else {
+            EXPECT_TRUE(launcher.starts.empty());
+        }
+    }
 }
 
 TEST_F(SharedConnection, TableExistsMatchesLikeAPattern)

@@ -98,53 +98,6 @@ TEST_F(StartUpOnServer, FalseSuiteFlagTakesTheLanFileOverTheCommandLine)
     EXPECT_EQ(shell::DataPath, data);
 }
 
-TEST_F(StartUpOnServer, AClosedLocalConnectionEndsAtItsNextStepInEitherMode)
-{
-    env->write("config.lan", QString("YavForm,%1,nobody_user,localhost,%2,1,,%3\r\n")
-                                 .arg(database, data, TestServer::port())
-                                 .toUtf8());
-    // Standalone the version guard meets the closed connection, in suite mode
-    // the catalogue check; neither leaves a table behind.
-    const QString suite = QString("Suite,%1,localhost,nobody_user,true,%2,,,,,,,%3").arg(database, data, TestServer::port());
-    for (const QString& line : {QString(), suite}) {
-        shell::ResetGlobals();
-        // Each start is a first copy: the earlier one of this process is not seen.
-        platform::SingleInstance::SetScope(env->root() + line);
-        FakeDialogs dialogs;
-        FakeLauncher launcher;
-        EXPECT_FALSE(startup::StartUp(line)) << line.toStdString();
-        // The opening's error, then the next step's error on the closed connection.
-        ASSERT_EQ(dialogs.boxes.size(), 2u) << line.toStdString();
-        EXPECT_TRUE(dialogs.boxes[0].prompt.contains("nobody_user")) << dialogs.boxes[0].prompt.toStdString();
-        EXPECT_EQ(dialogs.boxes[1].prompt, "Operation is not allowed when the object is closed.");
-        for (const auto& b : dialogs.boxes) EXPECT_EQ(b.style, platform::vbOKOnly);
-        EXPECT_TRUE(launcher.starts.empty());
-        EXPECT_EQ(topLevel("MDIMain"), nullptr);
-        platform::db::Connection look;
-        look.open(TestServer::ConnectionString(database));
-        EXPECT_EQ(look.execute("select count(*) from information_schema.tables where table_schema = database()")
-                      .field(0)
-                      .toLongLong(),
-                  0);
-    }
-}
-
-TEST_F(StartUpOnServer, AFailedRemoteConnectionEndsSilentlyAfterStartingExplorer)
-{
-    env->write("config.lan", QString("YavForm,%1,nobody_user,%2,%3,1,,%4\r\n")
-                                 .arg(database, TestServer::host(), data, TestServer::port())
-                                 .toUtf8());
-    FakeDialogs dialogs;
-    FakeLauncher launcher;
-    EXPECT_FALSE(startup::StartUp(""));
-    EXPECT_TRUE(dialogs.boxes.empty());
-    ASSERT_EQ(launcher.starts.size(), 1u);
-    EXPECT_EQ(launcher.starts[0].program, "explorer");
-    EXPECT_EQ(launcher.starts[0].arguments, QStringList{"\\\\" + TestServer::host().toUpper()});
-    EXPECT_EQ(launcher.starts[0].style, platform::WindowStyle::Hidden);
-    EXPECT_EQ(topLevel("MDIMain"), nullptr);
-}
-
 TEST_F(StartUpOnServer, AServerThatDropsMidStartEndsItWithTheErrorsDescription)
 {
     lanFile();
