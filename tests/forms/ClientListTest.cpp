@@ -6,6 +6,8 @@
 #include "forms/frmform.h"
 
 #include <QLineEdit>
+#include <QTcpServer>
+#include "shell/Database.h"
 
 namespace {
 void Settle()
@@ -380,4 +382,34 @@ TEST_F(ClientList, StatusNamesMatchAsTheServerComparesCodes)
         named += !expected.isEmpty();
     }
     EXPECT_EQ(named, 5);
+}
+
+// With the server away the list says so as the other windows do, once, and
+// never passes for a practice without clients; back again, every client shows.
+TEST_F(ClientList, WithTheServerAwayItSaysSoInsteadOfAnEmptyList)
+{
+    AddSample();
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const QString port = QString::number(closed.serverPort());
+    closed.close();
+    const QString working = shell::ServerPort;
+    shell::ServerPort = port;
+    EXPECT_THROW(shell::ObjConnection().open(shell::BuildConnectionString(database)), platform::db::DbError);
+    dialogs.boxes.clear();
+    Trigger(QStringLiteral("mnufilled"));
+    ASSERT_NE(List(), nullptr);
+    EXPECT_EQ(List()->vsfEmpList()->Rows(), 1);
+    ASSERT_EQ(dialogs.boxes.size(), 1u) << dialogs.prompts().join("\n---\n").toStdString();
+    const QString text = dialogs.boxes[0].prompt;
+    EXPECT_TRUE(text.contains("(port " + port + ") cannot be reached")) << text.toStdString();
+    EXPECT_FALSE(text.contains("[ma-")) << text.toStdString();
+    Settle();
+
+    shell::ServerPort = working;
+    shell::ObjConnection().open(shell::BuildConnectionString(database));
+    List()->txtEmpCode()->setText(QStringLiteral("A"));
+    List()->txtEmpCode()->clear();
+    EXPECT_EQ(List()->vsfEmpList()->Rows(), 5);
+    EXPECT_EQ(dialogs.boxes.size(), 1u);
 }

@@ -66,3 +66,27 @@ TEST_F(FormsOutageTest, WhileTheServerIsAwayOneMessageSaysSoAndTheFormsComeBackW
     EXPECT_FALSE(ListedForms(w).isEmpty());
     EXPECT_TRUE(dialogs.boxes.empty()) << dialogs.prompts().join("\n---\n").toStdString();
 }
+
+// The server goes while the forms window is open: choosing another category
+// says so in one box, and never that no category is selected.
+TEST_F(FormsOutageTest, AnotherCategoryWhileTheServerIsAwayGivesOneBox)
+{
+    forms::frmform* w = OpenBlank();
+    const QStringList categories = ListedCategories(w);
+    ASSERT_GE(categories.size(), 2);
+    dialogs.boxes.clear();
+    ASSERT_TRUE(server.stop());
+    ASSERT_TRUE(SelectCategory(w, categories[1]));
+    ASSERT_EQ(dialogs.boxes.size(), 1u) << dialogs.prompts().join("\n---\n").toStdString();
+    // The first statement meets the broken link, or the server already away.
+    const QString text = dialogs.boxes[0].prompt;
+    EXPECT_TRUE(text.contains("\"LOCALHOST\" (port " + server.port() + ")")) << text.toStdString();
+    EXPECT_TRUE(text.contains("try again")) << text.toStdString();
+    EXPECT_TRUE(ListedForms(w).isEmpty());
+    QTest::qWait(20);  // the next step may say it again
+
+    ASSERT_TRUE(server.start());
+    ASSERT_TRUE(SelectCategory(w, categories[0]));
+    EXPECT_FALSE(ListedForms(w).isEmpty());
+    EXPECT_EQ(dialogs.boxes.size(), 1u) << dialogs.prompts().join("\n---\n").toStdString();
+}

@@ -6,11 +6,16 @@
 #include "restore/FrmDataRestore.h"
 #include "restore/RestorePoints.h"
 #include "restore/RestoreWindows.h"
+#include "shell/Database.h"
+#include "shell/Globals.h"
 #include "shell/MainCommands.h"
 #include "shell/MDIMain.h"
 #include "support/FakeDialogs.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QTcpServer>
 #include <QLabel>
 #include <QLocale>
 #include <QMdiArea>
@@ -473,5 +478,40 @@ TEST_F(RestoreWindowTest, ScreenshotOfTheResultPage)
     EXPECT_EQ(shot.pixelColor(3, shot.height() / 2), QColor(Qt::white));
     EXPECT_GT(pixelsNear(shot, w->Label1()->geometry(), QColor(0, 0, 0x80)), 30) << "dark blue title";
     EXPECT_GT(pixelsNear(shot, w->Label3()->geometry(), QColor(0xFF, 0, 0)), 30) << "red result text";
+    delete w.data();
+}
+
+// The server away when Recover starts: the Part's line, then its cause in the
+// server's plain words, and no database made.
+TEST_F(RestoreWindowTest, RecoverWithTheServerAwaySaysWhyAndMakesNothing)
+{
+    makeTables();
+    takeRestorePoint();
+    QPointer<restore::FrmDataRestore> w = openWindow();
+    toTheList(w);
+    // The shared connection meets a port where nothing listens, as when the server stopped.
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const QString port = QString::number(closed.serverPort());
+    closed.close();
+    const QString working = shell::ServerPort;
+    shell::ServerPort = port;
+    EXPECT_THROW(shell::ObjConnection().open(shell::BuildConnectionString(database)), platform::db::DbError);
+    const QString name = recover(w, 0);
+    const QStringList shown = lines(w->List1());
+    ASSERT_GE(shown.size(), 2);
+    EXPECT_EQ(shown[0], "Error in recover process!");
+    const QString cause = shown.mid(1).join(' ');
+    EXPECT_TRUE(cause.contains("cannot be reached")) << cause.toStdString();
+    EXPECT_TRUE(cause.contains("(port " + port + ")")) << cause.toStdString();
+    EXPECT_FALSE(cause.contains("[ma-")) << cause.toStdString();
+    // Each line fits the list: none runs out of sight.
+    const QFontMetrics fm(w->List1()->font());
+    for (const QString& line : shown) EXPECT_LE(fm.horizontalAdvance(line), w->List1()->viewport()->width()) << line.toStdString();
+    EXPECT_EQ(w->cmd1()->Caption(), "&Finish");
+    EXPECT_FALSE(QFileInfo::exists(windows() + "/" + name));
+    shell::ServerPort = working;
+    shell::ObjConnection().open(shell::BuildConnectionString(database));
+    EXPECT_FALSE(databaseExists(name));
     delete w.data();
 }
