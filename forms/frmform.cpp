@@ -313,12 +313,20 @@ void frmform::fillGd()
     // A failing step shows why and the next one still runs.
     const auto away = platform::ServerAway::SaidOnce;
     std::optional<long long> catId;
-    const bool looked = platform::ShowFailureOf([&] { catId = CategoryIdOf(SelectedCategory()); }, platform::vbOKOnly, away);
+    bool serverAway = false;
+    platform::ShowFailureOf([&] {
+        try {
+            catId = CategoryIdOf(SelectedCategory());
+        } catch (const platform::db::DbError& e) {
+            serverAway = e.serverUnreachable();
+            throw;
+        }
+    }, platform::vbOKOnly, away);
     platform::db::Recordset forms;
     bool listed = false;
     platform::ShowFailureOf([&] {
-        // A look-up that failed has said why; a category is selected all the same.
-        if (!catId && !looked) return;
+        // The server's box has said why; a category is selected all the same.
+        if (!catId && serverAway) return;
         if (!catId) throw platform::Error(QStringLiteral("No category is selected."));
         if (!SearchKeyword.isEmpty()) SqlText = kFormSearchQuery;
         forms = FormNamesOf(*catId, SearchKeyword);

@@ -1,7 +1,6 @@
 #include "startup/ServerWait.h"
 
 #include "platform/db/Connection.h"
-#include "platform/ui/Dialogs.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -22,7 +21,7 @@ ServerWaitWindow::ServerWaitWindow(const QString& server)
     : QWidget(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("ServerWait"));
-    setWindowTitle(platform::AppTitle());
+    setWindowTitle(QStringLiteral("Waiting for the database server"));
     setAttribute(Qt::WA_ShowWithoutActivating);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 18, 24, 18);
