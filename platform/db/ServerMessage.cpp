@@ -151,7 +151,8 @@ void LogDriverText(const ServerPlace& place, const QString& driverText)
 {
     if (driverText.isEmpty()) return;
     // The program's log is its standard error (the desktop session's log).
-    qWarning("database server %s: %s", qPrintable(place.text()), qPrintable(driverText.simplified()));
+    // Informational: the caller decides whether the failure is one to warn of.
+    qInfo("database server %s: %s", qPrintable(place.text()), qPrintable(driverText.simplified()));
 }
 
 }  // namespace platform::db
