@@ -108,7 +108,7 @@ bool StartUp(const QString& argumentText)
         if (!argumentText.isEmpty()) ReadCommandLine(argumentText);
         // Every wait on the server keeps the windows painted and, when it lasts,
         // says which server it waits for.
-        ServerWaitShown waitShown;
+        auto waitShown = std::make_unique<ServerWaitShown>();
         std::unique_ptr<Frm_Splash> splash;
         if (!shell::SuiteMode) {
             splash = std::make_unique<Frm_Splash>();
@@ -120,6 +120,10 @@ bool StartUp(const QString& argumentText)
             shell::OpenConnection();
             CheckFormsDatabase();
         }
+        // From the main window's load on, the windows run their statements as
+        // they always did: events between them would let the splash go before
+        // the main window is painted.
+        waitShown.reset();
         ShowMainWindow();
         // The splash goes when the main window takes the focus; once closed it
         // deletes itself.
