@@ -448,7 +448,8 @@ TEST_F(Catalogue, FailingStatementThrows)
 
 namespace {
 
-// Warnings the check writes when it leaves the catalogue for the next start.
+// Warnings the check writes when it leaves the catalogue (or its key) for the
+// next start; Qt's own are not the check's.
 QStringList& warnings()
 {
     static QStringList w;
@@ -457,7 +458,7 @@ QStringList& warnings()
 std::mutex warningsLock;
 void keepWarning(QtMsgType type, const QMessageLogContext&, const QString& text)
 {
-    if (type != QtWarningMsg) return;
+    if (type != QtWarningMsg || !text.startsWith(QStringLiteral("The shipped"))) return;
     std::lock_guard<std::mutex> hold(warningsLock);
     warnings() << text;
 }
@@ -605,4 +606,27 @@ TEST_F(CatalogueRace, TheWindowsDeleteOfACategoryAndAStartOnAnotherComputerMeetW
     EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
     EXPECT_TRUE(dialogs.boxes.empty()) << dialogs.boxes[0].prompt.toStdString();
     EXPECT_TRUE(warnings().isEmpty()) << warnings().join('\n').toStdString();
+}
+
+TEST_F(CatalogueRace, AConflictThatDoesNotGoAwayIsReadAgainABoundedNumberOfTimesAndLeftForTheNextStart)
+{
+    RunCatalogueSteps();
+    Exec("delete from FM_Forms where cat_id=29");
+    Exec("delete from FM_Category where cat_id=29");
+    // Every insert of a category meets a deadlock, as if another computer always won.
+    Exec("create trigger always_second before insert on FM_Category for each row "
+         "signal sqlstate '40001' set mysql_errno=1213, message_text='Deadlock found when trying to get lock'");
+    auto inserts = [this] {
+        return shell::ObjConnection().execute("show session status like 'Com_insert_select'").field(1).toLongLong();
+    };
+    const long long before = inserts();
+    EXPECT_NO_THROW(forms::RestoreShippedCatalogue());
+    EXPECT_EQ(inserts() - before, 12);
+    ASSERT_EQ(warnings().size(), 1);
+    EXPECT_TRUE(warnings()[0].startsWith("The shipped catalogue was left for the next start")) << warnings()[0].toStdString();
+
+    // The next start, with the conflict gone, restores it.
+    Exec("drop trigger always_second");
+    RunCatalogueSteps();
+    ExpectShippedRowsOnceAndNoMarkedCopy();
 }
