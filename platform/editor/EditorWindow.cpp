@@ -10,6 +10,7 @@
 #include "platform/ui/Dialogs.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -317,11 +318,13 @@ bool EditorWindow::OfferToSaveChanges()
     QTextDocument* doc = edit_->document();
     const bool canSave = owner_.HasSaveTarget() || !owner_.SavePath().isEmpty() || owner_.SaveAsOffered();
     if (!doc || !doc->isModified() || !canSave || !owner_.AllowEdit()) return true;
-    // the question is about what this window shows
+    // The question is about what this window shows: it comes over it, as its
+    // own box (a window manager raises a box with the window it belongs to).
     if (isVisible()) {
         if (isMinimized()) showNormal();
         raise();
         activateWindow();
+        QApplication::setActiveWindow(this);
     }
     const int answer = MsgBox(QStringLiteral("Do you want to save the changes to the document?"),
                               vbYesNoCancel | vbQuestion, windowTitle());
