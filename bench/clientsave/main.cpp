@@ -103,7 +103,7 @@ int main(int argc, char** argv)
     for (int i = 0; i < forms; ++i) {
         const QString name = QStringLiteral("Gift deed %1").arg(i);
         if (i == 0 || !filesOnly) {
-            editor.OpenDocument(form);
+            if (!editor.OpenDocument(form)) return 1;  // a hidden editor keeps nothing
             if (filesOnly) rtf = platform::richtext::WriteRtf(editor.Document());
         }
         if (locked && !filesOnly) {
