@@ -45,6 +45,7 @@
 #include <QTextEdit>
 #include <functional>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
 
@@ -66,6 +67,8 @@ void Settle()
 // The document on show when the road is taken, and where its Yes saves it.
 enum class Start { FilledForm, SavedForm, Template, NewDocument };
 enum class Answer { Untouched, Cancel, Yes, No };
+const char* const kAnswers[] = {"Untouched", "Cancel", "Yes", "No"};
+void PrintTo(Answer a, std::ostream* os) { *os << kAnswers[int(a)]; }
 
 class EditorRoads;
 
@@ -442,8 +445,7 @@ TEST_P(EditorRoads, TypedTextIsAskedAboutBeforeTheNextDocument)
 namespace {
 std::string CaseName(const ::testing::TestParamInfo<EditorRoads::ParamType>& info)
 {
-    const char* answers[] = {"Untouched", "Cancel", "Yes", "No"};
-    return std::string(EditorRoads::roads()[std::get<0>(info.param)].name) + "_" + answers[int(std::get<1>(info.param))];
+    return std::string(EditorRoads::roads()[std::get<0>(info.param)].name) + "_" + kAnswers[int(std::get<1>(info.param))];
 }
 }  // namespace
 
