@@ -38,13 +38,15 @@ struct FieldSpec {
     const char* caption;
 };
 
-// The client row in the order the screen shows it.
+// The client row in the order the screen shows it. The access keys are the
+// window's own: none is a letter of the main menu (Master, Forms, Circulars,
+// Tools, Others, Help), which the window shares the keyboard with.
 const FieldSpec kFields[] = {
-    {"cCodeNo", "Client &Code"},     {"cTitle", "Title"},           {"cName", "First Na&me"},
+    {"cCodeNo", "Cl&ient Code"},     {"cTitle", "Title"},           {"cName", "First N&ame"},
     {"cmidname", "Middle Name"},     {"clastname", "&Last Name"},   {"cTitle1", "Father's Title"},
-    {"cFather", "&Father's Name"},   {"cTitle2", "Signing Title"},  {"cSignPerson", "Signing Person / Spouse"},
+    {"cFather", "Fathe&r's Name"},   {"cTitle2", "Signing Title"},  {"cSignPerson", "Signing Person / Spouse"},
     {"dDOB", "Date of &Birth / Incorporation"}, {"cSex", "Sex"},   {"cMaritalStat", "Marital Status"},
-    {"cStatus", "S&tatus"},          {"cResiStatus", "Residential Status"}, {"cPAN", "&PAN"},
+    {"cStatus", "Stat&us"},          {"cResiStatus", "Residential Status"}, {"cPAN", "&PAN"},
     {"cRegist", "Registration No"},  {"cGir", "GIR"},               {"cCircle", "Circle"},
     {"cRange", "Range"},             {"CWard", "Ward"},             {"cAreaCode", "Area Code"},
     {"cAoType", "AO Type"},          {"cRangeCode", "Range Code"},  {"cAoNo", "AO No"},
@@ -107,14 +109,17 @@ constexpr auto kQuickStatement = std::chrono::milliseconds(150);
 constexpr int kConflictLines = 8;
 
 // The small window that says what the program waits for. Application-modal:
-// while it shows, nothing else takes input, yet every window repaints.
+// while it shows, nothing else takes input, yet every window repaints. It
+// never takes the focus, so the window under it keeps its own when it goes.
 class BusyWindow : public QDialog {
 public:
     BusyWindow(QWidget* owner, const QString& what) : QDialog(owner ? owner->window() : nullptr)
     {
         setObjectName(QStringLiteral("frmBusy"));
         setWindowTitle(AppTitle());
-        setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+        setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowDoesNotAcceptFocus);
+        setAttribute(Qt::WA_ShowWithoutActivating);
+        setFocusPolicy(Qt::NoFocus);
         setWindowModality(Qt::ApplicationModal);
         auto* layout = new QVBoxLayout(this);
         auto* label = new QLabel(what + QStringLiteral("\nPlease wait: the database server has not answered yet."), this);
@@ -135,6 +140,8 @@ T ClientMaster::busy(const QString& what, const std::function<T()>& work)
 {
     std::future<T> done = std::async(std::launch::async, work);
     if (done.wait_for(kQuickStatement) != std::future_status::ready) {
+        QWidget* top = window();
+        const bool wasActive = top->isActiveWindow();
         QApplication::setOverrideCursor(Qt::WaitCursor);
         BusyWindow window(this, what);
         window.show();
@@ -147,6 +154,11 @@ T ClientMaster::busy(const QString& what, const std::function<T()>& work)
         loop.exec();
         window.hide();
         QApplication::restoreOverrideCursor();
+        // What the user was typing into takes the keys again at once.
+        if (wasActive && !top->isActiveWindow()) {
+            top->activateWindow();
+            QCoreApplication::processEvents();
+        }
     }
     return done.get();  // the statement's failure, thrown here on the window's thread
 }
@@ -236,7 +248,7 @@ void ClientMaster::buildUi()
     button(cmdNew_, "cmdNew", "&New");
     button(cmdSave_, "cmdSave", "&Save");
     button(cmdDelete_, "cmdDelete", "&Delete");
-    button(cmdClose_, "cmdClose", "Cl&ose");
+    button(cmdClose_, "cmdClose", "Clos&e");
     right->addLayout(buttons);
     statusLine_ = new QLabel(this);
     statusLine_->setObjectName(QStringLiteral("lblStatusLine"));

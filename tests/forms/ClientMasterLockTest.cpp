@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QPushButton>
 #include <QTimer>
 
 namespace {
@@ -131,6 +132,7 @@ TEST_P(ClientMasterLock, TheSaveSaysWithinSecondsThatItDidNotLandAndALaterSaveDo
         m->update();
         QTimer::singleShot(1000, [&] { paintsLater = paints.count; });
     });
+    ASSERT_EQ(QApplication::activeWindow(), w);
     QElapsedTimer clock;
     clock.start();
     Click(m, "cmdSave");
@@ -150,6 +152,9 @@ TEST_P(ClientMasterLock, TheSaveSaysWithinSecondsThatItDidNotLandAndALaterSaveDo
     EXPECT_GT(paintsLater, paintsAsked) << "the window did not repaint while it waited";
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    // the wait took nothing from the main window: it is active, the focus where the click left it
+    EXPECT_EQ(QApplication::activeWindow(), w);
+    EXPECT_EQ(QApplication::focusWidget(), m->findChild<QPushButton*>(QStringLiteral("cmdSave")));
     // what was typed is there still
     EXPECT_EQ(m->FieldBox(QStringLiteral("cCity"))->text(), QStringLiteral("Goa"));
     EXPECT_EQ(m->FieldBox(QStringLiteral("cCodeNo"))->text(), code);

@@ -30,7 +30,8 @@ TEST_F(ClientMasterWindow, FillsTheWindowAndConnects)
 }
 
 // Every access key of the window belongs to one control: Alt+S is Save and
-// Alt+N is New, not a label's box that shares the letter.
+// Alt+N is New, not a label's box that shares the letter, and none is also
+// a menu of the main window (Alt+M opens Master, whatever has the focus).
 TEST_F(ClientMasterWindow, EachAccessKeyIsItsOwn)
 {
     forms::FrmClientApp* app = OpenMaster();
@@ -45,10 +46,12 @@ TEST_F(ClientMasterWindow, EachAccessKeyIsItsOwn)
         if (!keyOf(l->text()).isNull()) owners[keyOf(l->text())] << l->text();
     for (QPushButton* b : m->findChildren<QPushButton*>())
         if (!keyOf(b->text()).isNull()) owners[keyOf(b->text())] << b->text();
+    for (QAction* menu : w->SmartMenu()->actions())
+        if (!keyOf(menu->text()).isNull()) owners[keyOf(menu->text())] << QStringLiteral("menu ") + menu->text();
+    ASSERT_TRUE(owners.contains(u'M')) << "the main menu's keys were not seen";
     for (auto it = owners.cbegin(); it != owners.cend(); ++it)
         EXPECT_EQ(it.value().size(), 1) << "Alt+" << QString(it.key()).toStdString() << ": "
                                         << it.value().join(", ").toStdString();
-
 }
 
 TEST_F(ClientMasterWindow, ClientSavedHereIsListedDecodedByTheClientList)
