@@ -278,7 +278,8 @@ TEST_F(EditorUnderOpenbox, ASecondFillAsksAboutTheTypedTextAndCancelKeepsIt)
     key("ctrl+s");
     QMap<QString, QByteArray> files;
     const QDeadlineTimer written(20000);
-    while (!written.hasExpired() && files.size() < 2) {
+    // done once List.txt is there and its lock file (List.txt.lock) gone
+    while (!written.hasExpired() && (files.size() != 2 || !files.contains("List.txt"))) {
         files = saved();
         QThread::msleep(200);
     }

@@ -211,6 +211,8 @@ TEST_F(XvfbStart, KeysReachEachNewWindowAndTheDialogsCannotBeMaximised)
     wm.setProcessEnvironment(e);
     wm.start("openbox", {"--sm-disable"});
     ASSERT_TRUE(wm.waitForStarted(30000));
+    QString why;
+    ASSERT_TRUE(WaitForWindowManager(wm, e, &why)) << "openbox did not start: " << why.toStdString();
     ASSERT_NO_FATAL_FAILURE(start(program, {}));
 
     // The id of the shown window of exactly that name, or 0.
@@ -311,7 +313,10 @@ TEST_F(XvfbStart, TheMainWindowIsNeverBlackAndMessageBoxesStayUnminimisedAndUnma
     wm.setProcessEnvironment(e);
     wm.start("openbox", {"--sm-disable"});
     ASSERT_TRUE(wm.waitForStarted(30000));
-    QThread::msleep(500);
+    // A manager that takes over the splash late unmaps it for a moment: the
+    // black screen this test looks for, though not the program's.
+    QString why;
+    ASSERT_TRUE(WaitForWindowManager(wm, e, &why)) << "openbox did not start: " << why.toStdString();
     ASSERT_NO_FATAL_FAILURE(start(program, {}));
 
     // Frames as fast as xwd takes them, from the splash to the painted main window.
