@@ -5,14 +5,17 @@
 #include "platform/os/Paths.h"
 #include "shell/Globals.h"
 
+#include <QRandomGenerator>
+#include <QThread>
 #include <QVariantList>
+#include <algorithm>
 
 namespace circulars {
 
 namespace {
 
 // Sends fixed rows of a kind as one insert, in ascending id order.
-void sendFixedRows(QChar kind, bool byLoader)
+void sendFixedRows(platform::db::Connection& c, QChar kind, bool byLoader)
 {
     QString sql = QStringLiteral("insert into FM_circ values");
     QVariantList params;
@@ -21,26 +24,114 @@ void sendFixedRows(QChar kind, bool byLoader)
         sql += params.isEmpty() ? QStringLiteral("(?,?,?,?,?)") : QStringLiteral(",(?,?,?,?,?)");
         params << QString::number(r.id) << r.heading << r.frmPath << r.date << QString(kind);
     }
-    if (!params.isEmpty()) shell::ObjConnection().execute(sql, params);
+    if (!params.isEmpty()) c.execute(sql, params);
 }
 
-void loadKind(QChar kind, int total, void (*addNew)())
+// How often a kind is read again after meeting another computer's load, and
+// the pause before each round: random, so two starts that met do not meet
+// again, and growing, so that the later one outlasts the other's load.
+constexpr int kLoadRounds = 16;
+
+void pauseBeforeRound(int round)
 {
-    const QString file = CircularIndexFile(kind);
-    if (!platform::FileExists(file)) return;
+    QThread::msleep(static_cast<unsigned long>(QRandomGenerator::global()->bounded(10, 40) * std::min(round, 6)));
+}
+
+long long kindCount(platform::db::Connection& c, const QString& kind, bool locking)
+{
+    QString sql = QStringLiteral("SELECT COUNT(*) FROM FM_circ where DocType=?");
+    if (locking) sql += QStringLiteral(" FOR UPDATE");
+    return c.execute(sql, {kind}).field(0).toLongLong();
+}
+
+void reloadKind(platform::db::Connection& c, QChar kind, const QString& file, void (*addNew)(platform::db::Connection&))
+{
     const QString k = QString(kind);
-    auto& c = shell::ObjConnection();
-    const long long count = c.execute(QStringLiteral("SELECT COUNT(*) FROM FM_circ where DocType=?"), {k}).field(0).toLongLong();
-    if (count == total) return;
     c.execute(QStringLiteral("DELETE FROM FM_circ where DocType=?"), {k});
     QString path = platform::NativePath(file);
     const QString charset = IndexFileCharacterSetOf(path);
     // Inside the quoted file name a backslash escapes, and a quote would end it.
     path.replace(QStringLiteral("\\"), QStringLiteral("\\\\")).replace(QStringLiteral("'"), QStringLiteral("\\'"));
-    c.execute(QStringLiteral("LOAD DATA local INFILE '") + path + QStringLiteral("' INTO TABLE FM_circ CHARACTER SET ") +
-              charset + QStringLiteral(" FIELDS TERMINATED BY '|'"));
-    sendFixedRows(kind, true);
-    addNew();
+    c.execute(QStringLiteral("LOAD DATA local INFILE '") + path + QStringLiteral("' INTO TABLE FM_circ CHARACTER SET ") + charset +
+              QStringLiteral(" FIELDS TERMINATED BY '|'"));
+    sendFixedRows(c, kind, true);
+    addNew(c);
+}
+
+// A failure that another computer's reload of the same kind causes: a lock it
+// holds (we never wait for it), a deadlock, or a cluster node refusing our
+// rows because another node wrote the same ones.
+bool isAnotherComputersLoad(const platform::db::DbError& e) { return e.nativeError() == 1205 || e.nativeError() == 1213; }
+
+// While a kind is reloaded, every statement fails at once on a row (or gap)
+// that another computer's reload holds, instead of waiting for it: a start
+// waiting there would keep the server's "flush tables with read lock" (a
+// window closing elsewhere) waiting for the whole lock wait, since the
+// other's next statement waits for that flush. The session's own bound comes
+// back afterwards.
+class NoRowLockWait {
+public:
+    explicit NoRowLockWait(platform::db::Connection& c) : c_(c)
+    {
+        bound_ = c.execute(QStringLiteral("select @@session.innodb_lock_wait_timeout")).field(0).toLongLong();
+        c.execute(QStringLiteral("SET SESSION innodb_lock_wait_timeout=0"));
+    }
+    ~NoRowLockWait()
+    {
+        try {
+            c_.execute(QStringLiteral("SET SESSION innodb_lock_wait_timeout=") + QString::number(bound_));
+        } catch (const platform::db::DbError&) {
+            // The connection is gone; a new one gets its bound when it opens.
+        }
+    }
+    NoRowLockWait(const NoRowLockWait&) = delete;
+    NoRowLockWait& operator=(const NoRowLockWait&) = delete;
+
+private:
+    platform::db::Connection& c_;
+    long long bound_ = 0;
+};
+
+void rollBack(platform::db::Connection& c)
+{
+    try {
+        c.execute(QStringLiteral("ROLLBACK"));
+    } catch (const platform::db::DbError&) {
+        // The connection is gone: the server has dropped the transaction.
+    }
+}
+
+void loadKind(platform::db::Connection& c, QChar kind, int total, void (*addNew)(platform::db::Connection&))
+{
+    const QString file = CircularIndexFile(kind);
+    if (!platform::FileExists(file)) return;
+    const QString k = QString(kind);
+    for (int round = 1;; ++round) {
+        // A complete kind, the usual start, takes no lock.
+        if (kindCount(c, k, false) == total) return;
+        // The count, the delete, the load and the fixed rows are one change:
+        // a second start sees the kind before or after it, never half loaded,
+        // and judges the count again under the first one's row locks. The
+        // repeatable read makes an empty kind's count lock its gap, so that
+        // two loads into an empty table meet instead of both inserting.
+        try {
+            NoRowLockWait noWait(c);
+            c.execute(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ"));
+            c.execute(QStringLiteral("START TRANSACTION"));
+            if (kindCount(c, k, true) != total) reloadKind(c, kind, file, addNew);
+            c.execute(QStringLiteral("COMMIT"));
+            return;
+        } catch (const platform::db::DbError& e) {
+            rollBack(c);
+            if (!isAnotherComputersLoad(e)) throw;
+            if (round == kLoadRounds) {
+                // The next start judges the count again.
+                qWarning("The circular index was left for the next start: %s", qPrintable(e.description()));
+                return;
+            }
+        }
+        pauseBeforeRound(round);
+    }
 }
 
 }  // namespace
@@ -51,14 +142,14 @@ QString CircularIndexFile(QChar kind)
                                       : QStringLiteral("\\Reports\\Notification\\IndexNotif.txt"));
 }
 
-void LoadCircularIndexes()
+void LoadCircularIndexes(platform::db::Connection& c)
 {
-    loadKind(u'C', kCircularTotal, AddNewCirculars);
-    loadKind(u'N', kNotificationTotal, AddNewNotifications);
+    loadKind(c, u'C', kCircularTotal, AddNewCirculars);
+    loadKind(c, u'N', kNotificationTotal, AddNewNotifications);
 }
 
-void AddNewCirculars() { sendFixedRows(u'C', false); }
-void AddNewNotifications() { sendFixedRows(u'N', false); }
+void AddNewCirculars(platform::db::Connection& c) { sendFixedRows(c, u'C', false); }
+void AddNewNotifications(platform::db::Connection& c) { sendFixedRows(c, u'N', false); }
 
 void AddCircular(const QString& heading, const QString& kind, const QString& frmPath, const QString& date)
 {

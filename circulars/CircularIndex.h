@@ -1,5 +1,7 @@
 #pragma once
+#include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "shell/Globals.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,11 +19,18 @@ constexpr int kCircularTotal = 1107;
 constexpr int kNotificationTotal = 9309;
 
 // Loads each kind's index file into FM_circ, with its fixed rows, when the
-// kind's row count differs from its total. A failing statement is thrown.
-void LoadCircularIndexes();
+// kind's row count differs from its total, on the given connection (the
+// shared one unless told). A failing statement is thrown.
+//
+// Several computers may start at the same moment: each kind is reloaded as
+// one change, which another start's reload meets (a row lock, a deadlock, a
+// cluster refusing the same rows) without waiting on it; that start reads the
+// count again after a short pause, a bounded number of times, and then goes
+// on (the next start reads it again).
+void LoadCircularIndexes(platform::db::Connection& c = shell::ObjConnection());
 // The fixed rows that follow the index files, each kind in ascending id order.
-void AddNewCirculars();
-void AddNewNotifications();
+void AddNewCirculars(platform::db::Connection& c = shell::ObjConnection());
+void AddNewNotifications(platform::db::Connection& c = shell::ObjConnection());
 // Adds one row unless a row of that kind and heading exists.
 void AddCircular(const QString& heading, const QString& kind, const QString& frmPath, const QString& date);
 

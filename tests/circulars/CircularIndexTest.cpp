@@ -5,8 +5,15 @@
 #include "shell/Globals.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <gtest/gtest.h>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <latch>
+#include <mutex>
+#include <thread>
 
 class CircularIndex : public DbTest {
 protected:
@@ -140,4 +147,142 @@ TEST(IndexFileCharacterSet, ValidUtf8IsUtf8mb4AndAnythingElseTheAnsiCodePage)
     EXPECT_EQ(circulars::IndexFileCharacterSet("1|\xE2\x80\x93|C-1|01/01/2000|C\n"), "utf8mb4");
     EXPECT_EQ(circulars::IndexFileCharacterSet("1|\x96|C-1|01/01/2000|C\n"), "latin1");
     EXPECT_EQ(circulars::IndexFileCharacterSet("1|\xE2\x80"), "latin1");  // cut inside a character
+}
+
+// Two computers that start at the same moment load the index together, each
+// on its own connection, released at once or a few milliseconds apart.
+class CircularIndexRace : public CircularIndex {
+protected:
+    void SetUp() override
+    {
+        CircularIndex::SetUp();
+        // Index files of the full length, so that a complete kind is left alone.
+        QByteArray circulars, notifications;
+        for (int i = 1; i <= circulars::kCircularTotal - 69; ++i)
+            circulars += QStringLiteral("%1|Circular %1|C-%1|01/04/1961|C\n").arg(i).toUtf8();
+        for (int i = 1; i <= circulars::kNotificationTotal - 186; ++i)
+            notifications += QStringLiteral("%1|Notification %1|N-%1|01/04/1961|N\n").arg(i).toUtf8();
+        index("C", circulars);
+        index("N", notifications);
+    }
+
+    // Runs the load on two connections of their own; returns their failures.
+    // `alongside`, when set, runs on a third connection from the same moment;
+    // loadsDone tells it when both loads have ended.
+    QStringList RaceTwoLoads(int apartMs, const std::function<void(platform::db::Connection&)>& alongside = {})
+    {
+        const int parties = alongside ? 4 : 3;
+        loadsDone = false;
+        std::latch go(parties);
+        QStringList failures;
+        std::mutex failuresLock;
+        auto fail = [&](const QString& text) {
+            std::lock_guard<std::mutex> hold(failuresLock);
+            failures << text;
+        };
+        auto run = [&](int delayMs, const std::function<void(platform::db::Connection&)>& work) {
+            platform::db::Connection c;
+            try {
+                c.open(TestServer::ConnectionString(database));
+            } catch (const std::exception& e) {
+                fail(QString::fromUtf8(e.what()));
+                go.count_down();
+                return;
+            }
+            go.arrive_and_wait();
+            if (delayMs) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+            try {
+                work(c);
+            } catch (const std::exception& e) {
+                fail(QString::fromUtf8(e.what()));
+            }
+        };
+        auto load = [](platform::db::Connection& c) {
+            // As the start-up check: the table's create, then the load.
+            c.execute(circulars::kCreateCircularTable);
+            circulars::LoadCircularIndexes(c);
+        };
+        std::thread first(run, 0, load), second(run, apartMs, load);
+        std::thread third;
+        if (alongside) third = std::thread(run, 0, alongside);
+        go.arrive_and_wait();
+        first.join();
+        second.join();
+        loadsDone = true;
+        if (third.joinable()) third.join();
+        return failures;
+    }
+
+    std::atomic<bool> loadsDone{false};
+
+    // Each kind at its total, and no row twice.
+    void ExpectEachRowOnce()
+    {
+        EXPECT_EQ(count("C"), QString::number(circulars::kCircularTotal));
+        EXPECT_EQ(count("N"), QString::number(circulars::kNotificationTotal));
+        EXPECT_EQ(Scalar("select count(*) from (select 1 from FM_circ group by DocType, id having count(*) > 1) d"), "0");
+    }
+};
+
+TEST_F(CircularIndexRace, TwoStartsOnANewTableLoadEachRowOnce)
+{
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        shell::ObjConnection().execute("drop table if exists FM_circ");
+        const QStringList failures = RaceTwoLoads(round % 4);
+        EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+        ExpectEachRowOnce();
+        if (HasFailure()) break;
+    }
+}
+
+TEST_F(CircularIndexRace, TwoStartsAfterRowsWereDeletedReloadEachRowOnce)
+{
+    circulars::LoadCircularIndexes();
+    const char* deletions[] = {
+        "delete from FM_circ where DocType = 'C' and id = 9254",
+        "delete from FM_circ where DocType = 'N'",
+        "delete from FM_circ where id < 100",
+        "delete from FM_circ",
+    };
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        shell::ObjConnection().execute(deletions[round % 4]);
+        const QStringList failures = RaceTwoLoads(round % 3 * 2);
+        EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+        ExpectEachRowOnce();
+        if (HasFailure()) break;
+    }
+}
+
+// A window closing on a third computer flushes the tables under a read lock
+// while two starts load: the flush ends at once, never after a lock wait.
+TEST_F(CircularIndexRace, AFlushOfTheTablesDuringTwoLoadsDoesNotWait)
+{
+    std::atomic<long long> longestMs{0};
+    std::atomic<int> flushes{0};
+    auto flushing = [&](platform::db::Connection& c) {
+        for (int i = 0; !loadsDone; i = (i + 1) % 6) {
+            QElapsedTimer t;
+            t.start();
+            c.execute("Flush Tables");
+            c.execute("flush tables with read lock");
+            c.execute("unlock tables");
+            longestMs = std::max<long long>(longestMs, t.elapsed());
+            ++flushes;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2 * i));
+        }
+    };
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE(round);
+        flushes = 0;
+        shell::ObjConnection().execute(round % 2 ? "delete from FM_circ" : "drop table if exists FM_circ");
+        const QStringList failures = RaceTwoLoads(round % 3, flushing);
+        EXPECT_TRUE(failures.isEmpty()) << failures.join('\n').toStdString();
+        ExpectEachRowOnce();
+        EXPECT_GT(flushes.load(), 0);
+        if (HasFailure()) break;
+    }
+    // A lock wait of the program's own session lasts 10 s.
+    EXPECT_LT(longestMs.load(), 3000);
 }
