@@ -149,13 +149,42 @@ TEST(IndexFileCharacterSet, ValidUtf8IsUtf8mb4AndAnythingElseTheAnsiCodePage)
     EXPECT_EQ(circulars::IndexFileCharacterSet("1|\xE2\x80"), "latin1");  // cut inside a character
 }
 
+namespace {
+
+// Warnings the load writes when it leaves a kind for the next start.
+QStringList& warnings()
+{
+    static QStringList w;
+    return w;
+}
+std::mutex warningsLock;
+void keepWarning(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    if (type != QtWarningMsg || !text.startsWith(QStringLiteral("The circular index"))) return;
+    std::lock_guard<std::mutex> hold(warningsLock);
+    warnings() << text;
+}
+
+}  // namespace
+
 // Two computers that start at the same moment load the index together, each
-// on its own connection, released at once or a few milliseconds apart.
+// on its own connection, released at once or a few milliseconds apart. Each
+// round must end with the rows loaded by one of them: the other reads again
+// within its bounded rounds and never leaves the kind for the next start.
 class CircularIndexRace : public CircularIndex {
 protected:
+    QtMessageHandler former = nullptr;
+    void TearDown() override
+    {
+        qInstallMessageHandler(former);
+        EXPECT_TRUE(warnings().isEmpty()) << warnings().join('\n').toStdString();
+        CircularIndex::TearDown();
+    }
     void SetUp() override
     {
         CircularIndex::SetUp();
+        warnings().clear();
+        former = qInstallMessageHandler(keepWarning);
         // Index files of the full length, so that a complete kind is left alone.
         QByteArray circulars, notifications;
         for (int i = 1; i <= circulars::kCircularTotal - 69; ++i)
@@ -285,4 +314,32 @@ TEST_F(CircularIndexRace, AFlushOfTheTablesDuringTwoLoadsDoesNotWait)
     }
     // A lock wait of the program's own session lasts 10 s.
     EXPECT_LT(longestMs.load(), 3000);
+}
+
+// A program that holds the table's rows in a long transaction: the load does
+// not wait on it, reads again a bounded number of times, leaves the kind for
+// the next start and gives the session its own lock wait back.
+TEST_F(CircularIndexRace, RowsHeldByAnotherConnectionAreReadAgainABoundedNumberOfTimesThenLeftForTheNextStart)
+{
+    circulars::LoadCircularIndexes();
+    shell::ObjConnection().execute("delete from FM_circ where DocType = 'C' and id = 9254");
+    const QString bound = Scalar("select @@session.innodb_lock_wait_timeout");
+    platform::db::Connection holder;
+    holder.open(TestServer::ConnectionString(database));
+    holder.execute("START TRANSACTION");
+    holder.execute("select count(*) from FM_circ for update");
+    QElapsedTimer t;
+    t.start();
+    EXPECT_NO_THROW(circulars::LoadCircularIndexes());
+    // Sixteen rounds of short pauses, not one lock wait of the session's bound.
+    EXPECT_LT(t.elapsed(), 6000);
+    ASSERT_EQ(warnings().size(), 1);
+    EXPECT_TRUE(warnings()[0].startsWith("The circular index was left for the next start"));
+    warnings().clear();
+    EXPECT_EQ(Scalar("select @@session.innodb_lock_wait_timeout"), bound);
+    EXPECT_EQ(count("C"), QString::number(circulars::kCircularTotal - 1));
+    holder.execute("ROLLBACK");
+    // The next start loads it.
+    circulars::LoadCircularIndexes();
+    ExpectEachRowOnce();
 }
