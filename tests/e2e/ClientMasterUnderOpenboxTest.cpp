@@ -19,11 +19,6 @@
 
 namespace {
 
-struct Stopped {
-    QProcess& p;
-    ~Stopped() { StopProcess(p, 15000); }
-};
-
 // The rows of the screen below y0, between x0 and x1, that show the selection's
 // colour (a strong blue, whatever the style's exact shade), as runs [first, last].
 std::vector<std::pair<int, int>> SelectedBands(const QImage& screen, int y0, int x0, int x1)
@@ -51,7 +46,7 @@ protected:
     XServer x;
     QProcessEnvironment e;
     QProcess wm, program;
-    Stopped stopProgram{program}, stopWm{wm};
+    StopAtEnd stopProgram{program}, stopWm{wm};
 
     void SetUp() override
     {
@@ -59,51 +54,18 @@ protected:
         for (const char* tool : {"Xvfb", "openbox", "xdotool", "xprop", "xwininfo"})
             ASSERT_FALSE(QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) << tool << " is not installed";
         app = env->path("prog/app");
-        QDir().mkpath(app);
-        ASSERT_TRUE(QFile::copy(build + "/app/yavform", app + "/yavform"));
-        QFile::setPermissions(app + "/yavform", QFile::ReadOwner | QFile::ExeOwner | QFile::WriteOwner);
+        ASSERT_TRUE(InstallProgram(build, app));
         const QString data = env->path("data");
         QDir().mkpath(data + "/Reports");
-        env->write("prog/config.lan", QString("YavForm,%1,qor,%2,%3,1,,%4\r\n")
-                                          .arg(database, TestServer::host(), data, TestServer::port())
-                                          .toUtf8());
-        ASSERT_TRUE(x.start(QStringLiteral("1024x768x24"))) << "Xvfb did not start: " << x.error.toStdString();
-        e = QProcessEnvironment::systemEnvironment();
-        e.remove("QT_QPA_PLATFORM");
-        e.remove("WAYLAND_DISPLAY");
-        e.insert("DISPLAY", x.display);
-        e.insert("HOME", env->path("home"));
-        e.insert("XDG_DATA_HOME", env->path("home/.local/share"));
-        e.insert("XDG_CONFIG_HOME", env->path("home/.config"));
-        e.insert("XDG_RUNTIME_DIR", env->path("runtime"));
-        e.insert("TMPDIR", env->path("tmp"));
-        QDir().mkpath(env->path("tmp"));
-        QDir().mkpath(env->path("runtime"));
-        QFile::setPermissions(env->path("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        wm.setProcessEnvironment(e);
-        wm.start("openbox", {"--sm-disable"});
-        ASSERT_TRUE(wm.waitForStarted(30000));
+        env->write("prog/config.lan", LanLine(database, TestServer::host(), data, TestServer::port()));
         QString why;
-        ASSERT_TRUE(WaitForWindowManager(wm, e, &why)) << "openbox did not start: " << why.toStdString();
-        artifacts = qEnvironmentVariable("YAV_TEST_ARTIFACTS");
-        if (artifacts.isEmpty()) artifacts = build + "/artifacts";
-        QDir().mkpath(artifacts);
-        program.setProcessEnvironment(e);
-        program.setProcessChannelMode(QProcess::MergedChannels);
-        program.start(app + "/yavform", {});
-        ASSERT_TRUE(program.waitForStarted(30000)) << program.errorString().toStdString();
+        ASSERT_TRUE(StartDesktop(x, wm, e, env->path("home"), &why, QStringLiteral("1024x768x24"))) << why.toStdString();
+        artifacts = ArtifactsFolder(build);
+        ASSERT_TRUE(StartProgram(program, e, app + "/yavform")) << program.errorString().toStdString();
     }
 
     // The shown windows of exactly that name.
-    QList<qulonglong> windows(const QString& name)
-    {
-        QList<qulonglong> out;
-        const QByteArray ids =
-            RunTool("xdotool", {"search", "--onlyvisible", "--name", '^' + QRegularExpression::escape(name) + '$'}, e);
-        for (const QByteArray& id : ids.trimmed().split('\n'))
-            if (!id.isEmpty()) out << id.toULongLong();
-        return out;
-    }
+    QList<qulonglong> windows(const QString& name) { return WindowsNamed(name, e); }
     qulonglong windowId(const QString& name, int ms = 30000)
     {
         const QDeadlineTimer deadline(ms);
@@ -122,16 +84,8 @@ protected:
         }
         return false;
     }
-    QRect geometry(qulonglong id)
-    {
-        const QString out = QString::fromLatin1(RunTool("xwininfo", {"-id", QString::number(id)}, e));
-        auto field = [&](const char* name) {
-            const auto m = QRegularExpression(QString::fromLatin1(name) + QStringLiteral(":\\s+(-?\\d+)")).match(out);
-            return m.hasMatch() ? m.captured(1).toInt() : -1;
-        };
-        return {field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"), field("Height")};
-    }
-    void key(const char* keys) { RunTool("xdotool", {"key", "--clearmodifiers", QString::fromLatin1(keys)}, e); }
+    QRect geometry(qulonglong id) { return WindowGeometry(id, e); }
+    void key(const char* keys) { PressKeys(keys, e); }
     // A button's access key clicks it a moment later (the button shows itself
     // pressed first): what is typed next waits for that.
     void press(const char* keys)
@@ -140,17 +94,8 @@ protected:
         QThread::msleep(500);
     }
     void type(const QString& text) { RunTool("xdotool", {"type", "--delay", "30", text}, e); }
-    void click(QPoint at)
-    {
-        RunTool("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"}, e);
-    }
-    QImage shot(const QString& name)
-    {
-        const QString png = artifacts + u'/' + name + QStringLiteral(".png");
-        QFile::remove(png);
-        RunTool(build + "/bin/xshot", {png}, e);
-        return QImage(png);
-    }
+    void click(QPoint at) { ClickAt(at, e); }
+    QImage shot(const QString& name) { return Screenshot(build, artifacts, name, e); }
     // The decoded first name of a stored client, once it is there.
     QString storedName(const QString& code, int ms = 20000)
     {

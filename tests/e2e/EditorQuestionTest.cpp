@@ -52,11 +52,6 @@ std::optional<QPoint> SelectedRow(const QImage& screen, const QRect& area, bool 
     return best;
 }
 
-struct Stopped {
-    QProcess& p;
-    ~Stopped() { StopProcess(p, 15000); }
-};
-
 }  // namespace
 
 class EditorUnderOpenbox : public DbTest {
@@ -65,7 +60,7 @@ protected:
     XServer x;
     QProcessEnvironment e;
     QProcess wm, program;
-    Stopped stopProgram{program}, stopWm{wm};
+    StopAtEnd stopProgram{program}, stopWm{wm};
     QString artifacts, data;
 
     void SetUp() override
@@ -74,16 +69,12 @@ protected:
         for (const char* tool : {"Xvfb", "openbox", "xdotool", "xprop", "xwininfo"})
             ASSERT_FALSE(QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) << tool << " is not installed";
         const QString app = env->path("prog/app");
-        QDir().mkpath(app);
-        ASSERT_TRUE(QFile::copy(build + "/app/yavform", app + "/yavform"));
-        QFile::setPermissions(app + "/yavform", QFile::ReadOwner | QFile::ExeOwner | QFile::WriteOwner);
+        ASSERT_TRUE(InstallProgram(build, app));
         data = env->path("data");
         QProcess gen;
         gen.start(build + "/bin/yavsample", {data});
         ASSERT_TRUE(gen.waitForFinished(120000) && gen.exitCode() == 0) << gen.readAllStandardError().toStdString();
-        env->write("prog/config.lan", QString("YavForm,%1,qor,%2,%3,1,,%4\r\n")
-                                          .arg(database, TestServer::host(), data, TestServer::port())
-                                          .toUtf8());
+        env->write("prog/config.lan", LanLine(database, TestServer::host(), data, TestServer::port()));
         // One client, in the suite's client tables.
         platform::client::CreateClientTables(shell::ObjConnection());
         shell::ObjConnection().execute("insert into listfill (cType, cCode, cName) values ('Status', '01', 'Individual')");
@@ -92,31 +83,10 @@ protected:
                                            .arg(shell::EncodeFieldExpr(q, QStringLiteral("False"))),
                                        {QStringLiteral("C001"), QStringLiteral("Asha"), QStringLiteral("01")});
 
-        ASSERT_TRUE(x.start(QStringLiteral("1024x768x24"))) << "Xvfb did not start: " << x.error.toStdString();
-        e = QProcessEnvironment::systemEnvironment();
-        e.remove("QT_QPA_PLATFORM");
-        e.remove("WAYLAND_DISPLAY");
-        e.insert("DISPLAY", x.display);
-        e.insert("HOME", env->path("home"));
-        e.insert("XDG_DATA_HOME", env->path("home/.local/share"));
-        e.insert("XDG_CONFIG_HOME", env->path("home/.config"));
-        e.insert("XDG_RUNTIME_DIR", env->path("runtime"));
-        e.insert("TMPDIR", env->path("tmp"));
-        QDir().mkpath(env->path("tmp"));
-        QDir().mkpath(env->path("runtime"));
-        QFile::setPermissions(env->path("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        wm.setProcessEnvironment(e);
-        wm.start("openbox", {"--sm-disable"});
-        ASSERT_TRUE(wm.waitForStarted(30000));
         QString why;
-        ASSERT_TRUE(WaitForWindowManager(wm, e, &why)) << "openbox did not start: " << why.toStdString();
-        artifacts = qEnvironmentVariable("YAV_TEST_ARTIFACTS");
-        if (artifacts.isEmpty()) artifacts = build + "/artifacts";
-        QDir().mkpath(artifacts);
-        program.setProcessEnvironment(e);
-        program.setProcessChannelMode(QProcess::MergedChannels);
-        program.start(app + "/yavform", {});
-        ASSERT_TRUE(program.waitForStarted(30000)) << program.errorString().toStdString();
+        ASSERT_TRUE(StartDesktop(x, wm, e, env->path("home"), &why, QStringLiteral("1024x768x24"))) << why.toStdString();
+        artifacts = ArtifactsFolder(build);
+        ASSERT_TRUE(StartProgram(program, e, app + "/yavform")) << program.errorString().toStdString();
     }
 
     std::string output() { return QString::fromLocal8Bit(program.readAll()).toStdString(); }
@@ -138,13 +108,7 @@ protected:
         }
         return 0;
     }
-    QImage shot(const QString& name)
-    {
-        const QString png = artifacts + u'/' + name + QStringLiteral(".png");
-        QFile::remove(png);
-        RunTool(build + "/bin/xshot", {png}, e);
-        return QImage(png);
-    }
+    QImage shot(const QString& name) { return Screenshot(build, artifacts, name, e); }
     // Waits for a grid's current row on the screen.
     std::optional<QPoint> waitForSelectedRow(const char* name, const QRect& area, bool rightmost, int ms = 30000)
     {

@@ -15,11 +15,6 @@
 
 namespace {
 
-struct Stopped {
-    QProcess& p;
-    ~Stopped() { StopProcess(p); }
-};
-
 class GalleryUnderOpenbox : public ::testing::Test {
 protected:
     QString build = QStringLiteral(YAV_BUILD_DIR);
@@ -27,29 +22,16 @@ protected:
     XServer x;
     QProcessEnvironment e;
     QProcess wm, gallery;
-    Stopped stopGallery{gallery}, stopWm{wm};
+    StopAtEnd stopGallery{gallery, 10000}, stopWm{wm, 10000};
     QString artifacts;
 
     void SetUp() override
     {
         for (const char* tool : {"Xvfb", "openbox", "xdotool", "xprop", "xwininfo"})
             ASSERT_FALSE(QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) << tool << " is not installed";
-        ASSERT_TRUE(x.start()) << "Xvfb did not start: " << x.error.toStdString();
-        e = QProcessEnvironment::systemEnvironment();
-        e.remove("QT_QPA_PLATFORM");
-        e.remove("WAYLAND_DISPLAY");
-        e.insert("DISPLAY", x.display);
-        UseOwnHome(e, home.path());
-        wm.setProcessEnvironment(e);
-        wm.start("openbox", {"--sm-disable"});
-        ASSERT_TRUE(wm.waitForStarted(30000));
-        // The manager is ready once it names itself on the root window; a
-        // window mapped before that is left to itself.
         QString why;
-        ASSERT_TRUE(WaitForWindowManager(wm, e, &why)) << "openbox did not start: " << why.toStdString();
-        artifacts = qEnvironmentVariable("YAV_TEST_ARTIFACTS");
-        if (artifacts.isEmpty()) artifacts = build + "/artifacts";
-        QDir().mkpath(artifacts);
+        ASSERT_TRUE(StartDesktop(x, wm, e, home.path(), &why)) << why.toStdString();
+        artifacts = ArtifactsFolder(build);
     }
 
     // The id of the shown window of exactly that name, or 0.
@@ -57,22 +39,12 @@ protected:
     {
         const QDeadlineTimer deadline(ms);
         while (!deadline.hasExpired() && gallery.state() == QProcess::Running) {
-            const QByteArray ids =
-                RunTool("xdotool", {"search", "--onlyvisible", "--name", '^' + QRegularExpression::escape(name) + '$'}, e);
-            if (!ids.trimmed().isEmpty()) return ids.trimmed().split('\n').first().toULongLong();
+            if (const auto ids = WindowsNamed(name, e); !ids.isEmpty()) return ids.first();
             QThread::msleep(100);
         }
         return 0;
     }
-    QRect geometry(qulonglong id)
-    {
-        const QString out = QString::fromLatin1(RunTool("xwininfo", {"-id", QString::number(id)}, e));
-        auto field = [&](const char* name) {
-            const auto m = QRegularExpression(QString::fromLatin1(name) + QStringLiteral(":\\s+(-?\\d+)")).match(out);
-            return m.hasMatch() ? m.captured(1).toInt() : -1;
-        };
-        return {field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"), field("Height")};
-    }
+    QRect geometry(qulonglong id) { return WindowGeometry(id, e); }
     bool viewable(qulonglong id)
     {
         return RunTool("xwininfo", {"-id", QString::number(id)}, e).contains("Map State: IsViewable");
@@ -81,18 +53,9 @@ protected:
     {
         return RunTool("xprop", {"-id", QString::number(id), QString::fromLatin1(name)}, e);
     }
-    void key(const char* keys) { RunTool("xdotool", {"key", "--clearmodifiers", QString::fromLatin1(keys)}, e); }
-    void click(QPoint at)
-    {
-        RunTool("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"}, e);
-    }
-    QImage shot(const QString& name)
-    {
-        const QString png = artifacts + u'/' + name + QStringLiteral(".png");
-        QFile::remove(png);
-        RunTool(build + "/bin/xshot", {png}, e);
-        return QImage(png);
-    }
+    void key(const char* keys) { PressKeys(keys, e); }
+    void click(QPoint at) { ClickAt(at, e); }
+    QImage shot(const QString& name) { return Screenshot(build, artifacts, name, e); }
     void settle() { QThread::msleep(400); }
 };
 

@@ -24,9 +24,7 @@ TEST(XvfbServerWait, AStartAgainstASilentServerShowsTheWaitThenTheBox)
     TestEnv env;
     const QString build = QStringLiteral(YAV_BUILD_DIR);
     const QString app = env.path("prog/app");
-    QDir().mkpath(app);
-    ASSERT_TRUE(QFile::copy(build + "/app/yavform", app + "/yavform"));
-    QFile::setPermissions(app + "/yavform", QFile::ReadOwner | QFile::ExeOwner | QFile::WriteOwner);
+    ASSERT_TRUE(InstallProgram(build, app));
     const QString data = env.path("data");
     QDir().mkpath(data);
     // Silent: the system takes the connections into the listener's queue, and
@@ -34,42 +32,18 @@ TEST(XvfbServerWait, AStartAgainstASilentServerShowsTheWaitThenTheBox)
     QTcpServer silent;
     ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
     const QString port = QString::number(silent.serverPort());
-    env.write("prog/config.lan", QString("YavForm,VANTORIX,qor,localhost,%1,1,,%2\r\n").arg(data, port).toUtf8());
+    env.write("prog/config.lan", LanLine("VANTORIX", "localhost", data, port));
 
     XServer x;
-    ASSERT_TRUE(x.start()) << "Xvfb did not start: " << x.error.toStdString();
-    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-    e.remove("QT_QPA_PLATFORM");
-    e.remove("WAYLAND_DISPLAY");
-    e.insert("DISPLAY", x.display);
-    e.insert("HOME", env.path("home"));
-    e.insert("XDG_DATA_HOME", env.path("home/.local/share"));
-    e.insert("XDG_CONFIG_HOME", env.path("home/.config"));
-    e.insert("XDG_RUNTIME_DIR", env.path("runtime"));
-    e.insert("TMPDIR", env.path("tmp"));
-    QDir().mkpath(env.path("tmp"));
-    QDir().mkpath(env.path("runtime"));
-    QFile::setPermissions(env.path("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-
+    QProcessEnvironment e;
     QProcess wm, program;
-    struct Stop {
-        QProcess& p;
-        ~Stop() { StopProcess(p, 15000); }
-    } stopWm{wm}, stopProgram{program};
-    wm.setProcessEnvironment(e);
-    wm.start("openbox", {"--sm-disable"});
-    ASSERT_TRUE(wm.waitForStarted(30000));
+    StopAtEnd stopWm{wm}, stopProgram{program};
     QString why;
-    ASSERT_TRUE(WaitForWindowManager(wm, e, &why)) << why.toStdString();
+    ASSERT_TRUE(StartDesktop(x, wm, e, env.path("home"), &why)) << why.toStdString();
 
-    QString artifacts = qEnvironmentVariable("YAV_TEST_ARTIFACTS");
-    if (artifacts.isEmpty()) artifacts = build + "/artifacts";
-    QDir().mkpath(artifacts);
+    const QString artifacts = ArtifactsFolder(build);
 
-    program.setProcessEnvironment(e);
-    program.setProcessChannelMode(QProcess::MergedChannels);
-    program.start(app + "/yavform", {});
-    ASSERT_TRUE(program.waitForStarted(30000)) << program.errorString().toStdString();
+    ASSERT_TRUE(StartProgram(program, e, app + "/yavform")) << program.errorString().toStdString();
     auto output = [&] { return QString::fromLocal8Bit(program.readAll()).toStdString(); };
     auto visible = [&](const QStringList& how) {
         return !RunTool("xdotool", QStringList{"search", "--onlyvisible"} + how, e).trimmed().isEmpty();

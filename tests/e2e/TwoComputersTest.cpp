@@ -58,36 +58,12 @@ protected:
     void prepare(Computer& c, const QString& name)
     {
         c.app = env->path(name + "/app");
-        QDir().mkpath(c.app);
-        ASSERT_TRUE(QFile::copy(build + "/app/yavform", c.app + "/yavform"));
-        QFile::setPermissions(c.app + "/yavform", QFile::ReadOwner | QFile::ExeOwner | QFile::WriteOwner);
-        env->write(name + "/config.lan", QString("YavForm,%1,qor,%2,%3,1,,%4\r\n")
-                                             .arg(database, TestServer::host(), data, TestServer::port())
-                                             .toUtf8());
-        ASSERT_TRUE(c.x.start()) << "Xvfb did not start: " << c.x.error.toStdString();
-        c.e = QProcessEnvironment::systemEnvironment();
-        c.e.remove("QT_QPA_PLATFORM");
-        c.e.remove("WAYLAND_DISPLAY");
-        c.e.insert("DISPLAY", c.x.display);
+        ASSERT_TRUE(InstallProgram(build, c.app));
+        env->write(name + "/config.lan", LanLine(database, TestServer::host(), data, TestServer::port()));
         // a home of its own: the single-instance socket lies in its runtime folder
-        const QString home = env->path(name + "/home");
-        c.e.insert("HOME", home);
-        c.e.insert("XDG_DATA_HOME", home + "/.local/share");
-        c.e.insert("XDG_CONFIG_HOME", home + "/.config");
-        c.e.insert("XDG_RUNTIME_DIR", home + "/runtime");
-        c.e.insert("TMPDIR", home + "/tmp");
-        QDir().mkpath(home + "/tmp");
-        QDir().mkpath(home + "/runtime");
-        QFile::setPermissions(home + "/runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        c.wm.setProcessEnvironment(c.e);
-        c.wm.start("openbox", {"--sm-disable"});
-        ASSERT_TRUE(c.wm.waitForStarted(30000));
         QString why;
-        ASSERT_TRUE(WaitForWindowManager(c.wm, c.e, &why)) << "openbox did not start: " << why.toStdString();
-        c.program.setProcessEnvironment(c.e);
-        c.program.setProcessChannelMode(QProcess::MergedChannels);
-        c.program.start(c.app + "/yavform", {});
-        ASSERT_TRUE(c.program.waitForStarted(30000)) << c.program.errorString().toStdString();
+        ASSERT_TRUE(StartDesktop(c.x, c.wm, c.e, env->path(name + "/home"), &why)) << why.toStdString();
+        ASSERT_TRUE(StartProgram(c.program, c.e, c.app + "/yavform")) << c.program.errorString().toStdString();
     }
     void shot(Computer& c, const QString& name) { RunTool(build + "/bin/xshot", {artifacts + "/" + name + ".png"}, c.e); }
 
@@ -163,9 +139,7 @@ TEST_F(TwoComputers, AQuestionLeftOpenOnOneWhileTheOtherSaves)
 {
     for (const char* tool : {"Xvfb", "openbox", "xdotool", "xprop", "xwininfo"})
         ASSERT_FALSE(QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) << tool << " is not installed";
-    artifacts = qEnvironmentVariable("YAV_TEST_ARTIFACTS");
-    if (artifacts.isEmpty()) artifacts = build + "/artifacts";
-    QDir().mkpath(artifacts);
+    artifacts = ArtifactsFolder(build);
     data = env->path("data");
     QProcess gen;
     gen.start(build + "/bin/yavsample", {"--force", data});

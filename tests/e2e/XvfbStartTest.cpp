@@ -55,27 +55,17 @@ protected:
         ASSERT_FALSE(QStandardPaths::findExecutable("Xvfb").isEmpty()) << "Xvfb is not installed";
         ASSERT_FALSE(QStandardPaths::findExecutable("xwininfo").isEmpty()) << "xwininfo is not installed";
         app = env->path("prog/app");
-        QDir().mkpath(app);
-        ASSERT_TRUE(QFile::copy(build + "/app/yavform", app + "/yavform"));
-        QFile::setPermissions(app + "/yavform", QFile::ReadOwner | QFile::ExeOwner | QFile::WriteOwner);
+        ASSERT_TRUE(InstallProgram(build, app));
         const QString data = env->path("data");
         QDir().mkpath(data + "/Reports");
-        env->write("prog/config.lan", QString("YavForm,%1,qor,%2,%3,1,,%4\r\n")
-                                          .arg(database, TestServer::host(), data, TestServer::port())
-                                          .toUtf8());
+        env->write("prog/config.lan", LanLine(database, TestServer::host(), data, TestServer::port()));
         ASSERT_TRUE(x.start()) << "Xvfb did not start: " << x.error.toStdString();
-        e = QProcessEnvironment::systemEnvironment();
-        e.remove("QT_QPA_PLATFORM");
-        e.remove("WAYLAND_DISPLAY");
-        e.insert("DISPLAY", x.display);
+        e = DesktopEnvironment(x.display);
         UseOwnHome(e, env->path("home"));
     }
     void start(QProcess& program, const QStringList& args)
     {
-        program.setProcessEnvironment(e);
-        program.setProcessChannelMode(QProcess::MergedChannels);
-        program.start(app + "/yavform", args);
-        ASSERT_TRUE(program.waitForStarted(30000)) << program.errorString().toStdString();
+        ASSERT_TRUE(StartProgram(program, e, app + "/yavform", args)) << program.errorString().toStdString();
     }
     // Waits while the copy runs for a top-level window of that title; true when one shows.
     bool waitForWindow(QProcess& program, const QByteArray& title, int ms = 180000)
@@ -107,9 +97,7 @@ protected:
 TEST_F(XvfbStart, TheProgramShowsItsMainWindow)
 {
     ASSERT_NO_FATAL_FAILURE(prepare());
-    QString artifacts = qEnvironmentVariable("YAV_TEST_ARTIFACTS");
-    if (artifacts.isEmpty()) artifacts = build + "/artifacts";
-    QDir().mkpath(artifacts);
+    const QString artifacts = ArtifactsFolder(build);
     const QString png = artifacts + "/program-xvfb.png";
     QFile::remove(png);
 
@@ -204,15 +192,11 @@ TEST_F(XvfbStart, KeysReachEachNewWindowAndTheDialogsCannotBeMaximised)
     gen.start(build + "/bin/yavsample", {"--force", data});  // over the empty folders made for the start
     ASSERT_TRUE(gen.waitForFinished(120000) && gen.exitCode() == 0) << gen.readAllStandardError().toStdString();
     // New Category is offered on the server's own machine only.
-    env->write("prog/config.lan",
-               QString("YavForm,%1,qor,localhost,%2,1,,%3\r\n").arg(database, data, TestServer::port()).toUtf8());
+    env->write("prog/config.lan", LanLine(database, "localhost", data, TestServer::port()));
     QProcess wm, program;
     Stop stopWm{wm}, stopProgram{program};
-    wm.setProcessEnvironment(e);
-    wm.start("openbox", {"--sm-disable"});
-    ASSERT_TRUE(wm.waitForStarted(30000));
     QString why;
-    ASSERT_TRUE(WaitForWindowManager(wm, e, &why)) << "openbox did not start: " << why.toStdString();
+    ASSERT_TRUE(StartOpenbox(wm, e, &why)) << "openbox did not start: " << why.toStdString();
     ASSERT_NO_FATAL_FAILURE(start(program, {}));
 
     // The id of the shown window of exactly that name, or 0.
@@ -310,13 +294,10 @@ TEST_F(XvfbStart, TheMainWindowIsNeverBlackAndMessageBoxesStayUnminimisedAndUnma
     e.insert("PATH", bin + u':' + e.value("PATH"));
     QProcess wm, program;
     Stop stopWm{wm}, stopProgram{program};
-    wm.setProcessEnvironment(e);
-    wm.start("openbox", {"--sm-disable"});
-    ASSERT_TRUE(wm.waitForStarted(30000));
     // A manager that takes over the splash late unmaps it for a moment: the
     // black screen this test looks for, though not the program's.
     QString why;
-    ASSERT_TRUE(WaitForWindowManager(wm, e, &why)) << "openbox did not start: " << why.toStdString();
+    ASSERT_TRUE(StartOpenbox(wm, e, &why)) << "openbox did not start: " << why.toStdString();
     ASSERT_NO_FATAL_FAILURE(start(program, {}));
 
     // Frames as fast as xwd takes them, from the splash to the painted main window.
@@ -369,9 +350,7 @@ TEST_F(XvfbStart, TheMainWindowIsNeverBlackAndMessageBoxesStayUnminimisedAndUnma
     const uint functions = values[1].trimmed().toUInt(nullptr, 16);
     EXPECT_EQ(functions & (8u | 16u), 0u) << motif.toStdString();
 
-    QString artifacts = qEnvironmentVariable("YAV_TEST_ARTIFACTS");
-    if (artifacts.isEmpty()) artifacts = build + "/artifacts";
-    QDir().mkpath(artifacts);
+    const QString artifacts = ArtifactsFolder(build);
     QThread::msleep(300);
     RunTool(build + "/bin/xshot", {artifacts + "/help-not-installed-box.png"}, e);
     // openbox minimises it all the same when asked: it comes straight back.

@@ -27,6 +27,7 @@
 #include "shell/WindowHelpers.h"
 #include "support/FakeDialogs.h"
 #include "support/FakeLauncher.h"
+#include "support/FormsSteps.h"
 #include "support/SampleWorld.h"
 #include "support/TestEnv.h"
 
@@ -116,11 +117,7 @@ public:
     void TearDown() override
     {
         if (shell::ObjEditorExists()) shell::ObjEditor().Document().setModified(false);
-        shell::ReleaseMainWindow();
-        shell::ReleaseObjUtility();
-        shell::ReleaseObjEditor();
-        shell::ClearWindowOpeners();
-        platform::SetAppTitle(QString());
+        ReleaseShellWindows();
         launcher.reset();
         DbTest::TearDown();
     }
@@ -187,14 +184,8 @@ public:
         RunCommand("mnufilled");
         auto* list = Child<forms::frmList>();
         ASSERT_NE(list, nullptr);
-        for (int r = 1; r < list->vsfEmpList()->Rows(); ++r)
-            if (list->vsfEmpList()->TextMatrix(r, 0).trimmed() == code) {
-                list->vsfEmpList()->SetRow(r);
-                list->vsfEmpList_DblClick();
-                Settle();
-                return;
-            }
-        FAIL() << "client not listed: " << code.toStdString();
+        ASSERT_NO_FATAL_FAILURE(DoubleClickClientRow(*list, code));
+        Settle();
     }
     void SelectForm(const QString& category, const QString& form)
     {

@@ -6,7 +6,6 @@
 #include "forms/frmform.h"
 
 #include <QLineEdit>
-#include <QTcpServer>
 #include "shell/Database.h"
 
 namespace {
@@ -389,10 +388,7 @@ TEST_F(ClientList, StatusNamesMatchAsTheServerComparesCodes)
 TEST_F(ClientList, WithTheServerAwayItSaysSoInsteadOfAnEmptyList)
 {
     AddSample();
-    QTcpServer closed;
-    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
-    const QString port = QString::number(closed.serverPort());
-    closed.close();
+    const QString port = TestServer::ClosedPort();
     const QString working = shell::ServerPort;
     shell::ServerPort = port;
     EXPECT_THROW(shell::ObjConnection().open(shell::BuildConnectionString(database)), platform::db::DbError);

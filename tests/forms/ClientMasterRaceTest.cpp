@@ -9,6 +9,7 @@
 #include <QThread>
 #include <array>
 #include <barrier>
+#include <functional>
 #include <thread>
 
 using platform::client::ClientCodec;
@@ -16,6 +17,10 @@ using platform::client::ClientWrite;
 using platform::client::ColumnChange;
 using platform::client::StoredValue;
 using platform::db::Connection;
+
+namespace {
+constexpr int kRounds = 100;
+}
 
 class ClientMasterRace : public ClientMasterWindow {
 protected:
@@ -49,6 +54,35 @@ protected:
         ASSERT_EQ(done.result, ClientWrite::Written);
     }
     QString Box(ClientMaster* m, const char* column) const { return m->FieldBox(QString::fromLatin1(column))->text(); }
+
+    // Two computers (0 and 1), each on a connection of its own, kRounds rounds
+    // in step: each reads what it will save from (`read`, when given), both
+    // save at once (the second a few milliseconds later in most rounds), then
+    // each looks at the row (`look`, when given) before the next round.
+    using Read = std::function<StoredValue(Connection&, int me)>;
+    using Save = std::function<void(Connection&, int me, int round, const StoredValue& loaded)>;
+    using Look = std::function<void(Connection&, int me)>;
+    void InStep(const Read& read, const Save& save, const Look& look) const
+    {
+        std::barrier sync(2);
+        auto computer = [&](int me) {
+            Connection c;
+            c.open(TestServer::ConnectionString(database));
+            for (int round = 0; round < kRounds; ++round) {
+                const StoredValue loaded = read ? read(c, me) : StoredValue{};
+                sync.arrive_and_wait();
+                if (me == 1 && round % 3) QThread::usleep(static_cast<unsigned long>(round % 5) * 1000);
+                save(c, me, round, loaded);
+                if (!look) continue;
+                sync.arrive_and_wait();
+                look(c, me);
+                sync.arrive_and_wait();
+            }
+        };
+        std::thread one(computer, 0), two(computer, 1);
+        one.join();
+        two.join();
+    }
 };
 
 // Computer 2 changes Phone while computer 1 has the client open and changes
@@ -163,10 +197,6 @@ TEST_F(ClientMasterRace, AClientDeletedElsewhereIsSaidSoAndCanBeStoredAgain)
     EXPECT_EQ(Decoded(QStringLiteral("D001"), QStringLiteral("cCity")), QStringLiteral("Mumbai"));
 }
 
-namespace {
-constexpr int kRounds = 100;
-}
-
 // Two computers save different fields of one client at the same moment, many
 // rounds, a few milliseconds apart or at once: after every round the row
 // holds both changes.
@@ -176,32 +206,24 @@ TEST_F(ClientMasterRace, SimultaneousSavesOfDifferentFieldsRevertNothing)
               {QStringLiteral("cCity"), QStringLiteral("start"), QStringLiteral("cPhone"), QStringLiteral("start")});
     const ClientCodec codec = Codec();
     const QString decoded = codec.decodedColumns();
-    std::barrier sync(2);
     const std::array<QString, 2> columns = {QStringLiteral("cCity"), QStringLiteral("cPhone")};
     std::array<QStringList, 2> seen, failures;
-    auto computer = [&](int me) {
-        Connection c;
-        c.open(TestServer::ConnectionString(database));
-        for (int round = 0; round < kRounds; ++round) {
-            const StoredValue loaded = Stored(c, QStringLiteral("D001"), columns[me]);
-            sync.arrive_and_wait();
-            if (me == 1 && round % 3) QThread::usleep(static_cast<unsigned long>(round % 5) * 1000);
-            try {
-                const ClientWrite done = platform::client::WriteClientColumns(
-                    c, codec, QStringLiteral("D001"), {{columns[me], QString::number(round), loaded}});
-                if (done.result != ClientWrite::Written) failures[me] << QStringLiteral("round %1: not written").arg(round);
-            } catch (const std::exception& e) {
-                failures[me] << QStringLiteral("round %1: %2").arg(round).arg(QString::fromUtf8(e.what()));
-            }
-            sync.arrive_and_wait();
-            auto rs = c.execute(QStringLiteral("select ") + decoded + QStringLiteral(" from listemp"));
-            seen[me] << rs.lastField(QStringLiteral("cCity")).text() + u'/' + rs.lastField(QStringLiteral("cPhone")).text();
-            sync.arrive_and_wait();
-        }
-    };
-    std::thread one(computer, 0), two(computer, 1);
-    one.join();
-    two.join();
+    InStep([&](Connection& c, int me) { return Stored(c, QStringLiteral("D001"), columns[me]); },
+           [&](Connection& c, int me, int round, const StoredValue& loaded) {
+               try {
+                   const ClientWrite done = platform::client::WriteClientColumns(
+                       c, codec, QStringLiteral("D001"), {{columns[me], QString::number(round), loaded}});
+                   if (done.result != ClientWrite::Written)
+                       failures[me] << QStringLiteral("round %1: not written").arg(round);
+               } catch (const std::exception& e) {
+                   failures[me] << QStringLiteral("round %1: %2").arg(round).arg(QString::fromUtf8(e.what()));
+               }
+           },
+           [&](Connection& c, int me) {
+               auto rs = c.execute(QStringLiteral("select ") + decoded + QStringLiteral(" from listemp"));
+               seen[me] << rs.lastField(QStringLiteral("cCity")).text() + u'/' +
+                               rs.lastField(QStringLiteral("cPhone")).text();
+           });
     EXPECT_TRUE(failures[0].isEmpty() && failures[1].isEmpty())
         << (failures[0] + failures[1]).join(u'\n').toStdString();
     QStringList expected;
@@ -219,35 +241,25 @@ TEST_F(ClientMasterRace, SimultaneousSavesOfOneFieldLetOneLandAndShowItToTheOthe
               {QStringLiteral("cCity"), QStringLiteral("start")});
     const ClientCodec codec = Codec();
     const QString decoded = codec.decodedColumns();
-    std::barrier sync(2);
     std::array<std::vector<ClientWrite>, 2> results;
     std::array<QStringList, 2> failures, stored;
-    auto computer = [&](int me) {
-        Connection c;
-        c.open(TestServer::ConnectionString(database));
-        for (int round = 0; round < kRounds; ++round) {
-            const StoredValue loaded = Stored(c, QStringLiteral("D001"), QStringLiteral("cCity"));
-            sync.arrive_and_wait();
-            if (me == 1 && round % 3) QThread::usleep(static_cast<unsigned long>(round % 5) * 1000);
-            try {
-                results[me].push_back(platform::client::WriteClientColumns(
-                    c, codec, QStringLiteral("D001"),
-                    {{QStringLiteral("cCity"), QStringLiteral("%1-%2").arg(me).arg(round), loaded}}));
-            } catch (const std::exception& e) {
-                results[me].push_back({});
-                failures[me] << QStringLiteral("round %1: %2").arg(round).arg(QString::fromUtf8(e.what()));
-            }
-            sync.arrive_and_wait();
-            if (me == 0)
-                stored[0] << c.execute(QStringLiteral("select ") + decoded + QStringLiteral(" from listemp"))
-                                 .lastField(QStringLiteral("cCity"))
-                                 .text();
-            sync.arrive_and_wait();
-        }
-    };
-    std::thread one(computer, 0), two(computer, 1);
-    one.join();
-    two.join();
+    InStep([&](Connection& c, int) { return Stored(c, QStringLiteral("D001"), QStringLiteral("cCity")); },
+           [&](Connection& c, int me, int round, const StoredValue& loaded) {
+               try {
+                   results[me].push_back(platform::client::WriteClientColumns(
+                       c, codec, QStringLiteral("D001"),
+                       {{QStringLiteral("cCity"), QStringLiteral("%1-%2").arg(me).arg(round), loaded}}));
+               } catch (const std::exception& e) {
+                   results[me].push_back({});
+                   failures[me] << QStringLiteral("round %1: %2").arg(round).arg(QString::fromUtf8(e.what()));
+               }
+           },
+           [&](Connection& c, int me) {
+               if (me == 0)
+                   stored[0] << c.execute(QStringLiteral("select ") + decoded + QStringLiteral(" from listemp"))
+                                    .lastField(QStringLiteral("cCity"))
+                                    .text();
+           });
     ASSERT_TRUE(failures[0].isEmpty() && failures[1].isEmpty())
         << (failures[0] + failures[1]).join(u'\n').toStdString();
     for (int round = 0; round < kRounds; ++round) {
@@ -271,32 +283,24 @@ TEST_F(ClientMasterRace, SimultaneousSavesOfOneFieldLetOneLandAndShowItToTheOthe
 TEST_F(ClientMasterRace, TwoNewClientsOfOneCodeAtOnceStoreOneAndRefuseTheOther)
 {
     const ClientCodec codec = Codec();
-    std::barrier sync(2);
     std::array<std::vector<ClientWrite::Result>, 2> results;
     std::array<QStringList, 2> failures;
-    auto computer = [&](int me) {
-        Connection c;
-        c.open(TestServer::ConnectionString(database));
-        for (int round = 0; round < kRounds; ++round) {
-            sync.arrive_and_wait();
-            if (me == 1 && round % 3) QThread::usleep(static_cast<unsigned long>(round % 5) * 1000);
-            // the same code, spelt in each computer's own way
-            const QString code = (me ? QStringLiteral("n%1") : QStringLiteral("N%1")).arg(round);
-            try {
-                results[me].push_back(platform::client::InsertClient(
-                                          c, codec,
-                                          {{QStringLiteral("cCodeNo"), code},
-                                           {QStringLiteral("cName"), QStringLiteral("Computer %1").arg(me)}})
-                                          .result);
-            } catch (const std::exception& e) {
-                results[me].push_back(ClientWrite::Gone);
-                failures[me] << QStringLiteral("round %1: %2").arg(round).arg(QString::fromUtf8(e.what()));
-            }
-        }
-    };
-    std::thread one(computer, 0), two(computer, 1);
-    one.join();
-    two.join();
+    InStep({},
+           [&](Connection& c, int me, int round, const StoredValue&) {
+               // the same code, spelt in each computer's own way
+               const QString code = (me ? QStringLiteral("n%1") : QStringLiteral("N%1")).arg(round);
+               try {
+                   results[me].push_back(platform::client::InsertClient(
+                                             c, codec,
+                                             {{QStringLiteral("cCodeNo"), code},
+                                              {QStringLiteral("cName"), QStringLiteral("Computer %1").arg(me)}})
+                                             .result);
+               } catch (const std::exception& e) {
+                   results[me].push_back(ClientWrite::Gone);
+                   failures[me] << QStringLiteral("round %1: %2").arg(round).arg(QString::fromUtf8(e.what()));
+               }
+           },
+           {});
     ASSERT_TRUE(failures[0].isEmpty() && failures[1].isEmpty())
         << (failures[0] + failures[1]).join(u'\n').toStdString();
     for (int round = 0; round < kRounds; ++round) {

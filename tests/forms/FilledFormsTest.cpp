@@ -21,6 +21,7 @@
 #include "shell/Globals.h"
 #include "shell/MDIMain.h"
 #include "shell/MainCommands.h"
+#include "support/FormsSteps.h"
 
 #include <QAction>
 #include <QDate>
@@ -94,14 +95,8 @@ protected:
         Settle();
         auto* list = Child<forms::frmList>(QStringLiteral("frmList"));
         ASSERT_NE(list, nullptr);
-        for (int r = 1; r < list->vsfEmpList()->Rows(); ++r)
-            if (list->vsfEmpList()->TextMatrix(r, 0).trimmed() == code) {
-                list->vsfEmpList()->SetRow(r);
-                list->vsfEmpList_DblClick();
-                Settle();
-                return;
-            }
-        FAIL() << "client not listed: " << code.toStdString();
+        ASSERT_NO_FATAL_FAILURE(DoubleClickClientRow(*list, code));
+        Settle();
     }
 
     forms::frmsave* SavedForms(const QString& code)

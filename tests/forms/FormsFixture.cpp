@@ -1,4 +1,5 @@
 #include "FormsFixture.h"
+#include "support/FormsSteps.h"
 
 #include "forms/Catalogue.h"
 #include "forms/FormsWindows.h"
@@ -34,11 +35,7 @@ void FormsTest::SetUp()
 
 void FormsTest::TearDown()
 {
-    shell::ReleaseMainWindow();
-    shell::ReleaseObjUtility();
-    shell::ReleaseObjEditor();
-    shell::ClearWindowOpeners();
-    platform::SetAppTitle(QString());
+    ReleaseShellWindows();
     launcher.reset();
     DbTest::TearDown();
 }

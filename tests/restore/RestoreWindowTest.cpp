@@ -15,7 +15,6 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QFontMetrics>
-#include <QTcpServer>
 #include <QLabel>
 #include <QLocale>
 #include <QMdiArea>
@@ -490,10 +489,7 @@ TEST_F(RestoreWindowTest, RecoverWithTheServerAwaySaysWhyAndMakesNothing)
     QPointer<restore::FrmDataRestore> w = openWindow();
     toTheList(w);
     // The shared connection meets a port where nothing listens, as when the server stopped.
-    QTcpServer closed;
-    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
-    const QString port = QString::number(closed.serverPort());
-    closed.close();
+    const QString port = TestServer::ClosedPort();
     const QString working = shell::ServerPort;
     shell::ServerPort = port;
     EXPECT_THROW(shell::ObjConnection().open(shell::BuildConnectionString(database)), platform::db::DbError);

@@ -8,6 +8,7 @@
 #include "support/FakeDialogs.h"
 #include "support/FakeLauncher.h"
 #include "support/TestEnv.h"
+#include "StartFixture.h"
 
 #include <QApplication>
 #include <QDir>
@@ -20,40 +21,11 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-namespace {
-
-QWidget* shown(const QString& name)
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == name && w->isVisible()) return w;
-    return nullptr;
-}
-
-// A port on which nothing listens.
-QString closedPort()
-{
-    QTcpServer s;
-    s.listen(QHostAddress::LocalHost);
-    const QString port = QString::number(s.serverPort());
-    s.close();
-    return port;
-}
-
-}  // namespace
-
 // The start against a server that cannot be used: one plain box that names
 // what it must, then the end, in bounded time, and nothing on the server or in
 // config.lan changed.
-class StartAgainstABadServer : public DbTest {
+class StartAgainstABadServer : public StartOnTheTestServer {
 protected:
-    QString data;
-    void SetUp() override
-    {
-        DbTest::SetUp();
-        shell::ReleaseObjConnection();
-        data = env->path("data");
-        QDir().mkpath(data);
-    }
     QString lanLine(const QString& user, const QString& server, const QString& password, const QString& port)
     {
         return QString("YavForm,%1,%2,%3,%4,1,%5,%6\r\n").arg(database, user, server, data, password, port);
@@ -94,7 +66,7 @@ protected:
 
 TEST_F(StartAgainstABadServer, EachFailureIsOnePlainBoxNamingWhatItMustThenTheEnd)
 {
-    const QString closed = closedPort();
+    const QString closed = TestServer::ClosedPort();
     const QString limited = "lim_" + database.right(12);
     Admin(QString("CREATE USER '%1'@'127.0.0.1' IDENTIFIED BY 'Lim1ted9'").arg(limited));
     Admin(QString("CREATE USER '%1'@'localhost' IDENTIFIED BY 'Lim1ted9'").arg(limited));
@@ -136,7 +108,7 @@ TEST_F(StartAgainstABadServer, EachFailureIsOnePlainBoxNamingWhatItMustThenTheEn
             EXPECT_FALSE(text.contains(raw)) << raw << "\n" << text.toStdString();
         EXPECT_EQ(o.boxes[0].style, platform::vbCritical | platform::vbOKOnly);
         EXPECT_EQ(o.starts.size(), c.explorer ? 1u : 0u);
-        EXPECT_EQ(shown("MDIMain"), nullptr);
+        EXPECT_EQ(ShownTopLevel("MDIMain"), nullptr);
         // Nothing lost: the settings file and the server as they were.
         QFile f(shell::LanSettingFile());
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -158,7 +130,7 @@ TEST_F(StartAgainstABadServer, EachFailureIsOnePlainBoxNamingWhatItMustThenTheEn
 
 TEST_F(StartAgainstABadServer, InSuiteModeTheBoxNamesNoSettingsFile)
 {
-    const QString closed = closedPort();
+    const QString closed = TestServer::ClosedPort();
     const Outcome o =
         start(QString("Suite,%1,localhost,root,true,%2,,,,,,,%3").arg(database, data, closed));
     EXPECT_FALSE(o.started);
@@ -185,7 +157,7 @@ TEST_F(StartAgainstABadServer, ASilentServerIsWaitedForInSightAndThenSaidNotToAn
     look.setInterval(50);
     QObject::connect(&look, &QTimer::timeout, [&] {
         if (waitShownAt >= 0) return;
-        if (QWidget* w = shown("ServerWait")) {
+        if (QWidget* w = ShownTopLevel("ServerWait")) {
             waitShownAt = clock.elapsed();
             if (auto* l = w->findChild<QLabel*>("lblWaiting")) waitText = l->text();
         }
@@ -205,6 +177,6 @@ TEST_F(StartAgainstABadServer, ASilentServerIsWaitedForInSightAndThenSaidNotToAn
     EXPECT_TRUE(text.contains("\"LOCALHOST\" (port " + port + ") does not answer")) << text.toStdString();
     EXPECT_TRUE(text.contains(shell::LanSettingFile())) << text.toStdString();
     EXPECT_FALSE(text.contains("[ma-")) << text.toStdString();
-    EXPECT_EQ(shown("ServerWait"), nullptr) << "the waiting window stays after the wait";
-    EXPECT_EQ(shown("MDIMain"), nullptr);
+    EXPECT_EQ(ShownTopLevel("ServerWait"), nullptr) << "the waiting window stays after the wait";
+    EXPECT_EQ(ShownTopLevel("MDIMain"), nullptr);
 }

@@ -8,6 +8,7 @@
 #include "support/FakeDialogs.h"
 #include "support/FakeLauncher.h"
 #include "support/TestEnv.h"
+#include "StartFixture.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -23,25 +24,8 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-namespace {
-QWidget* topLevel(const QString& name)
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == name && w->isVisible()) return w;
-    return nullptr;
-}
-}  // namespace
-
-class StartUpOnServer : public DbTest {
+class StartUpOnServer : public StartOnTheTestServer {
 protected:
-    QString data;
-    void SetUp() override
-    {
-        DbTest::SetUp();
-        shell::ReleaseObjConnection();
-        data = env->path("data");
-        QDir().mkpath(data);
-    }
     QString suiteLine(const QString& flag)
     {
         return QString("Suite,%1,%2,%3,%4,%5,,,,,,,%6").arg(database, TestServer::host(), TestServer::user(), flag, data,
@@ -62,8 +46,8 @@ TEST_F(StartUpOnServer, SuiteModeChecksTheCatalogueButRunsNoVersionGuard)
     ASSERT_TRUE(startup::StartUp(suiteLine("true")));
     EXPECT_TRUE(dialogs.boxes.empty()) << dialogs.boxes[0].prompt.toStdString();
     EXPECT_TRUE(shell::SuiteMode);
-    EXPECT_NE(topLevel("MDIMain"), nullptr);
-    EXPECT_EQ(topLevel("Frm_Splash"), nullptr);
+    EXPECT_NE(ShownTopLevel("MDIMain"), nullptr);
+    EXPECT_EQ(ShownTopLevel("Frm_Splash"), nullptr);
     EXPECT_EQ(Scalar("select count(*) from FM_Category"), "33");
     EXPECT_EQ(Scalar("select count(*) from FM_Forms"), "995");
     EXPECT_EQ(Scalar("select count(*) from information_schema.tables where table_schema = database() and "
@@ -81,8 +65,8 @@ TEST_F(StartUpOnServer, StandaloneRunsTheSplashStepsFromTheLanFile)
     EXPECT_TRUE(dialogs.boxes.empty()) << dialogs.boxes[0].prompt.toStdString();
     EXPECT_FALSE(shell::SuiteMode);
     EXPECT_EQ(shell::DatabaseUser, "root");
-    EXPECT_NE(topLevel("MDIMain"), nullptr);
-    EXPECT_EQ(topLevel("Frm_Splash"), nullptr);
+    EXPECT_NE(ShownTopLevel("MDIMain"), nullptr);
+    EXPECT_EQ(ShownTopLevel("Frm_Splash"), nullptr);
     EXPECT_EQ(Scalar("select concat_ws('.',major,minor,revision) from dbversion where Prj_Name='Yav Form'"), "12.5.3");
     EXPECT_EQ(Scalar("select count(*) from TblYavPAD"), "0");
     EXPECT_EQ(Scalar("select count(*) from FM_Forms where IsMasterRec = 1"), "995");
@@ -132,7 +116,7 @@ TEST_F(StartUpOnServer, AServerThatDropsMidStartEndsItWithTheErrorsDescription)
     ASSERT_EQ(dialogs.boxes.size(), 1u);
     EXPECT_FALSE(dialogs.boxes[0].prompt.isEmpty());
     EXPECT_EQ(dialogs.boxes[0].style, platform::vbOKOnly);
-    EXPECT_EQ(topLevel("MDIMain"), nullptr);
+    EXPECT_EQ(ShownTopLevel("MDIMain"), nullptr);
     // What runs afterwards opens the connection again and never hangs.
     shell::FlushDatabase();
     EXPECT_TRUE(shell::ObjConnection().isOpen());

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QTcpServer>
 #include <QUuid>
 
 TestEnv::TestEnv()
@@ -90,6 +91,15 @@ QString TestServer::ConnectionString(const QString& db)
 {
     return QStringLiteral("DRIVER={MySQL ODBC 3.51 Driver}; SERVER=%1; DATABASE=%2; UID=%3; PWD=;Port=%4;OPTION=18475")
         .arg(host(), db, user(), port());
+}
+
+QString TestServer::ClosedPort()
+{
+    QTcpServer s;
+    EXPECT_TRUE(s.listen(QHostAddress::LocalHost)) << s.errorString().toStdString();
+    const QString port = QString::number(s.serverPort());
+    s.close();
+    return port;
 }
 
 namespace {

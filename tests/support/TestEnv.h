@@ -33,6 +33,8 @@ struct TestServer {
     // Sets the connection globals to the test server and the given database.
     static void UseDatabase(const QString& database);
     static QString ConnectionString(const QString& database);
+    // A port on the local host where nothing listens, as when the server stopped.
+    static QString ClosedPort();
 };
 
 class DbTest : public ::testing::Test {

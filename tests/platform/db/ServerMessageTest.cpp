@@ -130,10 +130,8 @@ TEST_F(ServerErrors, EachFailureOfTheRealServerComesInPlainWordsWithTheDriversTe
 TEST(ServerAway, ClosedPortUnknownHostAndASilentListenerEndInBoundedTimeInPlainWords)
 {
     TestEnv env;
-    QTcpServer closed, silent;
-    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
-    const QString closedPort = QString::number(closed.serverPort());
-    closed.close();
+    const QString closedPort = TestServer::ClosedPort();
+    QTcpServer silent;
     // Takes the connection (the system does, in its queue) and never says a word.
     ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
     const QString silentPort = QString::number(silent.serverPort());
