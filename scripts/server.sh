@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Private MariaDB server on loopback.
-#   server.sh start DATADIR PORT           start (initialising DATADIR when new); no-op when it answers
+#   server.sh start DATADIR PORT           start (initialising DATADIR when new); no-op when it runs;
+#                                          exit 3 when another server holds PORT
 #   server.sh primary DATADIR PORT         the same, writing a row-based binary log for replicas
 #   server.sh replica DATADIR PORT PRIMARY the same, replicating what the primary on port PRIMARY
 #                                          writes from now on (row-based, by GTID)
@@ -11,10 +12,13 @@ cmd=$1; DIR=$2; PORT=${3:-3306}
 SOCK="$DIR/mysqld.sock"; PID="$DIR/mysqld.pid"
 MYSQLD=$(command -v mariadbd || echo /usr/sbin/mariadbd)
 answers() { mariadb-admin --no-defaults -h127.0.0.1 -P"$1" -uroot --connect-timeout=2 ping >/dev/null 2>&1; }
+# The server of DIR itself, through its socket: another server that holds the
+# port answers there too, but is not this one.
+own() { mariadb-admin --no-defaults -S "$SOCK" -uroot --connect-timeout=2 ping >/dev/null 2>&1; }
 local_sql() { mariadb --no-defaults -S "$SOCK" -uroot "$@"; }
 # Starts the server of DIR with the options given after the common ones.
 start() {
-  if answers "$PORT"; then exit 0; fi
+  if own && answers "$PORT"; then exit 0; fi
   # A temporary folder of its own: servers installed side by side in a
   # shared /tmp may otherwise meet each other's temporary tables.
   mkdir -p "$DIR/tmp"
@@ -40,12 +44,18 @@ start() {
     --character-set-server=utf8mb4 --collation-server=utf8mb4_general_ci \
     --innodb-buffer-pool-size=128M --innodb-flush-log-at-trx-commit=2 \
     --log-error="$DIR/error.log" "$@" >/dev/null 2>&1 &
+  local pid=$!
   for _ in $(seq 1 150); do
-    if answers "$PORT"; then
+    if own && answers "$PORT"; then
       # TCP from 127.0.0.1 must reach the same root as the socket does.
       local_sql -e "CREATE USER IF NOT EXISTS 'root'@'127.0.0.1'; GRANT ALL ON *.* TO 'root'@'127.0.0.1' WITH GRANT OPTION;" \
         2>/dev/null || true
       return 0
+    fi
+    if ! kill -0 "$pid" 2>/dev/null; then
+      # Ended: another server holds the port (exit 3), or see the log.
+      if answers "$PORT"; then echo "Port $PORT is taken by another server" >&2; exit 3; fi
+      break
     fi
     sleep 0.1
   done

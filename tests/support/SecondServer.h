@@ -16,7 +16,10 @@ public:
     QString connectionString(const QString& database) const;
 
 private:
-    bool script(const QStringList& args);
+    // The script's exit code (-1 when it did not end); a failure fails the
+    // test unless `report` is false.
+    int script(const QStringList& args, bool report = true);
     QTemporaryDir dir_;
     QString port_;
+    bool started_ = false;  // once it ran, its port is kept
 };
