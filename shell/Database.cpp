@@ -63,6 +63,16 @@ void FlushDatabase()
         "unlock tables",
     };
     Connection& c = ObjConnection();
+    // The read lock stops every writer of the server, on every computer, for
+    // as long as it waits for a statement or a table lock of another: it
+    // gives up after a moment, so no window (here or elsewhere) hangs on it.
+    const auto lockWait = [&c](int seconds) {
+        try {
+            c.execute(QStringLiteral("SET SESSION lock_wait_timeout=%1").arg(seconds));
+        } catch (const DbError&) {
+        }
+    };
+    lockWait(kFlushLockWaitSeconds);
     for (const char* s : statements) {
         try {
             c.execute(QString::fromLatin1(s));
@@ -70,6 +80,7 @@ void FlushDatabase()
             // The flush reports nothing, one statement at a time.
         }
     }
+    lockWait(platform::db::kLockWaitSeconds);
 }
 
 namespace {

@@ -13,6 +13,9 @@ void OpenConnection();
 // That box's text for a failed opening.
 QString ConnectionFailureMessage(const platform::db::DbError& e);
 bool TableExists(const QString& tableName);
+// How long the flush's read lock waits for another connection's statement or
+// table lock before it gives up (and says nothing, as every flush failure).
+inline constexpr int kFlushLockWaitSeconds = 2;
 void FlushDatabase();
 void AddColumnIfMissing(const QString& table, const QString& column, const QString& definition,
                         const QString& fillValue, const QString& kind, platform::db::Connection* connection = nullptr);

@@ -400,12 +400,6 @@ void blocking(const std::function<void()>& call, const QString& connectionString
 
 namespace {
 
-// The program's own statements wait at most this long for a lock another
-// connection holds (a table locked, a row in an open transaction), so a
-// window says so in seconds; the server's own settings, which other programs
-// share, stay as they are.
-constexpr int kLockWaitSeconds = 10;
-
 void boundLockWaits(SQLHDBC dbc)
 {
     Stmt st;

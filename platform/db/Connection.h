@@ -12,6 +12,11 @@ namespace platform::db {
 // handshake included; each read or write of a statement.
 inline constexpr int kConnectSeconds = 8;
 inline constexpr int kReadWriteSeconds = 25;
+// The program's own statements wait at most this long for a lock another
+// connection holds (a table locked, a row in an open transaction), so a
+// window says so in seconds; the server's own settings, which other programs
+// share, stay as they are.
+inline constexpr int kLockWaitSeconds = 10;
 
 // The connection string for a statement that is long on purpose (a restore,
 // a table backup): no read or write bound, the opening still bounded.

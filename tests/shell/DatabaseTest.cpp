@@ -1,9 +1,11 @@
 #include "support/FakeDialogs.h"
 #include "support/FakeLauncher.h"
+#include "support/SecondServer.h"
 #include "support/TestEnv.h"
 #include "shell/Database.h"
 #include "shell/Globals.h"
 
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -104,6 +106,41 @@ TEST_F(SharedConnection, FlushRunsOnAnOpenConnectionWithoutMessages)
     // The read lock of the ninth statement was released by the tenth.
     shell::ObjConnection().execute("insert into t values (1)");
     EXPECT_EQ(Scalar("select count(*) from t"), "1");
+}
+
+// Another computer holds a table (LOCK TABLES) on a server of the test's own,
+// so the read lock that waits for it stalls no other test.
+TEST(FlushAgainstALockedTable, TheReadLockGivesUpInSecondsAndTheSessionKeepsItsBound)
+{
+    TestEnv env;
+    SecondServer server;
+    ASSERT_TRUE(server.start());
+    platform::db::Connection admin, holder, writer;
+    admin.open(server.connectionString(QStringLiteral("mysql")));
+    admin.execute(QStringLiteral("CREATE DATABASE office"));
+    holder.open(server.connectionString(QStringLiteral("office")));
+    holder.execute(QStringLiteral("create table t (a int)"));
+    holder.execute(QStringLiteral("create table u (a int)"));
+    holder.execute(QStringLiteral("LOCK TABLES t WRITE"));
+    shell::ObjConnection().open(server.connectionString(QStringLiteral("office")));
+
+    FakeDialogs dialogs;
+    QElapsedTimer timer;
+    timer.start();
+    shell::FlushDatabase();
+    const qint64 ms = timer.elapsed();
+    // With the session's own bound it would wait 10 s, holding up every writer.
+    EXPECT_LT(ms, (shell::kFlushLockWaitSeconds + 3) * 1000) << ms;
+    EXPECT_TRUE(dialogs.boxes.empty());
+    EXPECT_EQ(shell::ObjConnection().execute(QStringLiteral("select @@session.lock_wait_timeout")).field(0).text(),
+              QString::number(platform::db::kLockWaitSeconds));
+    // The read lock is gone: another computer writes at once.
+    writer.open(server.connectionString(QStringLiteral("office")));
+    timer.restart();
+    writer.execute(QStringLiteral("insert into u values (1)"));
+    EXPECT_LT(timer.elapsed(), 2000);
+    holder.execute(QStringLiteral("UNLOCK TABLES"));
+    shell::ObjConnection().close();
 }
 
 TEST_F(SharedConnection, AddColumnFillsByKindAndLeavesWhatIsThere)
