@@ -1,3 +1,4 @@
+#include "support/KeptWarnings.h"
 #include "support/TestEnv.h"
 #include "circulars/CircularIndex.h"
 #include "circulars/FixedRows.h"
@@ -13,6 +14,7 @@
 #include <functional>
 #include <latch>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 class CircularIndex : public DbTest {
@@ -149,42 +151,25 @@ TEST(IndexFileCharacterSet, ValidUtf8IsUtf8mb4AndAnythingElseTheAnsiCodePage)
     EXPECT_EQ(circulars::IndexFileCharacterSet("1|\xE2\x80"), "latin1");  // cut inside a character
 }
 
-namespace {
-
-// Warnings the load writes when it leaves a kind for the next start.
-QStringList& warnings()
-{
-    static QStringList w;
-    return w;
-}
-std::mutex warningsLock;
-void keepWarning(QtMsgType type, const QMessageLogContext&, const QString& text)
-{
-    if (type != QtWarningMsg || !text.startsWith(QStringLiteral("The circular index"))) return;
-    std::lock_guard<std::mutex> hold(warningsLock);
-    warnings() << text;
-}
-
-}  // namespace
-
 // Two computers that start at the same moment load the index together, each
 // on its own connection, released at once or a few milliseconds apart. Each
 // round must end with the rows loaded by one of them: the other reads again
 // within its bounded rounds and never leaves the kind for the next start.
 class CircularIndexRace : public CircularIndex {
 protected:
-    QtMessageHandler former = nullptr;
+    // Warnings the load writes when it leaves a kind for the next start.
+    std::optional<KeptWarnings> kept;
+    QStringList warnings() const { return kept->texts(); }
     void TearDown() override
     {
-        qInstallMessageHandler(former);
         EXPECT_TRUE(warnings().isEmpty()) << warnings().join('\n').toStdString();
+        kept.reset();
         CircularIndex::TearDown();
     }
     void SetUp() override
     {
         CircularIndex::SetUp();
-        warnings().clear();
-        former = qInstallMessageHandler(keepWarning);
+        kept.emplace(QStringLiteral("The circular index"));
         // Index files of the full length, so that a complete kind is left alone.
         QByteArray circulars, notifications;
         for (int i = 1; i <= circulars::kCircularTotal - 69; ++i)
@@ -335,7 +320,7 @@ TEST_F(CircularIndexRace, RowsHeldByAnotherConnectionAreReadAgainABoundedNumberO
     EXPECT_LT(t.elapsed(), 6000);
     ASSERT_EQ(warnings().size(), 1);
     EXPECT_TRUE(warnings()[0].startsWith("The circular index was left for the next start"));
-    warnings().clear();
+    kept->clear();
     EXPECT_EQ(Scalar("select @@session.innodb_lock_wait_timeout"), bound);
     EXPECT_EQ(count("C"), QString::number(circulars::kCircularTotal - 1));
     holder.execute("ROLLBACK");

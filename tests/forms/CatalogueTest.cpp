@@ -4,6 +4,7 @@
 #include "shell/Database.h"
 #include "shell/Globals.h"
 #include "support/FakeDialogs.h"
+#include "support/KeptWarnings.h"
 #include "support/SampleWorld.h"
 #include "support/TestEnv.h"
 
@@ -13,6 +14,7 @@
 #include <latch>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 using platform::db::DbError;
@@ -446,37 +448,20 @@ TEST_F(Catalogue, FailingStatementThrows)
 
 // ---------------------------------------------------------------- two computers at once
 
-namespace {
-
-// Warnings the check writes when it leaves the catalogue (or its key) for the
-// next start; Qt's own are not the check's.
-QStringList& warnings()
-{
-    static QStringList w;
-    return w;
-}
-std::mutex warningsLock;
-void keepWarning(QtMsgType type, const QMessageLogContext&, const QString& text)
-{
-    if (type != QtWarningMsg || !text.startsWith(QStringLiteral("The shipped"))) return;
-    std::lock_guard<std::mutex> hold(warningsLock);
-    warnings() << text;
-}
-
-}  // namespace
-
 class CatalogueRace : public Catalogue {
 protected:
-    QtMessageHandler former = nullptr;
+    // Warnings the check writes when it leaves the catalogue (or its key) for
+    // the next start; Qt's own are not the check's.
+    std::optional<KeptWarnings> kept;
+    QStringList warnings() const { return kept->texts(); }
     void SetUp() override
     {
         Catalogue::SetUp();
-        warnings().clear();
-        former = qInstallMessageHandler(keepWarning);
+        kept.emplace(QStringLiteral("The shipped"));
     }
     void TearDown() override
     {
-        qInstallMessageHandler(former);
+        kept.reset();
         Catalogue::TearDown();
     }
 
