@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QThread>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -75,6 +76,21 @@ protected:
         }
         return 0;
     }
+    // The program's question, once it is the active window: the busy window
+    // has the same title but never takes the focus, and a key sent before the
+    // question is active goes to the window under it.
+    qulonglong question(int ms = 20000)
+    {
+        const QDeadlineTimer deadline(ms);
+        while (!deadline.hasExpired() && program.state() == QProcess::Running) {
+            const QList<qulonglong> named = windows(QStringLiteral("Yav Form"));
+            const qulonglong active =
+                QString::fromLatin1(RunTool("xdotool", {"getactivewindow"}, e)).trimmed().toULongLong();
+            if (active != 0 && named.contains(active)) return active;
+            QThread::msleep(100);
+        }
+        return 0;
+    }
     bool gone(const QString& name, int ms = 20000)
     {
         const QDeadlineTimer deadline(ms);
@@ -117,6 +133,23 @@ protected:
         QThread::msleep(500);
         return SelectedBands(shot(QString::fromLatin1(png)), topLeft.y(), topLeft.x(), topLeft.x() + 40);
     }
+    // The bands once `settled` holds of them. A save has done its last step
+    // once the saved client's row is selected (it reads the row back, behind a
+    // busy window when slow, and only then selects it), and New has run once
+    // no row is: keys sent before then are dropped or typed over, and another
+    // computer's change sent before the read back is not a change against what
+    // the window shows.
+    std::vector<std::pair<int, int>> bandsWhen(QPoint topLeft,
+                                               const std::function<bool(const std::vector<std::pair<int, int>>&)>& settled,
+                                               int ms = 20000)
+    {
+        const QDeadlineTimer deadline(ms);
+        for (;;) {
+            auto now = SelectedBands(shot(QStringLiteral("master-waiting")), topLeft.y(), topLeft.x(), topLeft.x() + 40);
+            if (settled(now) || deadline.hasExpired()) return now;
+            QThread::msleep(200);
+        }
+    }
 };
 
 TEST_F(ClientMasterUnderOpenbox, PickAndExitAskAboutTheChangedClientAndCancelKeepsEverything)
@@ -129,6 +162,13 @@ TEST_F(ClientMasterUnderOpenbox, PickAndExitAskAboutTheChangedClientAndCancelKee
     const QRect frame = geometry(main);
     QThread::msleep(500);
 
+    // The list's first column, across the codes, below the menu bar and the toolbar.
+    const int listX = frame.x() + 12;
+    const QPoint list(listX, frame.y() + 85);
+    using Bands = std::vector<std::pair<int, int>>;
+    const auto none = [](const Bands& b) { return b.empty(); };
+    const auto one = [](const Bands& b) { return b.size() == 1; };
+
     // Three clients typed in and saved, the focus in Client Code after New.
     const struct {
         const char* code;
@@ -136,6 +176,7 @@ TEST_F(ClientMasterUnderOpenbox, PickAndExitAskAboutTheChangedClientAndCancelKee
     } clients[] = {{"A001", "Asha"}, {"B002", "Bala"}, {"C003", "Chandra"}};
     for (const auto& c : clients) {
         press("alt+n");
+        ASSERT_TRUE(none(bandsWhen(list, none))) << "New left a row selected";
         type(QString::fromLatin1(c.code));
         key("Tab");
         key("Tab");
@@ -143,10 +184,8 @@ TEST_F(ClientMasterUnderOpenbox, PickAndExitAskAboutTheChangedClientAndCancelKee
         if (c.code == clients[0].code) shot("master-first-typed");
         press("alt+s");
         ASSERT_EQ(storedName(QString::fromLatin1(c.code)).toStdString(), std::string(c.first) + '|');
+        ASSERT_TRUE(one(bandsWhen(list, one))) << c.code << " saved, but its row is not selected";
     }
-    // The list's first column, across the codes, below the menu bar and the toolbar.
-    const int listX = frame.x() + 12;
-    const QPoint list(listX, frame.y() + 85);
     const auto saved = bands("master-three-saved", list);
     ASSERT_EQ(saved.size(), 1u) << "the saved client's row is not the one selected";
     const int rowHeight = saved[0].second - saved[0].first + 1;
@@ -157,7 +196,7 @@ TEST_F(ClientMasterUnderOpenbox, PickAndExitAskAboutTheChangedClientAndCancelKee
     key("alt+l");
     type(QStringLiteral("Kumar"));
     click(firstRow);
-    const qulonglong pickQuestion = windowId("Yav Form", 20000);
+    const qulonglong pickQuestion = question();
     ASSERT_NE(pickQuestion, 0u) << "the pick asked nothing";
     QThread::msleep(500);
     ASSERT_FALSE(shot("master-question-pick").isNull());
@@ -174,6 +213,7 @@ TEST_F(ClientMasterUnderOpenbox, PickAndExitAskAboutTheChangedClientAndCancelKee
     // A new client half typed, then Master > Exit: the master asks first,
     // and Cancel stops the exit with every window open.
     press("alt+n");
+    ASSERT_TRUE(none(bandsWhen(list, none))) << "New left a row selected";
     type(QStringLiteral("D004"));
     key("Tab");
     key("Tab");
@@ -181,7 +221,7 @@ TEST_F(ClientMasterUnderOpenbox, PickAndExitAskAboutTheChangedClientAndCancelKee
     click(QPoint(frame.x() + 25, frame.y() + 10));  // the Master menu
     QThread::msleep(500);
     key("x");  // E&xit
-    const qulonglong exitQuestion = windowId("Yav Form", 20000);
+    const qulonglong exitQuestion = question();
     ASSERT_NE(exitQuestion, 0u) << "the exit asked nothing";
     QThread::msleep(500);
     ASSERT_FALSE(shot("master-question-exit").isNull());
@@ -194,6 +234,12 @@ TEST_F(ClientMasterUnderOpenbox, PickAndExitAskAboutTheChangedClientAndCancelKee
     ASSERT_FALSE(shot("master-exit-cancelled").isNull());
     press("alt+s");
     EXPECT_EQ(storedName("D004").toStdString(), "Devi|");
+    // D004's row, below C003's, once the save has read it back
+    const Bands d004{{saved[0].first + rowHeight, saved[0].second + rowHeight}};
+    const auto onD004 = [&](const Bands& b) {
+        return b.size() == 1 && std::abs(b[0].first - d004[0].first) <= 1 && std::abs(b[0].second - d004[0].second) <= 1;
+    };
+    ASSERT_TRUE(onD004(bandsWhen(list, onD004))) << "D004 saved, but its row is not selected";
 
     // Another computer changes the First Name while this one changes it too:
     // the box shows both before anything is written; Cancel writes nothing.
@@ -204,7 +250,7 @@ TEST_F(ClientMasterUnderOpenbox, PickAndExitAskAboutTheChangedClientAndCancelKee
     key("ctrl+a");
     type(QStringLiteral("Devika"));
     press("alt+s");
-    ASSERT_NE(windowId("Yav Form", 20000), 0u) << "the save asked nothing";
+    ASSERT_NE(question(), 0u) << "the save asked nothing";
     QThread::msleep(500);
     ASSERT_FALSE(shot("master-conflict").isNull());
     key("Escape");
