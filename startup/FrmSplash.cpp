@@ -77,7 +77,10 @@ void Frm_Splash::SetCaption(QLabel* l, const QString& caption)
     l->adjustSize();
 }
 
-Frm_Splash::Frm_Splash() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::Tool)
+// On top: a window manager covers the screen with a new window's frame a
+// moment before the window shows, and the splash stays in sight until the
+// main window has drawn itself.
+Frm_Splash::Frm_Splash() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::Tool | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("Frm_Splash"));
     setFixedSize(px(6765), py(4605));
@@ -171,7 +174,9 @@ void Frm_Splash::Form_Deactivate()
 
 void Frm_Splash::changeEvent(QEvent* e)
 {
-    if (e->type() == QEvent::ActivationChange && !isActiveWindow()) Form_Deactivate();
+    // Held while the main window has not drawn itself: it takes the focus before.
+    if (e->type() == QEvent::ActivationChange && !isActiveWindow() && !property("HeldForMainWindow").toBool())
+        Form_Deactivate();
     QWidget::changeEvent(e);
 }
 

@@ -20,6 +20,9 @@
 
 #include <QApplication>
 #include <QListWidget>
+#include <QPointer>
+#include <QTimer>
+#include <QWindow>
 #include <cmath>
 #include <memory>
 
@@ -45,6 +48,48 @@ std::unique_ptr<platform::SingleInstance>& instance()
 {
     static std::unique_ptr<platform::SingleInstance> i;
     return i;
+}
+
+// Closes the splash once the main window has drawn itself on the screen (or
+// has the focus). Under a window manager show() only asks for the window: the
+// manager maps it a while later (long on a busy machine), its frame covering
+// the screen in black a moment before; a splash gone before that leaves the
+// user a black screen.
+class SplashCloser : public QObject {
+public:
+    SplashCloser(Frm_Splash* splash, QWidget* main) : QObject(splash), splash_(splash), main_(main)
+    {
+        splash_->setProperty("HeldForMainWindow", true);
+        main_->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        const bool drawn = e->type() == QEvent::Paint && main_->windowHandle() && main_->windowHandle()->isExposed();
+        if (watched == main_ && (drawn || e->type() == QEvent::WindowActivate)) {
+            main_->removeEventFilter(this);
+            // Queued: the painted picture reaches the screen when this paint returns.
+            QTimer::singleShot(0, splash_, [s = splash_] {
+                s->setProperty("HeldForMainWindow", false);
+                s->Form_Deactivate();
+            });
+        }
+        return false;
+    }
+
+private:
+    Frm_Splash* splash_;
+    QPointer<QWidget> main_;
+};
+
+void CloseSplashWhenShown(Frm_Splash* splash, QWidget* main)
+{
+    if (!main->windowHandle()) {
+        splash->Form_Deactivate();
+        return;
+    }
+    new SplashCloser(splash, main);
 }
 
 }  // namespace
@@ -124,13 +169,13 @@ bool StartUp(const QString& argumentText)
         // they always did: events between them would let the splash go before
         // the main window is painted.
         waitShown.reset();
-        ShowMainWindow();
-        // The splash goes when the main window takes the focus; once closed it
-        // deletes itself.
+        QWidget* main = ShowMainWindow();
+        // The splash goes when the main window has drawn itself; once closed
+        // it deletes itself.
         if (splash) {
             splash->setAttribute(Qt::WA_DeleteOnClose);
             Frm_Splash* s = splash.release();
-            if (s->isVisible()) s->Form_Deactivate();
+            if (s->isVisible()) CloseSplashWhenShown(s, main);
         }
         return true;
     } catch (const shell::ProgramEnd&) {

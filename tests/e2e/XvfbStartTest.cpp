@@ -274,6 +274,27 @@ double BlackShare(const QByteArray& xwd)
     return all ? double(black) / all : -1;
 }
 
+// The picture of an xwd dump BlackShare reads, to keep a frame that failed.
+QImage XwdImage(const QByteArray& xwd)
+{
+    if (xwd.size() < 100) return {};
+    auto field = [&](int i) {
+        const auto* p = reinterpret_cast<const unsigned char*>(xwd.constData()) + 4 * i;
+        return quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | p[3];
+    };
+    const quint32 header = field(0), width = field(4), height = field(5), bpp = field(11), line = field(12),
+                  colours = field(19);
+    const qint64 start = qint64(header) + 12 * qint64(colours);
+    if ((bpp != 24 && bpp != 32) || start + qint64(line) * height > xwd.size()) return {};
+    QImage image(int(width), int(height), QImage::Format_RGB32);
+    for (quint32 y = 0; y < height; ++y)
+        for (quint32 x = 0; x < width; ++x) {
+            const auto* px = reinterpret_cast<const unsigned char*>(xwd.constData()) + start + qint64(y) * line + bpp / 8 * x;
+            image.setPixel(int(x), int(y), qRgb(px[2], px[1], px[0]));
+        }
+    return image;
+}
+
 }  // namespace
 
 // Under a window manager: from the splash to the main window the screen never
@@ -304,6 +325,7 @@ TEST_F(XvfbStart, TheMainWindowIsNeverBlackAndMessageBoxesStayUnminimisedAndUnma
     // The splash covers a small part of the screen, the main window most of it.
     bool splashSeen = false;
     int frames = 0, unreadable = 0, mainFrames = 0;
+    QByteArray previous;
     const QDeadlineTimer deadline(180000);
     while (!deadline.hasExpired() && program.state() == QProcess::Running && mainFrames < 10) {
         const QByteArray shot = RunTool("xwd", {"-root", "-silent"}, e);
@@ -315,7 +337,12 @@ TEST_F(XvfbStart, TheMainWindowIsNeverBlackAndMessageBoxesStayUnminimisedAndUnma
         }
         ++frames;
         if (black < 0.95) splashSeen = true;
-        else if (splashSeen) ADD_FAILURE() << "the screen turned black after the splash (frame " << frames << ")";
+        else if (splashSeen) {
+            ADD_FAILURE() << "the screen turned black after the splash (frame " << frames << ")";
+            XwdImage(shot).save(ArtifactsFolder(build) + QString("/black-frame-%1.png").arg(frames));
+            if (!previous.isEmpty()) XwdImage(previous).save(ArtifactsFolder(build) + QString("/black-frame-%1-before.png").arg(frames));
+        }
+        previous = shot;
         mainFrames = black < 0.5 ? mainFrames + 1 : 0;
         QThread::msleep(10);  // a breath for the rest of a loaded machine
     }

@@ -20,7 +20,9 @@
 #include <QThread>
 #include <atomic>
 #include <thread>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QWindow>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -65,8 +67,14 @@ TEST_F(StartUpOnServer, StandaloneRunsTheSplashStepsFromTheLanFile)
     EXPECT_TRUE(dialogs.boxes.empty()) << dialogs.boxes[0].prompt.toStdString();
     EXPECT_FALSE(shell::SuiteMode);
     EXPECT_EQ(shell::DatabaseUser, "root");
-    EXPECT_NE(ShownTopLevel("MDIMain"), nullptr);
+    QWidget* main = ShownTopLevel("MDIMain");
+    ASSERT_NE(main, nullptr);
+    // The splash goes once the main window is on the screen, never before.
+    const QDeadlineTimer deadline(20000);
+    while (ShownTopLevel("Frm_Splash") && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     EXPECT_EQ(ShownTopLevel("Frm_Splash"), nullptr);
+    EXPECT_TRUE(main->windowHandle()->isExposed());
     EXPECT_EQ(Scalar("select concat_ws('.',major,minor,revision) from dbversion where Prj_Name='Yav Form'"), "12.5.3");
     EXPECT_EQ(Scalar("select count(*) from TblYavPAD"), "0");
     EXPECT_EQ(Scalar("select count(*) from FM_Forms where IsMasterRec = 1"), "995");
