@@ -2,6 +2,7 @@
 #include "support/TestEnv.h"
 #include "XSession.h"
 
+#include <optional>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -251,23 +252,33 @@ TEST_F(XvfbStart, KeysReachEachNewWindowAndTheDialogsCannotBeMaximised)
 
 namespace {
 
-// The share of black among every 8th pixel of an xwd dump of the screen (24 or
-// 32 bits a pixel, as Xvfb's 24-bit screens give); -1 when it cannot be read.
-double BlackShare(const QByteArray& xwd)
+// Where the pixels of an xwd dump of the screen lie (24 or 32 bits a pixel, as
+// Xvfb's 24-bit screens give); nullopt when it cannot be read.
+struct XwdPixels {
+    qint64 start;
+    quint32 width, height, bpp, line;
+};
+std::optional<XwdPixels> XwdLayout(const QByteArray& xwd)
 {
-    if (xwd.size() < 100) return -1;
+    if (xwd.size() < 100) return std::nullopt;
     auto field = [&](int i) {
         const auto* p = reinterpret_cast<const unsigned char*>(xwd.constData()) + 4 * i;
         return quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | p[3];
     };
-    const quint32 header = field(0), width = field(4), height = field(5), bpp = field(11), line = field(12),
-                  colours = field(19);
-    const qint64 start = qint64(header) + 12 * qint64(colours);
-    if ((bpp != 24 && bpp != 32) || start + qint64(line) * height > xwd.size()) return -1;
+    const XwdPixels l{qint64(field(0)) + 12 * qint64(field(19)), field(4), field(5), field(11), field(12)};
+    if ((l.bpp != 24 && l.bpp != 32) || l.start + qint64(l.line) * l.height > xwd.size()) return std::nullopt;
+    return l;
+}
+
+// The share of black among every 8th pixel of an xwd dump; -1 when it cannot be read.
+double BlackShare(const QByteArray& xwd)
+{
+    const auto l = XwdLayout(xwd);
+    if (!l) return -1;
     int black = 0, all = 0;
-    for (quint32 y = 0; y < height; y += 8)
-        for (quint32 x = 0; x < width; x += 8) {
-            const char* px = xwd.constData() + start + qint64(y) * line + bpp / 8 * x;
+    for (quint32 y = 0; y < l->height; y += 8)
+        for (quint32 x = 0; x < l->width; x += 8) {
+            const char* px = xwd.constData() + l->start + qint64(y) * l->line + l->bpp / 8 * x;
             ++all;
             black += (px[0] | px[1] | px[2]) == 0;
         }
@@ -277,19 +288,13 @@ double BlackShare(const QByteArray& xwd)
 // The picture of an xwd dump BlackShare reads, to keep a frame that failed.
 QImage XwdImage(const QByteArray& xwd)
 {
-    if (xwd.size() < 100) return {};
-    auto field = [&](int i) {
-        const auto* p = reinterpret_cast<const unsigned char*>(xwd.constData()) + 4 * i;
-        return quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | p[3];
-    };
-    const quint32 header = field(0), width = field(4), height = field(5), bpp = field(11), line = field(12),
-                  colours = field(19);
-    const qint64 start = qint64(header) + 12 * qint64(colours);
-    if ((bpp != 24 && bpp != 32) || start + qint64(line) * height > xwd.size()) return {};
-    QImage image(int(width), int(height), QImage::Format_RGB32);
-    for (quint32 y = 0; y < height; ++y)
-        for (quint32 x = 0; x < width; ++x) {
-            const auto* px = reinterpret_cast<const unsigned char*>(xwd.constData()) + start + qint64(y) * line + bpp / 8 * x;
+    const auto l = XwdLayout(xwd);
+    if (!l) return {};
+    QImage image(int(l->width), int(l->height), QImage::Format_RGB32);
+    for (quint32 y = 0; y < l->height; ++y)
+        for (quint32 x = 0; x < l->width; ++x) {
+            const auto* px =
+                reinterpret_cast<const unsigned char*>(xwd.constData()) + l->start + qint64(y) * l->line + l->bpp / 8 * x;
             image.setPixel(int(x), int(y), qRgb(px[2], px[1], px[0]));
         }
     return image;
